@@ -1,0 +1,69 @@
+// Base of every component on a game object. The scene calls the hooks below in a fixed order:
+//   OnCreated        once, as soon as the object is active in the hierarchy (at once for an object
+//                    added or instantiated active; designer fields are already set by then)
+//   OnEnabled        each time it becomes enabled and active in the hierarchy
+//   OnFirstFrame     once, before its first OnFrame, ordered by ExecutionOrder() then creation
+//   OnPhysicsStep    every fixed 0.02 s step of game time
+//   OnFrame          every frame
+//   OnAfterFrame     every frame, after all OnFrame steps, tweens and animators
+//   OnDisabled       when it stops being enabled and active (also before destruction)
+//   OnDestroyed      when it is destroyed (deferred to the end of the frame)
+//   OnQuit           when the application quits
+// Trigger and inverse-kinematics hooks are called by the physics world and the animators.
+#pragma once
+
+#include <string>
+
+#include "platform/core/object.h"
+
+namespace sr {
+
+class Collider;
+class GameObject;
+class Transform;
+
+class Behaviour : public Object {
+ public:
+  Behaviour() = default;
+  ~Behaviour() override = default;
+
+  [[nodiscard]] GameObject& gameObject() const { return *owner_; }
+  [[nodiscard]] Transform& transform() const;
+
+  [[nodiscard]] bool enabled() const { return enabled_; }
+  void enabled(bool value);
+  [[nodiscard]] bool isActiveAndEnabled() const { return live_; }
+  // Before-first-frame steps due in the same frame run in ascending order of this value.
+  [[nodiscard]] virtual int ExecutionOrder() const { return 0; }
+  // Plain class name, as in log texts ("StageUIManager").
+  [[nodiscard]] std::string ClassName() const;
+
+  virtual void OnCreated() {}
+  virtual void OnEnabled() {}
+  virtual void OnFirstFrame() {}
+  virtual void OnPhysicsStep() {}
+  virtual void OnFrame() {}
+  virtual void OnAfterFrame() {}
+  virtual void OnDisabled() {}
+  virtual void OnDestroyed() {}
+  virtual void OnQuit() {}
+  virtual void OnTriggerEntered(Collider&) {}
+  virtual void OnTriggerStaying(Collider&) {}
+  virtual void OnTriggerExited(Collider&) {}
+  virtual void OnIKPass(int /*layer*/) {}
+
+ private:
+  friend class Scene;
+  friend class GameObject;
+  GameObject* owner_ = nullptr;
+  long sequence_ = 0;         // creation order within the scene
+  bool enabled_ = true;
+  bool created_ = false;      // OnCreated has run
+  bool live_ = false;         // OnEnabled has run without a matching OnDisabled
+  bool started_ = false;      // OnFirstFrame has run
+  bool pendingAwake_ = false; // added while the scene builds a tree; hooks wait for the build to end
+  bool destroyQueued_ = false;
+  bool dead_ = false;
+};
+
+}  // namespace sr

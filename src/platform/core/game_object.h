@@ -1,0 +1,109 @@
+// A named, tagged object in a scene with a transform and a list of behaviours. Owned by its scene;
+// refer to it from elsewhere through Ref<GameObject>.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/core/behaviour.h"
+#include "platform/core/transform.h"
+
+namespace sr {
+
+class Scene;
+
+class GameObject final : public Object {
+ public:
+  GameObject(Scene& scene, std::string name);
+  ~GameObject() override;
+
+  [[nodiscard]] const std::string& name() const { return name_; }
+  void name(std::string value) { name_ = std::move(value); }
+  [[nodiscard]] const std::string& tag() const { return tag_; }
+  void tag(std::string value) { tag_ = std::move(value); }
+  [[nodiscard]] bool CompareTag(std::string_view t) const { return tag_ == t; }
+
+  [[nodiscard]] Transform& transform() { return transform_; }
+  [[nodiscard]] const Transform& transform() const { return transform_; }
+  [[nodiscard]] Scene& scene() const { return scene_; }
+
+  [[nodiscard]] bool activeSelf() const { return activeSelf_; }
+  [[nodiscard]] bool activeInHierarchy() const { return activeInHierarchy_; }
+  // Runs enable/disable hooks of this object and its descendants whose activity changes.
+  void SetActive(bool value);
+
+  // Keep this object (a root) when the scene is loaded or reloaded.
+  void SurviveReloads() { survivesReloads_ = true; }
+  [[nodiscard]] bool survivesReloads() const { return survivesReloads_; }
+  [[nodiscard]] bool destroyQueued() const { return destroyQueued_; }
+
+  // Adds a behaviour; its creation hook runs at once when the object is active (and no tree is
+  // being built).
+  template <class T, class... Args>
+  T& Add(Args&&... args) {
+    auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *owned;
+    AddBehaviour(std::move(owned));
+    return ref;
+  }
+
+  // First behaviour of type T (a class or an interface) on this object, or null.
+  template <class T>
+  [[nodiscard]] T* Get() const {
+    for (const auto& b : behaviours_)
+      if (auto* t = dynamic_cast<T*>(b.get()); t && !b->dead_) return t;
+    return nullptr;
+  }
+  template <class T>
+  void GetAll(std::vector<T*>& out) const {
+    for (const auto& b : behaviours_)
+      if (auto* t = dynamic_cast<T*>(b.get()); t && !b->dead_) out.push_back(t);
+  }
+  // First T on this object or its descendants, depth first in child order; inactive objects are
+  // skipped unless `includeInactive`.
+  template <class T>
+  [[nodiscard]] T* GetInChildren(bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy_) return nullptr;
+    if (T* t = Get<T>()) return t;
+    for (const Transform* c : transform_.children())
+      if (T* t = c->gameObject().GetInChildren<T>(includeInactive)) return t;
+    return nullptr;
+  }
+  template <class T>
+  void GetAllInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy_) return;
+    GetAll<T>(out);
+    for (const Transform* c : transform_.children())
+      c->gameObject().GetAllInChildren<T>(out, includeInactive);
+  }
+  // First T on this object or its ancestors.
+  template <class T>
+  [[nodiscard]] T* GetInParent() const {
+    for (const Transform* t = &transform_; t; t = t->parent())
+      if (T* found = t->gameObject().Get<T>()) return found;
+    return nullptr;
+  }
+
+  [[nodiscard]] const std::vector<std::unique_ptr<Behaviour>>& behaviours() const {
+    return behaviours_;
+  }
+
+ private:
+  friend class Scene;
+  void AddBehaviour(std::unique_ptr<Behaviour> behaviour);
+
+  Scene& scene_;
+  std::string name_;
+  std::string tag_ = "Untagged";
+  Transform transform_;
+  std::vector<std::unique_ptr<Behaviour>> behaviours_;
+  std::size_t ownedIndex_ = 0;
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
+  bool survivesReloads_ = false;
+  bool destroyQueued_ = false;
+};
+
+}  // namespace sr

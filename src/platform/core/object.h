@@ -1,0 +1,93 @@
+// Base of everything the scene owns (objects and their behaviours): a unique instance id and the
+// anchor that weak handles (`Ref<T>`) read, so a destroyed target reads as null instead of dangling.
+#pragma once
+
+#include <cstdint>
+#include <type_traits>
+
+namespace sr {
+
+namespace detail {
+// Shared between an object and the handles to it; outlives the object while handles remain.
+struct Anchor {
+  void* target = nullptr;
+  std::int32_t refs = 0;
+};
+}  // namespace detail
+
+class Object {
+ public:
+  Object();
+  virtual ~Object();
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+
+  // Unique among all objects made in this process.
+  [[nodiscard]] int instanceId() const noexcept { return id_; }
+
+  // The anchor handles share; made on first use.
+  detail::Anchor* AnchorForRefs();
+
+ private:
+  detail::Anchor* anchor_ = nullptr;
+  int id_;
+};
+
+// Weak handle to an object or behaviour. Reads null once the target has been destroyed. Single
+// game thread only (plain reference counts).
+template <class T>
+class Ref {
+ public:
+  Ref() = default;
+  Ref(std::nullptr_t) {}
+  Ref(T* target) { Reset(target); }
+  Ref(T& target) { Reset(&target); }
+  template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+  Ref(const Ref<U>& other) {
+    Reset(other.get());
+  }
+  Ref(const Ref& other) { Attach(other.anchor_, other.ptr_); }
+  Ref& operator=(const Ref& other) {
+    if (this != &other) {
+      Release();
+      Attach(other.anchor_, other.ptr_);
+    }
+    return *this;
+  }
+  Ref& operator=(T* target) {
+    Reset(target);
+    return *this;
+  }
+  ~Ref() { Release(); }
+
+  [[nodiscard]] T* get() const noexcept {
+    return anchor_ && anchor_->target ? ptr_ : nullptr;
+  }
+  T* operator->() const noexcept { return get(); }
+  T& operator*() const noexcept { return *get(); }
+  explicit operator bool() const noexcept { return get() != nullptr; }
+  friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }
+  friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
+  friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
+
+ private:
+  void Reset(T* target) {
+    Release();
+    if (target) Attach(static_cast<Object*>(const_cast<std::remove_const_t<T>*>(target))->AnchorForRefs(), target);
+  }
+  void Attach(detail::Anchor* anchor, T* ptr) {
+    anchor_ = anchor;
+    ptr_ = ptr;
+    if (anchor_) ++anchor_->refs;
+  }
+  void Release() {
+    if (anchor_ && --anchor_->refs == 0 && anchor_->target == nullptr) delete anchor_;
+    anchor_ = nullptr;
+    ptr_ = nullptr;
+  }
+
+  detail::Anchor* anchor_ = nullptr;
+  T* ptr_ = nullptr;
+};
+
+}  // namespace sr

@@ -1,0 +1,258 @@
+#include "platform/core/scene.h"
+
+#include <algorithm>
+
+namespace sr {
+
+Scene::Scene(Engine& engine) : engine_(engine) {}
+
+Scene::~Scene() {
+  // Teardown runs the disable and destroy hooks of everything, so subscribers unsubscribe.
+  while (!roots_.empty()) DestroyTree(roots_.back()->gameObject());
+}
+
+GameObject& Scene::CreateObject(std::string name, Transform* parent) {
+  auto owned = std::make_unique<GameObject>(*this, std::move(name));
+  GameObject& object = *owned;
+  object.ownedIndex_ = owned_.size();
+  owned_.push_back(std::move(owned));
+  if (parent) {
+    object.transform_.parent_ = parent;
+    parent->children_.push_back(&object.transform_);
+    object.activeInHierarchy_ = parent->gameObject().activeInHierarchy();
+  } else {
+    roots_.push_back(&object.transform_);
+  }
+  return object;
+}
+
+GameObject* Scene::Find(std::string_view name) const {
+  GameObject* found = nullptr;
+  auto visit = [&](auto&& self, const Transform& t) -> bool {
+    GameObject& o = t.gameObject();
+    if (!o.activeInHierarchy()) return false;
+    if (o.name() == name) {
+      found = &o;
+      return true;
+    }
+    for (const Transform* c : t.children())
+      if (self(self, *c)) return true;
+    return false;
+  };
+  for (const Transform* r : roots_)
+    if (visit(visit, *r)) break;
+  return found;
+}
+
+void Scene::BehaviourAdded(Behaviour& b) {
+  b.sequence_ = nextSequence_++;
+  all_.push_back(&b);
+  toStart_.push_back(&b);
+  if (buildDepth_ > 0) {
+    b.pendingAwake_ = true;
+    pendingAwake_.emplace_back(&b);
+    return;
+  }
+  Refresh(b);
+}
+
+void Scene::EndBuild() {
+  if (--buildDepth_ > 0) return;
+  // Hooks may instantiate further trees; those join the end of the list.
+  for (std::size_t i = 0; i < pendingAwake_.size(); ++i) {
+    Behaviour* b = pendingAwake_[i].get();
+    if (!b) continue;
+    b->pendingAwake_ = false;
+    Refresh(*b);
+  }
+  pendingAwake_.clear();
+}
+
+// Brings a behaviour's created/enabled state in line with its flags and its object's activity.
+void Scene::Refresh(Behaviour& b) {
+  if (b.pendingAwake_ || b.dead_ || b.destroyQueued_) return;
+  GameObject& o = *b.owner_;
+  if (!b.created_ && o.activeInHierarchy()) {
+    b.created_ = true;
+    b.OnCreated();
+  }
+  const bool shouldLive = b.created_ && b.enabled_ && o.activeInHierarchy() && !b.dead_;
+  if (shouldLive && !b.live_) {
+    b.live_ = true;
+    b.OnEnabled();
+  } else if (!shouldLive && b.live_) {
+    b.live_ = false;
+    b.OnDisabled();
+  }
+}
+
+void Scene::HierarchyChanged(GameObject& object) { UpdateActivation(object); }
+
+void Scene::UpdateActivation(GameObject& o) {
+  const Transform* parent = o.transform_.parent();
+  const bool now = o.activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_);
+  if (now == o.activeInHierarchy_) return;
+  o.activeInHierarchy_ = now;
+  // Indexes, not iterators: hooks may add behaviours or children while we walk.
+  for (std::size_t i = 0; i < o.behaviours_.size(); ++i) Refresh(*o.behaviours_[i]);
+  for (std::size_t i = 0; i < o.transform_.children_.size(); ++i)
+    UpdateActivation(o.transform_.children_[i]->gameObject());
+}
+
+void Scene::RunFirstFrames() {
+  for (;;) {
+    startBatch_.clear();
+    for (Behaviour* b : toStart_)
+      if (b->live_ && !b->started_ && !b->dead_) startBatch_.push_back(b);
+    if (startBatch_.empty()) break;
+    std::stable_sort(startBatch_.begin(), startBatch_.end(), [](const Behaviour* a, const Behaviour* b) {
+      const int oa = a->ExecutionOrder(), ob = b->ExecutionOrder();
+      return oa != ob ? oa < ob : a->sequence_ < b->sequence_;
+    });
+    for (Behaviour* b : startBatch_) {
+      if (b->dead_ || !b->live_ || b->started_) continue;
+      b->started_ = true;
+      b->OnFirstFrame();
+    }
+    std::erase_if(toStart_, [](const Behaviour* b) { return b->started_ || b->dead_; });
+  }
+}
+
+void Scene::RunPhysicsSteps() {
+  const std::size_t n = all_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Behaviour* b = all_[i];
+    if (b->live_ && b->started_ && !b->dead_) b->OnPhysicsStep();
+  }
+}
+
+void Scene::RunFrames() {
+  const std::size_t n = all_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Behaviour* b = all_[i];
+    if (b->live_ && b->started_ && !b->dead_) b->OnFrame();
+  }
+}
+
+void Scene::RunAfterFrames() {
+  const std::size_t n = all_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Behaviour* b = all_[i];
+    if (b->live_ && b->started_ && !b->dead_) b->OnAfterFrame();
+  }
+}
+
+void Scene::NotifyQuit() {
+  for (std::size_t i = 0; i < all_.size(); ++i)
+    if (all_[i]->created_ && !all_[i]->dead_) all_[i]->OnQuit();
+}
+
+void Scene::Destroy(GameObject& object) {
+  if (object.destroyQueued_) return;
+  object.destroyQueued_ = true;
+  destroyQueue_.emplace_back(&object);
+}
+
+void Scene::Destroy(Behaviour& behaviour) {
+  if (behaviour.destroyQueued_ || behaviour.dead_) return;
+  destroyBehaviours_.emplace_back(&behaviour);
+}
+
+void Scene::DestroyNow(GameObject& object) {
+  DestroyTree(object);
+  RemoveDead();
+}
+
+void Scene::FlushDestroyed() {
+  // Destroy hooks may queue more destruction; keep going until the queues are empty.
+  while (!destroyQueue_.empty() || !destroyBehaviours_.empty()) {
+    destroyBatch_.swap(destroyQueue_);
+    for (auto& ref : destroyBatch_)
+      if (GameObject* o = ref.get()) DestroyTree(*o);
+    destroyBatch_.clear();
+    for (std::size_t i = 0; i < destroyBehaviours_.size(); ++i) {
+      Behaviour* b = destroyBehaviours_[i].get();
+      if (!b || b->dead_) continue;
+      b->destroyQueued_ = true;
+      if (b->live_) {
+        b->live_ = false;
+        b->OnDisabled();
+      }
+      if (b->created_) b->OnDestroyed();
+      b->dead_ = true;
+      anyDead_ = true;
+    }
+    RemoveDead();
+    for (auto& ref : destroyBehaviours_)
+      if (Behaviour* b = ref.get(); b && b->dead_)
+        std::erase_if(b->owner_->behaviours_, [b](const auto& p) { return p.get() == b; });
+    destroyBehaviours_.clear();
+  }
+}
+
+void Scene::CollectTree(GameObject& object, std::vector<GameObject*>& out) {
+  out.push_back(&object);
+  for (Transform* c : object.transform_.children_) CollectTree(c->gameObject(), out);
+}
+
+void Scene::DestroyTree(GameObject& root) {
+  std::vector<GameObject*> tree;
+  tree.swap(treeScratch_);
+  tree.clear();
+  CollectTree(root, tree);
+  for (GameObject* o : tree) {
+    o->destroyQueued_ = true;
+    for (std::size_t i = 0; i < o->behaviours_.size(); ++i) {
+      Behaviour& b = *o->behaviours_[i];
+      b.destroyQueued_ = true;
+      if (b.live_) {
+        b.live_ = false;
+        b.OnDisabled();
+      }
+    }
+  }
+  for (GameObject* o : tree)
+    for (std::size_t i = 0; i < o->behaviours_.size(); ++i) {
+      Behaviour& b = *o->behaviours_[i];
+      if (b.created_ && !b.dead_) b.OnDestroyed();
+      b.dead_ = true;
+    }
+  anyDead_ = true;
+  RemoveDead();
+  root.transform_.DetachFromParent();
+  // Children first so that no object outlives its parent in the owner list.
+  for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
+    GameObject* o = *it;
+    const std::size_t idx = o->ownedIndex_;
+    std::unique_ptr<GameObject> doomed = std::move(owned_[idx]);
+    if (idx + 1 != owned_.size()) {
+      owned_[idx] = std::move(owned_.back());
+      owned_[idx]->ownedIndex_ = idx;
+    }
+    owned_.pop_back();
+  }
+  tree.clear();
+  if (treeScratch_.capacity() < tree.capacity()) treeScratch_.swap(tree);
+}
+
+void Scene::RemoveDead() {
+  if (!anyDead_) return;
+  anyDead_ = false;
+  auto dead = [](const Behaviour* b) { return b->dead_; };
+  std::erase_if(all_, dead);
+  std::erase_if(toStart_, dead);
+}
+
+void Scene::ClearForLoad() {
+  FlushDestroyed();
+  for (std::size_t i = 0; i < roots_.size();) {
+    GameObject& o = roots_[i]->gameObject();
+    if (o.survivesReloads()) {
+      ++i;
+      continue;
+    }
+    DestroyTree(o);
+  }
+}
+
+}  // namespace sr

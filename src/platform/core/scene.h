@@ -1,0 +1,103 @@
+// The objects of the running scene and the dispatch of their behaviours' hooks. Destruction is
+// queued and carried out at the end of the frame; scene order is depth first over the roots.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/game_object.h"
+
+namespace sr {
+
+class Engine;
+
+class Scene {
+ public:
+  explicit Scene(Engine& engine);
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  [[nodiscard]] Engine& engine() const { return engine_; }
+
+  // New empty object, active, under `parent` (null: a root) with an identity local pose.
+  GameObject& CreateObject(std::string name, Transform* parent = nullptr);
+
+  // Queue for destruction at the end of the frame (with all descendants).
+  void Destroy(GameObject& object);
+  void Destroy(Behaviour& behaviour);
+  // Destroys at once, outside the frame's queue; for scene loading and teardown.
+  void DestroyNow(GameObject& object);
+
+  [[nodiscard]] const std::vector<Transform*>& roots() const { return roots_; }
+  [[nodiscard]] std::size_t objectCount() const { return owned_.size(); }
+  [[nodiscard]] std::size_t behaviourCount() const { return all_.size(); }
+
+  // First T on an object active in the hierarchy, in scene order.
+  template <class T>
+  [[nodiscard]] T* FindFirstActive() const {
+    for (const Transform* r : roots_)
+      if (T* t = r->gameObject().GetInChildren<T>(false)) return t;
+    return nullptr;
+  }
+  // Every T in scene order, on active objects only unless `includeInactive`.
+  template <class T>
+  void FindAll(std::vector<T*>& out, bool includeInactive = false) const {
+    for (const Transform* r : roots_) r->gameObject().GetAllInChildren<T>(out, includeInactive);
+  }
+  template <class T>
+  [[nodiscard]] std::vector<T*> FindAll(bool includeInactive = false) const {
+    std::vector<T*> out;
+    FindAll(out, includeInactive);
+    return out;
+  }
+  // First object active in the hierarchy with this name, in scene order.
+  [[nodiscard]] GameObject* Find(std::string_view name) const;
+
+  // While a tree is being built (prefab or scene builder), hooks of new behaviours wait; when the
+  // outermost build ends they run in creation order.
+  void BeginBuild() { ++buildDepth_; }
+  void EndBuild();
+
+  // Frame phases, called by the engine.
+  void RunFirstFrames();
+  void RunPhysicsSteps();
+  void RunFrames();
+  void RunAfterFrames();
+  void FlushDestroyed();
+  void NotifyQuit();
+  // Destroys every object that does not survive reloads, at once.
+  void ClearForLoad();
+
+  // Internal bookkeeping used by Transform and GameObject.
+  std::vector<Transform*>& rootsMutable() { return roots_; }
+  void HierarchyChanged(GameObject& object);
+  void ActiveSelfChanged(GameObject& object) { HierarchyChanged(object); }
+  void BehaviourAdded(Behaviour& behaviour);
+  void EnabledChanged(Behaviour& behaviour) { Refresh(behaviour); }
+
+ private:
+  void Refresh(Behaviour& b);
+  void UpdateActivation(GameObject& object);
+  void DestroyTree(GameObject& object);
+  void CollectTree(GameObject& object, std::vector<GameObject*>& out);
+  void RemoveDead();
+
+  Engine& engine_;
+  std::vector<std::unique_ptr<GameObject>> owned_;
+  std::vector<Transform*> roots_;
+  std::vector<Behaviour*> all_;       // creation order; dead entries removed after each flush
+  std::vector<Behaviour*> toStart_;   // live or pending behaviours still waiting for OnFirstFrame
+  std::vector<Behaviour*> startBatch_;
+  std::vector<Ref<Behaviour>> pendingAwake_;
+  std::vector<Ref<GameObject>> destroyQueue_, destroyBatch_;
+  std::vector<Ref<Behaviour>> destroyBehaviours_;
+  std::vector<GameObject*> treeScratch_;
+  long nextSequence_ = 0;
+  int buildDepth_ = 0;
+  bool anyDead_ = false;
+};
+
+}  // namespace sr
