@@ -13,6 +13,9 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+
+#include "platform/core/operations.h"
 
 #include "platform/core/object.h"
 
@@ -51,6 +54,9 @@ class Behaviour : public Object {
   virtual void OnTriggerStaying(Collider&) {}
   virtual void OnTriggerExited(Collider&) {}
   virtual void OnIKPass(int /*layer*/) {}
+
+  // Calls the operation `name` if this class lists it (see operations.h); false otherwise.
+  virtual bool CallOperation(std::string_view /*name*/, const OpArg& /*arg*/) { return false; }
 
  private:
   friend class Scene;

@@ -1,0 +1,21 @@
+#include "platform/core/operations.h"
+
+#include "platform/core/game_object.h"
+
+namespace sr {
+
+int SendOperation(GameObject& target, std::string_view name, const OpArg& arg) {
+  int called = 0;
+  Ref<GameObject> guard(target);
+  for (std::size_t i = 0; guard && i < target.behaviours().size(); ++i)
+    called += target.behaviours()[i]->CallOperation(name, arg) ? 1 : 0;
+  return called;
+}
+
+bool CallOperation(GameObject& target, std::string_view name, const OpArg& arg) {
+  for (std::size_t i = 0; i < target.behaviours().size(); ++i)
+    if (target.behaviours()[i]->CallOperation(name, arg)) return true;
+  return false;
+}
+
+}  // namespace sr

@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/core/headless_host.h"
+
+namespace sr {
+namespace {
+
+std::vector<std::string> journal;
+
+class Recorder : public Behaviour {
+ public:
+  std::string label;
+  int order = 0;
+  int ExecutionOrder() const override { return order; }
+  void OnCreated() override { Note("created"); }
+  void OnEnabled() override { Note("enabled"); }
+  void OnFirstFrame() override { Note("first"); }
+  void OnPhysicsStep() override { Note("physics"); }
+  void OnFrame() override { Note("frame"); }
+  void OnAfterFrame() override { Note("after"); }
+  void OnDisabled() override { Note("disabled"); }
+  void OnDestroyed() override { Note("destroyed"); }
+
+ private:
+  void Note(const char* hook) { journal.push_back(label + ":" + hook); }
+};
+
+Recorder& AddRecorder(GameObject& o, std::string label, int order = 0) {
+  auto& r = o.Add<Recorder>();
+  r.label = std::move(label);
+  r.order = order;
+  return r;
+}
+
+class EngineLifecycle : public ::testing::Test {
+ protected:
+  void SetUp() override { journal.clear(); }
+  Engine engine;
+  HeadlessHost host{engine, 0.02f};
+};
+
+TEST_F(EngineLifecycle, TreeInstantiatedDuringAFrameWakesAtOnceAndStartsNextFrame) {
+  const Prefab* tree = engine.prefabs().Register("Tree", [](GameObject& root) {
+    AddRecorder(root, "root");
+    AddRecorder(NewObject("Leaf", &root.transform()), "leaf");
+  });
+  class Spawner : public Behaviour {
+   public:
+    const Prefab* prefab = nullptr;
+    void OnFrame() override {
+      if (done) return;
+      done = true;
+      Instantiate(*prefab);
+      journal.push_back("spawned");
+    }
+    bool done = false;
+  };
+  NewObject("Spawner").Add<Spawner>().prefab = tree;
+
+  host.RunFrames(1);
+  EXPECT_EQ(journal, (std::vector<std::string>{"root:created", "root:enabled", "leaf:created",
+                                                "leaf:enabled", "spawned"}))
+      << "hooks of a tree built mid-frame run when its build ends; frame steps wait for the first-frame step";
+  journal.clear();
+  host.RunFrames(1);
+  EXPECT_EQ(journal, (std::vector<std::string>{"root:first", "leaf:first", "root:physics", "leaf:physics",
+                                                "root:frame", "leaf:frame", "root:after", "leaf:after"}));
+}
+
+TEST_F(EngineLifecycle, SceneLoadWakesEverythingThenStartsByExecutionOrder) {
+  engine.RegisterScene(0, [](Engine&) {
+    AddRecorder(NewObject("A"), "a", 0);
+    AddRecorder(NewObject("B"), "b", -10);
+    GameObject& hidden = NewObject("Hidden");
+    hidden.SetActive(false);
+    AddRecorder(hidden, "hidden");
+  });
+  engine.LoadScene(0);
+  EXPECT_EQ(journal, (std::vector<std::string>{"a:created", "a:enabled", "b:created", "b:enabled"}))
+      << "designer fields are set before creation; inactive objects wait";
+  journal.clear();
+  engine.time().fixedDeltaTime = 1.0f;  // no physics step in this frame
+  host.RunFrames(1);
+  EXPECT_EQ(journal, (std::vector<std::string>{"b:first", "a:first", "a:frame", "b:frame", "a:after", "b:after"}));
+}
+
+TEST_F(EngineLifecycle, AncestorActivityDrivesEnableAndDisable) {
+  GameObject& parent = NewObject("Parent");
+  GameObject& child = NewObject("Child", &parent.transform());
+  Recorder& r = AddRecorder(child, "child");
+  journal.clear();
+
+  parent.SetActive(false);
+  EXPECT_FALSE(child.activeInHierarchy());
+  EXPECT_TRUE(child.activeSelf());
+  EXPECT_FALSE(r.isActiveAndEnabled());
+  child.SetActive(false);
+  parent.SetActive(true);
+  EXPECT_FALSE(child.activeInHierarchy()) << "its own flag still holds it back";
+  child.SetActive(true);
+  r.enabled(false);
+  r.enabled(true);
+  EXPECT_EQ(journal, (std::vector<std::string>{"child:disabled", "child:enabled", "child:disabled", "child:enabled"}));
+}
+
+TEST_F(EngineLifecycle, DestructionWaitsForTheEndOfTheFrameThenHandlesReadNull) {
+  GameObject& doomed = NewObject("Doomed");
+  GameObject& kid = NewObject("Kid", &doomed.transform());
+  Recorder& r = AddRecorder(kid, "kid");
+  Ref<GameObject> handle(doomed);
+  Ref<Recorder> behaviourHandle(r);
+  Ref<GameObject> kidHandle(kid);
+  host.RunFrames(1);
+  journal.clear();
+
+  Destroy(doomed);
+  EXPECT_TRUE(handle) << "still there until the frame ends";
+  host.RunFrames(1);
+  EXPECT_FALSE(handle);
+  EXPECT_FALSE(kidHandle);
+  EXPECT_FALSE(behaviourHandle);
+  EXPECT_EQ(journal.back(), "kid:destroyed");
+  EXPECT_EQ(engine.scene().objectCount(), 0u);
+}
+
+TEST_F(EngineLifecycle, DestroyingOneBehaviourKeepsItsObject) {
+  GameObject& o = NewObject("Holder");
+  Recorder& r = AddRecorder(o, "r");
+  Ref<Recorder> handle(r);
+  Destroy(r);
+  host.RunFrames(1);
+  EXPECT_FALSE(handle);
+  EXPECT_EQ(o.Get<Recorder>(), nullptr);
+  EXPECT_EQ(engine.scene().objectCount(), 1u);
+}
+
+TEST_F(EngineLifecycle, ReloadKeepsOnlySurvivingObjects) {
+  int builds = 0;
+  engine.RegisterScene(0, [&](Engine&) {
+    ++builds;
+    NewObject("Level");
+  });
+  engine.LoadScene(0);
+  GameObject& keeper = NewObject("Keeper");
+  keeper.SurviveReloads();
+  NewObject("Child", &keeper.transform());
+  Ref<GameObject> level(engine.scene().Find("Level"));
+
+  class Reloader : public Behaviour {
+   public:
+    void OnFrame() override { Engine::Current().ReloadScene(); }
+  };
+  NewObject("Reloader").Add<Reloader>();
+  host.RunFrames(1);
+
+  EXPECT_EQ(builds, 2);
+  EXPECT_FALSE(level);
+  EXPECT_NE(engine.scene().Find("Keeper"), nullptr);
+  EXPECT_NE(engine.scene().Find("Child"), nullptr);
+  EXPECT_NE(engine.scene().Find("Level"), nullptr);
+  EXPECT_EQ(engine.scene().Find("Reloader"), nullptr);
+}
+
+TEST_F(EngineLifecycle, FixedStepsFollowGameTime) {
+  GameObject& o = NewObject("Stepper");
+  AddRecorder(o, "s");
+  HeadlessHost sixty(engine, 1.0f / 60.0f);
+  sixty.RunFrames(1);  // first-frame step
+  journal.clear();
+  sixty.RunFrames(60);
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "s:physics"), 50);
+  engine.time().timeScale = 0;
+  journal.clear();
+  sixty.RunFrames(30);
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "s:physics"), 0);
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "s:frame"), 30) << "frames still run at time scale 0";
+}
+
+TEST_F(EngineLifecycle, LookupsFollowSceneOrder) {
+  GameObject& a = NewObject("A");
+  GameObject& hidden = NewObject("Hidden", &a.transform());
+  hidden.SetActive(false);
+  Recorder& inHidden = AddRecorder(hidden, "h");
+  Recorder& inB = AddRecorder(NewObject("B"), "b");
+  EXPECT_EQ(engine.scene().FindFirstActive<Recorder>(), &inB);
+  EXPECT_EQ(a.GetInChildren<Recorder>(), nullptr);
+  EXPECT_EQ(a.GetInChildren<Recorder>(true), &inHidden);
+  EXPECT_EQ(hidden.GetInParent<Recorder>(), &inHidden);
+  const auto all = engine.scene().FindAll<Recorder>(true);
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all[0], &inHidden);
+  EXPECT_EQ(all[1], &inB);
+}
+
+}  // namespace
+}  // namespace sr
