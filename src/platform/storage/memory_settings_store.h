@@ -1,0 +1,35 @@
+// Settings kept in memory only: the store for tests, the fallback when the profile file cannot be
+// used, and the read cache of the SQLite backend.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "platform/storage/settings_store.h"
+
+namespace sr {
+
+class MemorySettingsStore final : public SettingsStore {
+ public:
+  [[nodiscard]] const Value* Find(std::string_view key) const override;
+  void Set(std::string_view key, Value value) override;
+  void DeleteKey(std::string_view key) override;
+  void DeleteAll() override { values_.clear(); }
+
+  [[nodiscard]] std::size_t size() const { return values_.size(); }
+
+ private:
+  // Lets reads look up a string_view key without building a std::string.
+  struct KeyHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const noexcept {
+      return std::hash<std::string_view>{}(s);
+    }
+  };
+  std::unordered_map<std::string, Value, KeyHash, std::equal_to<>> values_;
+};
+
+}  // namespace sr
