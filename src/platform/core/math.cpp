@@ -68,6 +68,15 @@ Quat FromToRotation(Vec3 from, Vec3 to) {
   return glm::rotation(from / lf, to / lt);
 }
 
+int SaturatingToInt(double v) {
+  if (std::isnan(v)) return 0;
+  if (v >= 2147483647.0) return 2147483647;
+  if (v <= -2147483648.0) return -2147483647 - 1;
+  return static_cast<int>(v);
+}
+
+int SaturatingCeilToInt(double v) { return SaturatingToInt(std::ceil(v)); }
+
 Color LerpColor(const Color& a, const Color& b, float t) {
   t = Clamp01(t);
   return {Lerp(a.r, b.r, t), Lerp(a.g, b.g, t), Lerp(a.b, b.b, t), Lerp(a.a, b.a, t)};

@@ -32,6 +32,12 @@ inline constexpr Quat kIdentity{1.0f, 0.0f, 0.0f, 0.0f};
 
 [[nodiscard]] inline float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
 [[nodiscard]] inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+// Float to int as the game expects of a cast: truncates toward zero, saturates at the int range,
+// and NaN gives 0 (never undefined behaviour).
+[[nodiscard]] int SaturatingToInt(double v);
+// Same, rounding up first (the ceiling of v).
+[[nodiscard]] int SaturatingCeilToInt(double v);
+
 [[nodiscard]] Color LerpColor(const Color& a, const Color& b, float t);
 
 }  // namespace sr

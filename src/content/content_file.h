@@ -1,0 +1,37 @@
+// One content file (game.json or a level) being read: the parsed JSON and every problem found,
+// each naming the file and the field as a JSON pointer.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace sr {
+
+class ContentFile {
+ public:
+  explicit ContentFile(std::string displayName) : name_(std::move(displayName)) {}
+
+  // Reads and parses `path`; false (with a problem) when it cannot be read or is not JSON.
+  bool Load(const std::filesystem::path& path);
+  bool Parse(const std::string& text);
+
+  [[nodiscard]] const std::string& name() const { return name_; }
+  [[nodiscard]] const nlohmann::json& root() const { return root_; }
+  [[nodiscard]] const std::vector<std::string>& problems() const { return problems_; }
+  [[nodiscard]] bool ok() const { return problems_.empty(); }
+
+  // Records "<file>: <pointer>: <message>".
+  void Problem(const std::string& pointer, const std::string& message);
+  // Logs every problem as an error.
+  void LogProblems() const;
+
+ private:
+  std::string name_;
+  nlohmann::json root_;
+  std::vector<std::string> problems_;
+};
+
+}  // namespace sr

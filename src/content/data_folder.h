@@ -1,0 +1,18 @@
+// Where the game's content lives: `--data DIR`, else data/ beside the executable, else the source
+// tree the program was built from.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+
+namespace sr {
+
+// The data folder to use, or nothing when none holds a game.json.
+[[nodiscard]] std::optional<std::filesystem::path> FindDataFolder(
+    const std::optional<std::filesystem::path>& option, const std::filesystem::path& executable);
+
+// The folder the running game reads content from (set once at start-up).
+void SetDataFolder(std::filesystem::path folder);
+[[nodiscard]] const std::filesystem::path& DataFolder();
+
+}  // namespace sr

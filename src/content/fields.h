@@ -1,0 +1,55 @@
+// Typed reads of one JSON object of a content file. A missing optional field keeps the given
+// default; a wrong type records a problem (naming file and JSON pointer) and keeps the default.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "content/content_file.h"
+#include "platform/core/math.h"
+
+namespace sr {
+
+class Fields {
+ public:
+  Fields(ContentFile& file, const nlohmann::json& object, std::string pointer);
+
+  [[nodiscard]] bool Has(std::string_view key) const;
+  [[nodiscard]] const std::string& pointer() const { return pointer_; }
+  [[nodiscard]] ContentFile& file() const { return file_; }
+
+  void Read(std::string_view key, float& out) const;
+  void Read(std::string_view key, int& out) const;
+  void Read(std::string_view key, bool& out) const;
+  void Read(std::string_view key, std::string& out) const;
+  void Read(std::string_view key, Vec3& out) const;  // [x, y, z]
+  void Read(std::string_view key, Vec2& out) const;  // [x, y]
+  void Read(std::string_view key, Color& out) const;  // [r, g, b] or [r, g, b, a], 0..1
+  void Read(std::string_view key, std::vector<int>& out) const;
+  void Read(std::string_view key, std::vector<float>& out) const;
+  void Read(std::string_view key, std::vector<std::string>& out) const;
+  void Read(std::string_view key, std::vector<Color>& out) const;
+
+  // A required string; records "missing required field" when absent.
+  [[nodiscard]] std::string RequiredString(std::string_view key) const;
+  // A nested object (an empty one when missing; a problem when not an object).
+  [[nodiscard]] Fields Object(std::string_view key) const;
+  // The elements of an array of objects (none when missing; a problem when not an array).
+  [[nodiscard]] std::vector<Fields> Array(std::string_view key) const;
+  // Problems for keys of this object that `known` does not list (catches typos in content).
+  void RejectUnknown(std::initializer_list<std::string_view> known) const;
+
+  void Problem(std::string_view key, const std::string& message) const;
+
+ private:
+  [[nodiscard]] const nlohmann::json* Find(std::string_view key) const;
+  [[nodiscard]] std::string PointerOf(std::string_view key) const;
+  bool ReadColor(const nlohmann::json& v, Color& out, const std::string& at) const;
+
+  ContentFile& file_;
+  const nlohmann::json& object_;
+  std::string pointer_;
+};
+
+}  // namespace sr

@@ -1,0 +1,22 @@
+// Level assets from level files: the asset "Levels/Level_<name>" is data/Levels/Level_<name>.json.
+// A file with any problem yields no asset (one error naming the file and field), so the scene runs
+// without level content as for a missing asset.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "framework/ex_level.h"
+
+namespace sr {
+
+// The asset at `assetPath`, read from the level folder of `dataFolder`; null after logging why.
+[[nodiscard]] std::shared_ptr<EX_Level> LoadLevelAsset(std::string_view assetPath,
+                                                       const std::filesystem::path& dataFolder);
+// Every problem of one level file, each naming the file and the field.
+[[nodiscard]] std::vector<std::string> CheckLevelFile(const std::filesystem::path& file);
+
+}  // namespace sr

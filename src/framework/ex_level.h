@@ -1,0 +1,16 @@
+// The game's level asset: the template of the level's content, instantiated when the level starts.
+#pragma once
+
+#include "framework/level.h"
+#include "platform/core/prefabs.h"
+
+namespace sr {
+
+class EX_Level : public Level {
+ public:
+  const Prefab* LevelPrefab = nullptr;
+  // Instantiates LevelPrefab at its own pose without a parent; its creation hooks run at once.
+  void InitiliazeLevel() override;
+};
+
+}  // namespace sr

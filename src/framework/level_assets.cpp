@@ -1,0 +1,26 @@
+#include "framework/level_assets.h"
+
+#include <string>
+
+#include "platform/core/log.h"
+
+namespace sr {
+
+namespace {
+LevelAssets::Loader& CurrentLoader() {
+  static LevelAssets::Loader loader;
+  return loader;
+}
+}  // namespace
+
+void LevelAssets::SetLoader(Loader loader) { CurrentLoader() = std::move(loader); }
+
+std::shared_ptr<EX_Level> LevelAssets::Load(std::string_view path) {
+  if (!CurrentLoader()) {
+    LogError("Level asset '" + std::string(path) + "' is missing: no level content is installed");
+    return nullptr;
+  }
+  return CurrentLoader()(path);
+}
+
+}  // namespace sr

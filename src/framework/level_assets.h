@@ -1,0 +1,22 @@
+// Loads level assets by path ("Levels/Level_3"). The content layer installs the loader; without
+// one every asset is missing.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string_view>
+
+#include "framework/ex_level.h"
+
+namespace sr {
+
+class LevelAssets {
+ public:
+  // Returns null (after logging why) when the asset is missing or unusable.
+  using Loader = std::function<std::shared_ptr<EX_Level>(std::string_view path)>;
+
+  static void SetLoader(Loader loader);
+  [[nodiscard]] static std::shared_ptr<EX_Level> Load(std::string_view path);
+};
+
+}  // namespace sr
