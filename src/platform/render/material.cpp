@@ -1,0 +1,29 @@
+#include "platform/render/material.h"
+
+namespace sr {
+
+namespace {
+bool IsMainSlot(std::string_view slot) {
+  return slot.empty() || slot == "_MainTex";
+}
+}  // namespace
+
+void Material::SetTextureOffset(std::string_view slot, Vec2 v) {
+  if (IsMainSlot(slot)) {
+    mainTextureOffset = v;
+    return;
+  }
+  auto it = textureOffsets.find(slot);
+  if (it != textureOffsets.end())
+    it->second = v;
+  else
+    textureOffsets.emplace(std::string(slot), v);
+}
+
+Vec2 Material::GetTextureOffset(std::string_view slot) const {
+  if (IsMainSlot(slot)) return mainTextureOffset;
+  auto it = textureOffsets.find(slot);
+  return it != textureOffsets.end() ? it->second : Vec2{0, 0};
+}
+
+}  // namespace sr

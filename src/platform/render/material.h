@@ -1,0 +1,28 @@
+// Surface settings of one renderer slot: tint and texture placement, which tweens and the game
+// animate (scrolling belts, glowing emission maps). Hosts read these when they draw.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "platform/core/math.h"
+
+namespace sr {
+
+struct Material {
+  std::string name;  // for messages and hosts; empty for a plain instance
+  Color color{1, 1, 1, 1};
+  Vec2 mainTextureScale{1, 1};
+  Vec2 mainTextureOffset{0, 0};
+  // Offsets of named texture slots other than the main one ("_EmissionMap").
+  std::map<std::string, Vec2, std::less<>> textureOffsets;
+
+  // The main slot is "_MainTex" (or an empty name); any other name goes to textureOffsets.
+  void SetTextureOffset(std::string_view slot, Vec2 v);
+  // Offset of a slot; {0, 0} for a slot never set.
+  [[nodiscard]] Vec2 GetTextureOffset(std::string_view slot) const;
+};
+
+}  // namespace sr

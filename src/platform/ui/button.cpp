@@ -1,0 +1,40 @@
+#include "platform/ui/button.h"
+
+#include <string>
+
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+
+namespace sr {
+
+namespace {
+std::string Where(const Button& button, std::size_t index) {
+  return "Button '" + button.gameObject().name() + "' onClick[" + std::to_string(index) + "]";
+}
+}  // namespace
+
+void Button::Bind(GameObject& target, std::string operation, OpArg argument) {
+  onClick.push_back({Ref<GameObject>(target), std::move(operation), std::move(argument)});
+}
+
+bool Button::Click() {
+  if (!interactable || !isActiveAndEnabled()) return false;
+  const Ref<Button> self(this);
+  for (std::size_t i = 0; i < onClick.size(); ++i) {
+    // A copy: the operation may destroy this button (a scene load outside a frame) or edit the
+    // list.
+    const Binding binding = onClick[i];
+    if (!binding.target) {
+      LogError(Where(*this, i) + ": target is empty");
+      continue;
+    }
+    // Qualified: the member Behaviour::CallOperation would hide the free function.
+    if (!sr::CallOperation(*binding.target, binding.operation, binding.argument))
+      LogError(Where(*this, i) + ": no behaviour on '" + binding.target->name() +
+               "' has the operation '" + binding.operation + "'");
+    if (!self) break;
+  }
+  return true;
+}
+
+}  // namespace sr

@@ -1,0 +1,19 @@
+// Root of a group of UI elements: drawn over the screen, or placed in the world like any object
+// (gate labels). Canvases with a higher sort order are drawn on top.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/core/behaviour.h"
+
+namespace sr {
+
+class Canvas : public Behaviour {
+ public:
+  enum class Space : std::int32_t { Screen = 0, World = 1 };
+
+  Space space = Space::Screen;
+  int sortOrder = 0;
+};
+
+}  // namespace sr

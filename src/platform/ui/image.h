@@ -1,0 +1,25 @@
+// A flat UI picture: a sprite tinted by a colour, optionally shown only in part (bars, timers).
+#pragma once
+
+#include <string>
+
+#include "platform/core/behaviour.h"
+#include "platform/core/math.h"
+
+namespace sr {
+
+class Image : public Behaviour {
+ public:
+  Color color{1, 1, 1, 1};
+  std::string sprite;
+
+  // Share of the image shown, 0..1.
+  [[nodiscard]] float fillAmount() const { return fillAmount_; }
+  // Clamped to 0..1; NaN gives 0.
+  void fillAmount(float v);
+
+ private:
+  float fillAmount_ = 1;
+};
+
+}  // namespace sr
