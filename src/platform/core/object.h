@@ -33,6 +33,10 @@ class Object {
   int id_;
 };
 
+// The anchor a handle to `target` shares. Types that are not objects themselves (a transform
+// lives and dies with its game object) provide an overload found by argument lookup.
+inline detail::Anchor* AnchorOf(Object* target) { return target->AnchorForRefs(); }
+
 // Weak handle to an object or behaviour. Reads null once the target has been destroyed. Single
 // game thread only (plain reference counts).
 template <class T>
@@ -73,7 +77,7 @@ class Ref {
  private:
   void Reset(T* target) {
     Release();
-    if (target) Attach(static_cast<Object*>(const_cast<std::remove_const_t<T>*>(target))->AnchorForRefs(), target);
+    if (target) Attach(AnchorOf(const_cast<std::remove_const_t<T>*>(target)), target);
   }
   void Attach(detail::Anchor* anchor, T* ptr) {
     anchor_ = anchor;

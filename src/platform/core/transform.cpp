@@ -9,6 +9,8 @@
 
 namespace sr {
 
+detail::Anchor* AnchorOf(Transform* transform) { return transform->gameObject().AnchorForRefs(); }
+
 Transform* Transform::GetChild(int index) const {
   if (index < 0 || index >= childCount()) return nullptr;
   return children_[static_cast<std::size_t>(index)];

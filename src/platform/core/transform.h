@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/core/object.h"
 
 namespace sr {
 
@@ -73,5 +74,8 @@ class Transform {
   Quat localRotation_ = kIdentity;
   Vec3 localScale_{1, 1, 1};
 };
+
+// Handles to a transform read null once its game object is destroyed.
+detail::Anchor* AnchorOf(Transform* transform);
 
 }  // namespace sr
