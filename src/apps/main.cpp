@@ -1,20 +1,47 @@
-// The spoolrun command: play (window when built, else headless), sim (headless), check (content).
+// The spoolrun command: play, sim (headless) and check (content).
 #include <cstdio>
-#include <string>
+#include <memory>
 
-#include "platform/core/engine.h"
-#include "platform/core/headless_host.h"
+#include "apps/command_line.h"
+#include "apps/content_check.h"
+#include "apps/game_session.h"
+#include "content/data_folder.h"
 
 int main(int argc, char** argv) {
-  const std::string command = argc > 1 ? argv[1] : "play";
-  if (command == "play" || command == "sim") {
-    sr::Engine engine;
-    sr::HeadlessHost host(engine);
-    host.RunFrames(60);
-    std::printf("spoolrun: the game scene is not built yet; ran the headless engine for %ld frames\n",
-                engine.time().frameCount);
+  const sr::CommandLine cl = sr::ParseCommandLine(argc, argv);
+  if (!cl.error.empty()) {
+    std::fprintf(stderr, "spoolrun: %s\n%s", cl.error.c_str(), sr::Usage());
+    return 2;
+  }
+  if (cl.command == "help") {
+    std::printf("%s", sr::Usage());
     return 0;
   }
-  std::fprintf(stderr, "usage: spoolrun [play|sim|check]\n");
-  return 2;
+
+  const auto data = sr::FindDataFolder(cl.dataFolder, argv[0]);
+  if (cl.command == "check") {
+    std::vector<std::filesystem::path> paths = cl.paths;
+    if (paths.empty()) {
+      if (!data) {
+        std::fprintf(stderr, "spoolrun: no data folder found (give one with --data DIR or as a path)\n");
+        return 2;
+      }
+      paths.push_back(*data);
+    }
+    const auto problems = sr::CheckContent(paths);
+    for (const auto& p : problems) std::printf("%s\n", p.c_str());
+    std::printf(problems.empty() ? "content check: no problems\n" : "content check: %zu problem(s)\n",
+                problems.size());
+    return problems.empty() ? 0 : 1;
+  }
+
+  if (!data) {
+    std::fprintf(stderr,
+                 "spoolrun: no game content found: looked for data/game.json beside the program and in its "
+                 "source tree%s\n",
+                 cl.dataFolder ? " and in the folder given with --data" : "; give the folder with --data DIR");
+    return 2;
+  }
+  sr::SetDataFolder(*data);
+  return sr::RunGame(cl);
 }

@@ -1,0 +1,65 @@
+#include "apps/command_line.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace sr {
+
+const char* Usage() {
+  return "usage: spoolrun [play|sim|check] [options] [PATH...]\n"
+         "  play              play the game (headless when no window is built)\n"
+         "  sim               run the game headless: start the level and let it play\n"
+         "  check [PATH...]   validate game.json and level files (default: the data folder)\n"
+         "options:\n"
+         "  --data DIR        content folder (default: data/ beside the program or its source tree)\n"
+         "  --profile DIR     player profile folder (default: $SPOOLRUN_PROFILE, else the user data folder)\n"
+         "  --frames N        sim: frames to run at 60 per second\n"
+         "  --seed N          random seed\n";
+}
+
+namespace {
+template <class T>
+bool ParseNumber(std::string_view text, T& out) {
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size();
+}
+}  // namespace
+
+CommandLine ParseCommandLine(int argc, const char* const* argv) {
+  CommandLine cl;
+  int i = 1;
+  if (i < argc && argv[i][0] != '-') cl.command = argv[i++];
+  for (; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    auto value = [&](const char* name) -> const char* {
+      if (i + 1 >= argc) {
+        cl.error = std::string(name) + " needs a value";
+        return nullptr;
+      }
+      return argv[++i];
+    };
+    if (arg == "--data") {
+      if (const char* v = value("--data")) cl.dataFolder = v;
+    } else if (arg == "--profile") {
+      if (const char* v = value("--profile")) cl.profile = v;
+    } else if (arg == "--frames") {
+      if (const char* v = value("--frames"); v && (!ParseNumber(v, cl.frames) || cl.frames < 0))
+        cl.error = "--frames takes a whole number";
+    } else if (arg == "--seed") {
+      if (const char* v = value("--seed"); v && !ParseNumber(v, cl.seed)) cl.error = "--seed takes a whole number";
+    } else if (arg == "--help" || arg == "-h") {
+      cl.command = "help";
+    } else if (!arg.empty() && arg[0] == '-') {
+      cl.error = "unknown option " + std::string(arg);
+    } else {
+      cl.paths.emplace_back(arg);
+    }
+    if (!cl.error.empty()) break;
+  }
+  if (cl.command != "play" && cl.command != "sim" && cl.command != "check" && cl.command != "help" &&
+      cl.error.empty())
+    cl.error = "unknown command " + cl.command;
+  return cl;
+}
+
+}  // namespace sr

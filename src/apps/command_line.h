@@ -1,0 +1,24 @@
+// The spoolrun command line: a sub-command, options, and the paths given to check.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sr {
+
+struct CommandLine {
+  std::string command = "play";  // play, sim, check, help
+  std::optional<std::filesystem::path> dataFolder;
+  std::optional<std::string> profile;
+  long frames = 60 * 60;  // sim: one minute at 60 frames per second
+  unsigned long long seed = 0x5eed;
+  std::vector<std::filesystem::path> paths;  // check
+  std::string error;                         // set when the arguments do not parse
+};
+
+[[nodiscard]] CommandLine ParseCommandLine(int argc, const char* const* argv);
+[[nodiscard]] const char* Usage();
+
+}  // namespace sr

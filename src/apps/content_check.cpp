@@ -1,0 +1,72 @@
+#include "apps/content_check.h"
+
+#include <algorithm>
+
+#include "content/data_folder.h"
+#include "content/game_scene.h"
+#include "content/level_loader.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+
+namespace sr {
+
+namespace {
+
+// game.json is checked by building the real scene from it in a scratch engine: every reader
+// records its problems, so nothing is checked twice or differently from the game.
+std::vector<std::string> CheckGameFile(const std::filesystem::path& file) {
+  GameConfig config;
+  if (config.file().Load(file)) {
+    LogCapture quiet;  // level loading and managers log; the problems list is what counts
+    Engine engine;
+    engine.scene().BeginBuild();
+    BuildGameScene(engine, config);
+    engine.scene().EndBuild();
+  }
+  std::vector<std::string> problems = config.file().problems();
+  for (auto& p : problems) p = file.string() + p.substr(std::string("game.json").size());
+  return problems;
+}
+
+std::vector<std::string> CheckLevel(const std::filesystem::path& file) {
+  std::vector<std::string> problems = CheckLevelFile(file);
+  const std::string shown = "Levels/" + file.filename().string();
+  for (auto& p : problems)
+    if (p.rfind(shown, 0) == 0) p = file.string() + p.substr(shown.size());
+  return problems;
+}
+
+}  // namespace
+
+std::vector<std::string> CheckContent(const std::vector<std::filesystem::path>& paths) {
+  std::vector<std::string> problems;
+  auto add = [&](std::vector<std::string> more) { problems.insert(problems.end(), more.begin(), more.end()); };
+  for (const auto& path : paths) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+      if (std::filesystem::is_regular_file(path / "game.json", ec)) {
+        SetDataFolder(path);
+        add(CheckGameFile(path / "game.json"));
+      }
+      std::vector<std::filesystem::path> levels;
+      for (const auto& entry : std::filesystem::directory_iterator(path / "Levels", ec))
+        if (entry.path().extension() == ".json") levels.push_back(entry.path());
+      std::sort(levels.begin(), levels.end());
+      if (levels.empty() && !std::filesystem::is_regular_file(path / "game.json", ec))
+        problems.push_back(path.string() + ": no game.json and no Levels/*.json here");
+      for (const auto& level : levels) add(CheckLevel(level));
+    } else if (std::filesystem::is_regular_file(path, ec)) {
+      if (path.filename() == "game.json") {
+        SetDataFolder(path.parent_path());
+        add(CheckGameFile(path));
+      } else {
+        add(CheckLevel(path));
+      }
+    } else {
+      problems.push_back(path.string() + ": no such file or folder");
+    }
+  }
+  return problems;
+}
+
+}  // namespace sr

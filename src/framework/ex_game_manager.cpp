@@ -1,0 +1,101 @@
+#include "framework/ex_game_manager.h"
+
+#include "economy_ui/ex_currency_manager.h"
+#include "economy_ui/ex_incremental_manager.h"
+#include "framework/event_manager.h"
+#include "framework/ex_camera_manager.h"
+#include "framework/ex_level_manager.h"
+#include "platform/anim/animator.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/services/analytics_service.h"
+#include "platform/services/haptics_service.h"
+#include "platform/storage/settings_store.h"
+
+namespace sr {
+
+int EX_GameManager::LevelNumber() {
+  const EX_LevelManager* levels = EX_LevelManager::Instance();
+  return (levels ? levels->currentLevelNumber : 0) + 1;
+}
+
+void EX_GameManager::OnFirstFrame() {
+  Analytics().LevelStarted(LevelNumber());
+  // The stage captions (HUD SetLevelNumber) are written here once the HUD exists.
+  if (GameObject* banner = Banner.get()) banner->SetActive(false);
+}
+
+void EX_GameManager::StartGame() {
+  if (!EventManager::OnGameStart.empty()) EventManager::OnGameStart.Raise();
+  state = STATE::Play;
+  // The cheat panel's tap zones close here once the cheat panel exists.
+  if (EX_IncrementalManager* upgrades = EX_IncrementalManager::Instance()) upgrades->CloseIncrementalButtons();
+  if (EX_CurrencyManager* currency = EX_CurrencyManager::Instance()) currency->CloseCurrency();
+  if (EX_CameraManager* camera = EX_CameraManager::Instance())
+    camera->ChangeCamState(EX_CameraManager::CameraState::Run, 0.35f);
+}
+
+void EX_GameManager::Win() {
+  if (state == STATE::Lose || state == STATE::Win) return;
+  Analytics().LevelCompleted(LevelNumber());
+  const EX_LevelManager* levels = EX_LevelManager::Instance();
+  Settings().SetInt("level", (levels ? levels->currentLevelNumber : 0) + 1);
+  state = STATE::Win;
+  Haptics().Play(HapticPreset::Success);
+  // Confetti and the level-complete panel (HUD) follow here once the HUD exists.
+}
+
+void EX_GameManager::Lose() {
+  if (state == STATE::Lose || state == STATE::Win) return;
+  Analytics().LevelFailed(LevelNumber());
+  state = STATE::Lose;
+  Haptics().Play(HapticPreset::Failure);
+  // The game-over panel (HUD) opens here once the HUD exists.
+}
+
+void EX_GameManager::NextStage() {
+  if (currentStageIndex + 1 < stageCount) {
+    ++currentStageIndex;
+    // The stage indicator (StageUIManager.NextStage) advances here once the HUD exists.
+  } else {
+    // The stage indicator finishes (StageUIManager.Finish) here once the HUD exists.
+    Win();
+  }
+}
+
+namespace {
+// The object's own body and those of its active descendants.
+void CollectBodies(GameObject& root, std::vector<Rigidbody*>& out) {
+  root.GetAll<Rigidbody>(out);
+  for (Transform* child : root.transform().children())
+    child->gameObject().GetAllInChildren<Rigidbody>(out, false);
+}
+}  // namespace
+
+void EX_GameManager::CharacterRagdoll(Transform& characterParent) {
+  GameObject& root = characterParent.gameObject();
+  std::vector<Rigidbody*> bodies;
+  CollectBodies(root, bodies);
+  for (Rigidbody* body : bodies) body->isKinematic = false;
+  if (auto* animator = root.Get<Animator>()) animator->enabled(false);
+  if (auto* body = root.Get<Rigidbody>()) body->isKinematic = true;
+}
+
+void EX_GameManager::CharacterUnRagdoll(Transform& characterParent) {
+  GameObject& root = characterParent.gameObject();
+  std::vector<Rigidbody*> bodies;
+  CollectBodies(root, bodies);
+  for (Rigidbody* body : bodies) body->isKinematic = true;
+  if (auto* animator = root.Get<Animator>()) animator->enabled(true);
+  if (auto* body = root.Get<Rigidbody>()) body->isKinematic = false;
+}
+
+bool EX_GameManager::CallOperation(std::string_view name, const OpArg& arg) {
+  static const OperationTable<EX_GameManager> table{{"StartGame", &EX_GameManager::StartGame},
+                                                     {"Win", &EX_GameManager::Win},
+                                                     {"Lose", &EX_GameManager::Lose},
+                                                     {"NextStage", &EX_GameManager::NextStage},
+                                                     {"Perfect", &EX_GameManager::Perfect}};
+  return table.Call(*this, name, arg);
+}
+
+}  // namespace sr

@@ -1,0 +1,55 @@
+// The game manager of one level: the game state (Pause until the start control calls StartGame),
+// win and loss, stages, and the level-wide data and registries that track elements read.
+#pragma once
+
+#include <vector>
+
+#include "framework/game_manager.h"
+#include "platform/core/prefabs.h"
+
+namespace sr {
+
+class CollectibleSpools;
+class DressCollectable;
+class FashionBarController;
+class GateBehaviour;
+class LevelEnd;
+class LevelEndFashionDoorController;
+class PlayerController;
+class SpoolController;
+
+class EX_GameManager : public GameManager<EX_GameManager> {
+ public:
+  int stageCount = 1;
+  int currentStageIndex = 0;
+  Ref<LevelEnd> levelEnd;
+  Ref<PlayerController> player;
+  Ref<GameObject> Banner;
+  std::vector<int> levelEndFashionScores;
+  std::vector<int> dressFashionScores;
+  std::vector<int> evolveDamages;
+  std::vector<Color> evolveColors;
+  Ref<FashionBarController> fashionBarController;
+  std::vector<Ref<CollectibleSpools>> collectibleSpoolsList;
+  const Prefab* SpoolControllerPrefab = nullptr;
+  std::vector<Ref<LevelEndFashionDoorController>> levelEndfashionDoorList;
+  std::vector<Ref<GateBehaviour>> fashionGateList;
+  std::vector<Ref<DressCollectable>> dressCollectableList;
+
+  void OnFirstFrame() override;
+  void StartGame();
+  void Win() override;
+  void Lose() override;
+  void Perfect() override {}
+  void NextStage();
+  // Switch a character between animated and physics-driven limbs.
+  void CharacterRagdoll(Transform& characterParent);
+  void CharacterUnRagdoll(Transform& characterParent);
+
+  // The level number of reports and captions: the stored level counter + 1.
+  [[nodiscard]] static int LevelNumber();
+
+  bool CallOperation(std::string_view name, const OpArg& arg) override;
+};
+
+}  // namespace sr

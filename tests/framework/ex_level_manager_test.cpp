@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "content/level_loader.h"
+#include "framework/dp_manager.h"
+#include "framework/ex_level_manager.h"
+#include "framework/level_assets.h"
+#include "support/game_world.h"
+
+namespace sr {
+namespace {
+
+// The real loader, with every requested asset path noted.
+class LevelSelection : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    LevelAssets::SetLoader([this](std::string_view path) {
+      requested.emplace_back(path);
+      return LoadLevelAsset(path, ShippedData());
+    });
+  }
+  // Loads scene 0 with the stored counter and order; returns the asset path it asked for.
+  std::string LoadWith(int counter, const std::string* order = nullptr) {
+    GameWorld world;
+    SetUp();  // InstallGame set the plain loader; note paths again
+    world.memory_.SetInt("level", counter);
+    if (order) world.memory_.SetString("levels", *order);
+    requested.clear();
+    world.engine.time().timeScale = 0;
+    world.engine.LoadScene(0);
+    EXPECT_EQ(world.engine.time().timeScale, 1.0f) << "a level always starts at normal speed";
+    const EX_LevelManager* lm = EX_LevelManager::Instance();
+    drawn = lm ? lm->levelnumber : -1;
+    count = lm ? lm->levelCount : -1;
+    return requested.empty() ? std::string() : requested.back();
+  }
+  std::vector<std::string> requested;
+  int drawn = 0, count = 0;
+};
+
+TEST_F(LevelSelection, DefaultOrderMapsCountersThenDrawsAtRandom) {
+  const char* expected[] = {"Levels/Level_1", "Levels/Level_2", "Levels/Level_3", "Levels/Level_4",
+                            "Levels/Level_2"};
+  for (int counter = 0; counter < 5; ++counter) EXPECT_EQ(LoadWith(counter), expected[counter]) << counter;
+  EXPECT_EQ(count, 91);
+  for (int counter : {91, 92, 500}) {
+    const std::string path = LoadWith(counter);
+    EXPECT_GE(drawn, 0);
+    EXPECT_LT(drawn, 91);
+    const std::vector<std::string> order = EX_LevelManager::SplitLevelOrder(DPManager::kDefaultLevels);
+    EXPECT_EQ(path, "Levels/Level_" + order[static_cast<std::size_t>(drawn)]) << counter;
+  }
+}
+
+TEST_F(LevelSelection, StoredOrderOfTwoAndAnEmptyOrder) {
+  const std::string two = "5,6";
+  EXPECT_EQ(LoadWith(0, &two), "Levels/Level_5");
+  EXPECT_EQ(LoadWith(1, &two), "Levels/Level_6");
+  const std::string drawnPath = LoadWith(2, &two);
+  EXPECT_EQ(drawnPath, drawn == 0 ? "Levels/Level_5" : "Levels/Level_6");
+  const std::string empty;
+  EXPECT_EQ(LoadWith(0, &empty), "Levels/Level_");
+  EXPECT_EQ(count, 1);
+  EXPECT_EQ(EX_LevelManager::SplitLevelOrder(",,"), (std::vector<std::string>{"", "", ""}));
+  EXPECT_EQ(EX_LevelManager::SplitLevelOrder(" 1, 2"), (std::vector<std::string>{" 1", " 2"}));
+}
+
+TEST(LevelCatalogue, IndexOperationsLogTheirFixedTexts) {
+  Engine engine;
+  auto& lm = NewObject("Levels").Add<LevelManager<EX_LevelManager, EX_Level>>();
+  LogCapture log;
+  EXPECT_EQ(lm.CurrentLevel(), nullptr);
+  EXPECT_EQ(lm.LoadLevel(0), nullptr);
+  lm.levels.push_back(std::make_shared<EX_Level>());
+  lm.levels.push_back(std::make_shared<EX_Level>());
+  EXPECT_EQ(lm.LoadLevel(1), lm.levels[1].get());
+  EXPECT_EQ(lm.NextLevel(), lm.levels[0].get());
+  EXPECT_EQ(lm.NextLevel(), lm.levels[1].get());
+  EXPECT_EQ(lm.LoadLevel(-1), nullptr);
+  EXPECT_EQ(lm.CurrentLevelIndex(), 1);
+  EXPECT_EQ(log.Count("Level is null"), 1);
+  EXPECT_EQ(log.Count("Invalid Level Index"), 2);
+  EXPECT_EQ(log.Count("End Of Level Count"), 1);
+}
+
+TEST(LevelAssetNames, AStoredPathNeverLeavesTheLevelFolder) {
+  const std::string hostile[] = {"../../etc/passwd", "/etc/passwd", "..", "a/b", "a\\b", std::string("x\n", 2)};
+  for (const std::string& name : hostile) {
+    GameWorld world;
+    world.memory_.SetString("levels", name);
+    LogCapture log;
+    world.Start();
+    EXPECT_EQ(log.Count("no file was opened"), 1) << name;
+    EXPECT_NE(EX_LevelManager::Instance(), nullptr) << "the scene still runs";
+    world.Frames(10);
+  }
+}
+
+TEST(LevelAssetNames, BrokenLevelFilesAreReportedOnceAndSkipped) {
+  const auto dir = std::filesystem::temp_directory_path() / ("spoolrun_levels_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "Levels");
+  std::ofstream(dir / "Levels" / "Level_bad.json") << "{ \"track\": [ { \"kind\": \"Floor\", \"position\": [1, 2] } ] }";
+  std::ofstream(dir / "Levels" / "Level_odd.json") << "{ \"track\": [ { \"kind\": \"Nope\" } ] }";
+  std::ofstream(dir / "Levels" / "Level_cut.json") << "{ \"track\": [ ";
+  Engine engine;
+  LogCapture log;
+  EXPECT_EQ(LoadLevelAsset("Levels/Level_bad", dir), nullptr);
+  EXPECT_EQ(LoadLevelAsset("Levels/Level_odd", dir), nullptr);
+  EXPECT_EQ(LoadLevelAsset("Levels/Level_cut", dir), nullptr);
+  EXPECT_EQ(LoadLevelAsset("Levels/Level_missing", dir), nullptr);
+  ASSERT_EQ(log.Count(LogLevel::Error), 4);
+  EXPECT_EQ(log.Count("Levels/Level_bad.json: /track/0/position: expected [x, y, z]"), 1);
+  EXPECT_EQ(log.Count("unknown element kind \"Nope\""), 1);
+  EXPECT_EQ(log.Count("malformed JSON"), 1);
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace sr

@@ -1,0 +1,50 @@
+// The real game, headless: an engine with the shipped content installed, a fresh in-memory
+// settings store (or a given one) and recording services. Tests load scene 0 and run frames.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "content/data_folder.h"
+#include "content/game_scene.h"
+#include "platform/core/headless_host.h"
+#include "platform/services/analytics_recorder.h"
+#include "platform/services/app_event_recorder.h"
+#include "platform/services/haptics_recorder.h"
+#include "platform/services/scoped_service.h"
+#include "platform/storage/memory_settings_store.h"
+#include "platform/storage/scoped_settings.h"
+
+namespace sr {
+
+inline std::filesystem::path ShippedData() { return std::filesystem::path(SPOOLRUN_SOURCE_DIR) / "data"; }
+
+class GameWorld {
+ public:
+  explicit GameWorld(SettingsStore* store = nullptr, std::filesystem::path data = ShippedData())
+      : settings_(store ? *store : memory_) {
+    SetDataFolder(std::move(data));
+    InstallGame(engine);
+  }
+
+  // Loads scene 0 and runs its first frame (before-first-frame steps).
+  void Start() {
+    engine.LoadScene(0);
+    host.RunFrames(1);
+  }
+  void Frames(long n, const HeadlessHost::Script& script = {}) { host.RunFrames(n, script); }
+  void Seconds(float s, const HeadlessHost::Script& script = {}) { host.RunSeconds(s, script); }
+
+  MemorySettingsStore memory_;
+  ScopedSettings settings_;
+  HapticsRecorder haptics;
+  AnalyticsRecorder analytics;
+  AppEventRecorder appEvents{true};
+  ScopedService<HapticsService> useHaptics{haptics};
+  ScopedService<AnalyticsService> useAnalytics{analytics};
+  ScopedService<AppEventService> useAppEvents{appEvents};
+  Engine engine;
+  HeadlessHost host{engine};
+};
+
+}  // namespace sr
