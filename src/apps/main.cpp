@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "apps/command_line.h"
-#include "apps/content_check.h"
+#include "content/content_check.h"
 #include "apps/game_session.h"
 #include "content/data_folder.h"
 

@@ -1,4 +1,4 @@
-#include "apps/content_check.h"
+#include "content/content_check.h"
 
 #include <algorithm>
 
