@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/ex_game_manager.h"
+#include "platform/ui/button.h"
 #include "support/game_world.h"
 
 namespace sr {
@@ -53,6 +54,14 @@ TEST_F(GameManagerFlow, SceneStartsPausedAndReportsTheLevel) {
   EXPECT_EQ(world.analytics.reports()[0], (LevelReport{LevelEvent::Started, 5}));
   ASSERT_NE(gm->Banner.get(), nullptr);
   EXPECT_FALSE(gm->Banner->activeSelf());
+}
+
+TEST_F(GameManagerFlow, TheStartControlStartsTheRunOnceAndHides) {
+  GameObject* tap = world.engine.scene().Find("TapToStart");
+  ASSERT_NE(tap, nullptr);
+  ASSERT_TRUE(tap->Get<Button>()->Click());
+  EXPECT_EQ(gm->state, EX_GameManager::STATE::Play);
+  EXPECT_FALSE(tap->activeSelf());
 }
 
 TEST_F(GameManagerFlow, WinTwiceAdvancesTheLevelOnceAndLoseAfterwardsIsIgnored) {

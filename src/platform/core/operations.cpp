@@ -15,6 +15,11 @@ int SendOperation(GameObject& target, std::string_view name, const OpArg& arg) {
 bool CallOperation(GameObject& target, std::string_view name, const OpArg& arg) {
   for (std::size_t i = 0; i < target.behaviours().size(); ++i)
     if (target.behaviours()[i]->CallOperation(name, arg)) return true;
+  // Content wires controls to show or hide objects directly ("SetActive" with 0 or 1).
+  if (name == "SetActive") {
+    target.SetActive(OperationTable<Behaviour>::AsInt(arg) != 0);
+    return true;
+  }
   return false;
 }
 

@@ -72,7 +72,8 @@ class OperationTable {
 // Calls `name` on every behaviour of `target` that lists it (live or not, as content events
 // reach disabled behaviours too). Returns how many were called.
 int SendOperation(GameObject& target, std::string_view name, const OpArg& arg = {});
-// Calls `name` on the first behaviour of `target` that lists it. False when none does.
+// Calls `name` on the first behaviour of `target` that lists it; "SetActive" (int argument,
+// non-zero for active) is the object's own when no behaviour lists it. False when none does.
 bool CallOperation(GameObject& target, std::string_view name, const OpArg& arg = {});
 
 }  // namespace sr
