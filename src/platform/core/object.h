@@ -51,10 +51,24 @@ class Ref {
     Reset(other.get());
   }
   Ref(const Ref& other) { Attach(other.anchor_, other.ptr_); }
+  Ref(Ref&& other) noexcept : anchor_(other.anchor_), ptr_(other.ptr_) {
+    other.anchor_ = nullptr;
+    other.ptr_ = nullptr;
+  }
+  // Takes the new reference before dropping the old one, so self-assignment is harmless.
   Ref& operator=(const Ref& other) {
+    detail::Anchor* old = anchor_;
+    Attach(other.anchor_, other.ptr_);
+    Drop(old);
+    return *this;
+  }
+  Ref& operator=(Ref&& other) noexcept {
     if (this != &other) {
-      Release();
-      Attach(other.anchor_, other.ptr_);
+      Drop(anchor_);
+      anchor_ = other.anchor_;
+      ptr_ = other.ptr_;
+      other.anchor_ = nullptr;
+      other.ptr_ = nullptr;
     }
     return *this;
   }
@@ -76,16 +90,31 @@ class Ref {
 
  private:
   void Reset(T* target) {
-    Release();
+    detail::Anchor* old = anchor_;
+    anchor_ = nullptr;
+    ptr_ = nullptr;
     if (target) Attach(AnchorOf(const_cast<std::remove_const_t<T>*>(target)), target);
+    Drop(old);
   }
   void Attach(detail::Anchor* anchor, T* ptr) {
     anchor_ = anchor;
     ptr_ = ptr;
     if (anchor_) ++anchor_->refs;
   }
+  // GCC 12 cannot see that a second handle keeps the count above zero, and warns that a later
+  // handle's drop reads a deleted anchor; it never does.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuse-after-free"
+#endif
+  static void Drop(detail::Anchor* anchor) {
+    if (anchor && --anchor->refs == 0 && anchor->target == nullptr) delete anchor;
+  }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
   void Release() {
-    if (anchor_ && --anchor_->refs == 0 && anchor_->target == nullptr) delete anchor_;
+    Drop(anchor_);
     anchor_ = nullptr;
     ptr_ = nullptr;
   }
