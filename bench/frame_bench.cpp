@@ -2,25 +2,8 @@
 // allocations a steady frame makes (must be none).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "allocation_counter.h"
 #include "platform/core/engine.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-// Counting replacement of the global allocator; the matching delete frees with std::free.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -39,9 +22,9 @@ void BM_FrameOf2000Behaviours(benchmark::State& state) {
   for (int i = 0; i < kObjects; ++i) sr::NewObject("Spinner").Add<Spinner>();
   for (int i = 0; i < 3; ++i) engine.RunFrame(1.0f / 60.0f);  // first-frame steps and warm-up
 
-  const long before = allocations.load();
+  const long before = bench::AllocationCount();
   for (auto _ : state) engine.RunFrame(1.0f / 60.0f);
-  const long steadyAllocations = allocations.load() - before;
+  const long steadyAllocations = bench::AllocationCount() - before;
 
   state.counters["ns_per_behaviour"] = benchmark::Counter(
       static_cast<double>(state.iterations()) * kObjects,

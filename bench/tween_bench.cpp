@@ -4,34 +4,14 @@
 // alive (the id index must keep both flat).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
 #include <tweeny/tweeny.h>
 
+#include "allocation_counter.h"
 #include "platform/core/engine.h"
 #include "platform/tween/tween_engine.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-// Counting replacement of the global allocator; the matching delete frees with std::free.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
 
 namespace {
 
@@ -54,9 +34,9 @@ void BM_PositionTweensPerFrame(benchmark::State& state) {
   }
   for (int i = 0; i < 3; ++i) engine.RunFrame(kFrame);  // start values read, warm caches
 
-  const long before = allocations.load();
+  const long before = bench::AllocationCount();
   for (auto _ : state) engine.RunFrame(kFrame);
-  const long steadyAllocations = allocations.load() - before;
+  const long steadyAllocations = bench::AllocationCount() - before;
 
   ReportPerTween(state, n);
   state.counters["allocations_per_frame"] =
@@ -85,7 +65,7 @@ void BM_TweenyTweensPerFrame(benchmark::State& state) {
   std::vector<sr::Vec3> positions(n);
   constexpr int kFrameMs = 16;
 
-  const long before = allocations.load();
+  const long before = bench::AllocationCount();
   for (auto _ : state) {
     for (std::size_t i = 0; i < n; ++i) {
       Tween3& t = tweens[i];
@@ -96,7 +76,7 @@ void BM_TweenyTweensPerFrame(benchmark::State& state) {
     benchmark::DoNotOptimize(positions.data());
     benchmark::ClobberMemory();
   }
-  const long steadyAllocations = allocations.load() - before;
+  const long steadyAllocations = bench::AllocationCount() - before;
 
   ReportPerTween(state, static_cast<long>(n));
   state.counters["allocations_per_frame"] =

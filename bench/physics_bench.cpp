@@ -1,0 +1,374 @@
+// One physics step of a runner-like track: 2,000 static trigger boxes, one per unit of z, and 64
+// small shots flying down it at 40 units/s. Our sort-and-sweep world side by side with an
+// all-pairs check over the same volumes and with Bullet's collision world (dynamic-tree
+// broadphase, and its sweep-and-prune as a second reference). Before timing, all of them must
+// report the same enter/exit stream over 10,000 steps.
+#include <benchmark/benchmark.h>
+
+#include <btBulletCollisionCommon.h>
+#include <BulletCollision/CollisionDispatch/btGhostObject.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <random>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/physics/aabb.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
+
+namespace {
+std::atomic<long> allocations{0};
+}
+
+// Counting replacement of the global allocator; the matching delete frees with std::free.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using sr::Aabb;
+using sr::Vec3;
+
+constexpr int kBoxes = 2000;
+constexpr int kShots = 64;
+constexpr float kTrackEnd = 2000;
+constexpr float kBoxHalf = 0.5f;
+constexpr float kShotHalf = 0.125f;
+constexpr float kDt = 1.0f / 50.0f;
+const Vec3 kShotVelocity{0, 0, 40};
+constexpr int kCheckSteps = 10000;
+
+// Volumes are numbered boxes 0..1999, then shots 2000..2063.
+bool IsShot(int index) { return index >= kBoxes; }
+
+struct Layout {
+  std::vector<Vec3> boxes, shots;
+};
+
+Layout MakeLayout() {
+  std::mt19937 rng(2024);
+  std::uniform_real_distribution<float> x(-4, 4);
+  Layout l;
+  for (int i = 0; i < kBoxes; ++i) l.boxes.push_back({x(rng), 0, static_cast<float>(i)});
+  for (int k = 0; k < kShots; ++k) l.shots.push_back({x(rng), 0, kTrackEnd * k / kShots});
+  return l;
+}
+
+// Every implementation moves its shots with the same float operations, so their streams can
+// match to the bit.
+void AdvanceShot(Vec3& p) {
+  if (p.z > kTrackEnd) p.z = 0;
+  p = p + kShotVelocity * kDt;
+}
+
+Aabb BoundsAround(Vec3 centre, float half) { return {centre - Vec3(half), centre + Vec3(half)}; }
+
+struct Change {
+  int step, entered, lo, hi;
+  friend bool operator==(const Change&, const Change&) = default;
+  friend bool operator<(const Change& a, const Change& b) {
+    return std::tie(a.step, a.entered, a.lo, a.hi) < std::tie(b.step, b.entered, b.lo, b.hi);
+  }
+};
+using Stream = std::vector<Change>;
+
+// The pair bookkeeping the references share: this step's overlapping pairs, by key, against the
+// last step's.
+class PairDiff {
+ public:
+  std::vector<std::uint64_t> found;
+
+  void Finish(Stream* out, int step) {
+    std::sort(found.begin(), found.end());
+    if (out) {
+      const std::size_t start = out->size();
+      std::size_t i = 0, j = 0;
+      while (i < last_.size() || j < found.size()) {
+        if (j == found.size() || (i < last_.size() && last_[i] < found[j]))
+          Note(*out, step, 0, last_[i++]);
+        else if (i == last_.size() || found[j] < last_[i])
+          Note(*out, step, 1, found[j++]);
+        else
+          ++i, ++j;
+      }
+      std::sort(out->begin() + static_cast<std::ptrdiff_t>(start), out->end());
+    }
+    last_.swap(found);
+    found.clear();
+  }
+  static std::uint64_t Key(int a, int b) {
+    if (b < a) std::swap(a, b);
+    return (static_cast<std::uint64_t>(a) << 32) | static_cast<std::uint32_t>(b);
+  }
+
+ private:
+  static void Note(Stream& out, int step, int entered, std::uint64_t key) {
+    out.push_back({step, entered, static_cast<int>(key >> 32), static_cast<int>(key & 0xffffffffu)});
+  }
+  std::vector<std::uint64_t> last_;
+};
+
+// Ours: real objects with bodies and box colliders, stepped by the engine's physics world.
+class OurTrack {
+ public:
+  explicit OurTrack(const Layout& l) : world_(engine_.System<sr::PhysicsWorld>()) {
+    for (int i = 0; i < kBoxes; ++i) Volume(l.boxes[static_cast<std::size_t>(i)], 2 * kBoxHalf, i);
+    for (int k = 0; k < kShots; ++k) {
+      sr::GameObject& o = Volume(l.shots[static_cast<std::size_t>(k)], 2 * kShotHalf, kBoxes + k);
+      o.Add<sr::Rigidbody>().velocity = kShotVelocity;
+      o.Add<Recorder>().track = this;
+      shots_.push_back(&o.transform());
+    }
+  }
+
+  void Step(Stream* out, int step) {
+    out_ = out;
+    step_ = step;
+    for (sr::Transform* t : shots_) {
+      const Vec3 p = t->position();
+      if (p.z > kTrackEnd) t->position({p.x, p.y, 0});
+    }
+    world_.FixedStep(kDt);
+    if (out) std::sort(out->begin() + static_cast<std::ptrdiff_t>(mark_), out->end());
+    mark_ = out ? out->size() : 0;
+  }
+
+ private:
+  class Recorder : public sr::Behaviour {
+   public:
+    OurTrack* track = nullptr;
+    void OnTriggerEntered(sr::Collider& o) override { track->Note(*this, o, 1); }
+    void OnTriggerExited(sr::Collider& o) override { track->Note(*this, o, 0); }
+  };
+
+  sr::GameObject& Volume(Vec3 at, float size, int index) {
+    sr::GameObject& o = sr::NewObject("Volume");
+    o.transform().position(at);
+    auto& box = o.Add<sr::BoxCollider>();
+    box.size = Vec3(size);
+    box.isTrigger = true;
+    index_[box.instanceId()] = index;
+    return o;
+  }
+
+  // Both sides hear every hook; a shot notes its pairs with boxes and with higher shots.
+  void Note(Recorder& self, sr::Collider& other, int entered) {
+    if (!out_) return;
+    const int me = index_.at(self.gameObject().Get<sr::Collider>()->instanceId());
+    const int them = index_.at(other.instanceId());
+    if (IsShot(them) && them < me) return;
+    out_->push_back({step_, entered, std::min(me, them), std::max(me, them)});
+  }
+
+  sr::Engine engine_;
+  sr::PhysicsWorld& world_;
+  std::vector<sr::Transform*> shots_;
+  std::unordered_map<int, int> index_;
+  Stream* out_ = nullptr;
+  std::size_t mark_ = 0;
+  int step_ = 0;
+};
+
+// Every pair of volumes tested every step.
+class NaiveTrack {
+ public:
+  explicit NaiveTrack(const Layout& l) : boxes_(l.boxes), shots_(l.shots) {
+    bounds_.resize(kBoxes + kShots);
+    for (int i = 0; i < kBoxes + kShots; ++i) hasBody_.push_back(IsShot(i));
+    diff_.found.reserve(256);
+  }
+
+  void Step(Stream* out, int step) {
+    for (Vec3& p : shots_) AdvanceShot(p);
+    for (int i = 0; i < kBoxes; ++i) bounds_[static_cast<std::size_t>(i)] = BoundsAround(boxes_[static_cast<std::size_t>(i)], kBoxHalf);
+    for (int k = 0; k < kShots; ++k) bounds_[static_cast<std::size_t>(kBoxes + k)] = BoundsAround(shots_[static_cast<std::size_t>(k)], kShotHalf);
+    const int n = kBoxes + kShots;
+    for (int i = 0; i < n; ++i)
+      for (int j = i + 1; j < n; ++j) {
+        // Every volume is a trigger; a pair needs a body, which only shots have.
+        if (!(hasBody_[static_cast<std::size_t>(i)] | hasBody_[static_cast<std::size_t>(j)])) continue;
+        if (bounds_[static_cast<std::size_t>(i)].Overlaps(bounds_[static_cast<std::size_t>(j)]))
+          diff_.found.push_back(PairDiff::Key(i, j));
+      }
+    diff_.Finish(out, step);
+  }
+
+ private:
+  std::vector<Vec3> boxes_, shots_;
+  std::vector<Aabb> bounds_;
+  std::vector<unsigned char> hasBody_;
+  PairDiff diff_;
+};
+
+// Bullet's collision world: the boxes are sleeping static ghost objects (pair-caching triggers),
+// the shots plain objects moved each step. Its broadphase pairs carry a margin and are cleaned up
+// lazily, so each is kept only if the exact bounds overlap, as in our world.
+class BulletTrack {
+ public:
+  BulletTrack(const Layout& l, std::unique_ptr<btBroadphaseInterface> broadphase)
+      : dispatcher_(&config_), broadphase_(std::move(broadphase)),
+        world_(&dispatcher_, broadphase_.get(), &config_), boxShape_(btVector3(kBoxHalf, kBoxHalf, kBoxHalf)),
+        shotShape_(btVector3(kShotHalf, kShotHalf, kShotHalf)), boxes_(l.boxes), shots_(l.shots) {
+    broadphase_->getOverlappingPairCache()->setInternalGhostPairCallback(&ghostCallback_);
+    world_.setForceUpdateAllAabbs(false);
+    for (int i = 0; i < kBoxes; ++i) {
+      auto ghost = std::make_unique<btPairCachingGhostObject>();
+      ghost->setCollisionShape(&boxShape_);
+      ghost->setWorldTransform(At(boxes_[static_cast<std::size_t>(i)]));
+      ghost->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE | btCollisionObject::CF_STATIC_OBJECT);
+      ghost->setUserIndex(i);
+      world_.addCollisionObject(ghost.get(), btBroadphaseProxy::SensorTrigger, btBroadphaseProxy::DefaultFilter);
+      ghost->setActivationState(ISLAND_SLEEPING);
+      objects_.push_back(std::move(ghost));
+    }
+    for (int k = 0; k < kShots; ++k) {
+      auto shot = std::make_unique<btCollisionObject>();
+      shot->setCollisionShape(&shotShape_);
+      shot->setWorldTransform(At(shots_[static_cast<std::size_t>(k)]));
+      shot->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
+      shot->setUserIndex(kBoxes + k);
+      shot->setActivationState(DISABLE_DEACTIVATION);
+      world_.addCollisionObject(shot.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+      objects_.push_back(std::move(shot));
+    }
+    diff_.found.reserve(256);
+  }
+  ~BulletTrack() {
+    for (auto& o : objects_) world_.removeCollisionObject(o.get());
+  }
+
+  void Step(Stream* out, int step) {
+    for (int k = 0; k < kShots; ++k) {
+      Vec3& p = shots_[static_cast<std::size_t>(k)];
+      AdvanceShot(p);
+      objects_[static_cast<std::size_t>(kBoxes + k)]->setWorldTransform(At(p));
+    }
+    world_.performDiscreteCollisionDetection();
+    btBroadphasePairArray& pairs = world_.getPairCache()->getOverlappingPairArray();
+    for (int p = 0; p < pairs.size(); ++p) {
+      const int a = static_cast<const btCollisionObject*>(pairs[p].m_pProxy0->m_clientObject)->getUserIndex();
+      const int b = static_cast<const btCollisionObject*>(pairs[p].m_pProxy1->m_clientObject)->getUserIndex();
+      if (Bounds(a).Overlaps(Bounds(b))) diff_.found.push_back(PairDiff::Key(a, b));
+    }
+    diff_.Finish(out, step);
+  }
+
+ private:
+  static btTransform At(Vec3 p) { return btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)); }
+  Aabb Bounds(int index) const {
+    return IsShot(index) ? BoundsAround(shots_[static_cast<std::size_t>(index - kBoxes)], kShotHalf)
+                         : BoundsAround(boxes_[static_cast<std::size_t>(index)], kBoxHalf);
+  }
+
+  btDefaultCollisionConfiguration config_;
+  btCollisionDispatcher dispatcher_;
+  std::unique_ptr<btBroadphaseInterface> broadphase_;
+  btCollisionWorld world_;
+  btGhostPairCallback ghostCallback_;
+  btBoxShape boxShape_, shotShape_;
+  std::vector<Vec3> boxes_, shots_;
+  std::vector<std::unique_ptr<btCollisionObject>> objects_;
+  PairDiff diff_;
+};
+
+std::unique_ptr<btBroadphaseInterface> TreeBroadphase() { return std::make_unique<btDbvtBroadphase>(); }
+// Sweep-and-prune over tight world bounds around the track.
+std::unique_ptr<btBroadphaseInterface> SweepBroadphase() {
+  return std::make_unique<btAxisSweep3>(btVector3(-5, -1, -1), btVector3(5, 1, kTrackEnd + 2));
+}
+
+template <class Track>
+Stream Record(Track& track) {
+  Stream s;
+  for (int step = 0; step < kCheckSteps; ++step) track.Step(&s, step);
+  return s;
+}
+
+void BM_RunnerTrackPhysicsStep(benchmark::State& state) {
+  const Layout layout = MakeLayout();
+  {
+    OurTrack ours(layout);
+    NaiveTrack naive(layout);
+    BulletTrack tree(layout, TreeBroadphase());
+    BulletTrack sweep(layout, SweepBroadphase());
+    const Stream expected = Record(ours);
+    if (expected.size() < kShots * 2) {
+      state.SkipWithError("the shots met almost nothing: the scene is wrong");
+      return;
+    }
+    if (Record(naive) != expected) {
+      state.SkipWithError("the all-pairs check reports a different enter/exit stream");
+      return;
+    }
+    if (Record(tree) != expected || Record(sweep) != expected) {
+      state.SkipWithError("Bullet reports a different enter/exit stream");
+      return;
+    }
+    state.counters["changes_checked"] = static_cast<double>(expected.size());
+  }
+
+  OurTrack ours(layout);
+  NaiveTrack naive(layout);
+  BulletTrack tree(layout, TreeBroadphase());
+  BulletTrack sweep(layout, SweepBroadphase());
+  for (int step = 0; step < 200; ++step) {  // warm-up: pair lists reach their size
+    ours.Step(nullptr, step);
+    tree.Step(nullptr, step);
+    sweep.Step(nullptr, step);
+  }
+  naive.Step(nullptr, 0);
+
+  // The all-pairs check is far slower: one of its steps per iteration, several of the others.
+  constexpr int kFastSteps = 32;
+  using Clock = std::chrono::steady_clock;
+  double oursNs = 0, naiveNs = 0, treeNs = 0, sweepNs = 0;
+  long oursAllocations = 0;
+  auto timed = [](auto&& run) {
+    const auto t0 = Clock::now();
+    run();
+    return std::chrono::duration<double, std::nano>(Clock::now() - t0).count();
+  };
+  for (auto _ : state) {
+    const long before = allocations.load();
+    oursNs += timed([&] { for (int i = 0; i < kFastSteps; ++i) ours.Step(nullptr, 0); });
+    oursAllocations += allocations.load() - before;
+    treeNs += timed([&] { for (int i = 0; i < kFastSteps; ++i) tree.Step(nullptr, 0); });
+    sweepNs += timed([&] { for (int i = 0; i < kFastSteps; ++i) sweep.Step(nullptr, 0); });
+    naiveNs += timed([&] { naive.Step(nullptr, 0); });
+  }
+  const double n = static_cast<double>(state.iterations());
+  const double ours1 = oursNs / (n * kFastSteps);
+  const double tree1 = treeNs / (n * kFastSteps);
+  const double sweep1 = sweepNs / (n * kFastSteps);
+  const double naive1 = naiveNs / n;
+  state.counters["ours_ns"] = ours1;
+  state.counters["all_pairs_ns"] = naive1;
+  state.counters["bullet_dbvt_ns"] = tree1;
+  state.counters["bullet_sap_ns"] = sweep1;
+  state.counters["all_pairs_over_ours"] = naive1 / ours1;
+  state.counters["bullet_dbvt_over_ours"] = tree1 / ours1;
+  state.counters["bullet_sap_over_ours"] = sweep1 / ours1;
+  state.counters["ours_allocations_per_step"] = static_cast<double>(oursAllocations) / (n * kFastSteps);
+  if (oursAllocations != 0) state.SkipWithError("a steady step of our world allocated");
+}
+BENCHMARK(BM_RunnerTrackPhysicsStep)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
