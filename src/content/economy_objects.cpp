@@ -1,0 +1,169 @@
+// The economy part of the game scene: the currency and upgrade managers with their designer values
+// from game.json, and the HUD objects they drive (the money counter and the upgrade strip).
+#include <string>
+
+#include "content/game_scene.h"
+#include "economy_ui/ex_currency_manager.h"
+#include "economy_ui/ex_incremental_manager.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/layout_rect.h"
+#include "platform/ui/text.h"
+
+namespace sr {
+
+namespace {
+
+constexpr float kButtonWidth = 200;
+constexpr const char* kRequiredIds[] = {"Income", "Damage", "FireRate", "Range", "Evolution"};
+
+LayoutRect& Place(GameObject& object, Vec2 anchor, Vec2 pivot, Vec2 position, Vec2 size) {
+  LayoutRect& rect = object.Add<LayoutRect>();
+  rect.anchorMin = rect.anchorMax = anchor;
+  rect.pivot = pivot;
+  rect.anchoredPosition = position;
+  rect.size = size;
+  return rect;
+}
+
+Text& AddText(GameObject& object, float fontSize) {
+  Text& text = object.Add<Text>();
+  text.fontSize = fontSize;
+  text.maxFontSize = fontSize;
+  return text;
+}
+
+Image& AddImage(GameObject& object, std::string sprite, Color color = {1, 1, 1, 1}) {
+  Image& image = object.Add<Image>();
+  image.sprite = std::move(sprite);
+  image.color = color;
+  return image;
+}
+
+std::vector<EX_IncrementalManager::Incremental> ReadUpgrades(const Fields& section) {
+  std::vector<EX_IncrementalManager::Incremental> list;
+  for (const Fields& entry : section.Array("IncrementalList")) {
+    entry.RejectUnknown({"ID", "baseCost", "expoRatio", "increment", "IncreaseAmount", "hasEvolve",
+                         "evolveRate", "maxLevel"});
+    EX_IncrementalManager::Incremental inc;
+    inc.ID = entry.RequiredString("ID");
+    entry.Read("baseCost", inc.baseCost);
+    entry.Read("expoRatio", inc.expoRatio);
+    entry.Read("increment", inc.increment);
+    entry.Read("IncreaseAmount", inc.IncreaseAmount);
+    entry.Read("hasEvolve", inc.hasEvolve);
+    entry.Read("evolveRate", inc.evolveRate);
+    entry.Read("maxLevel", inc.maxLevel);
+    inc.currentCost = inc.baseCost;
+    if (inc.ID.empty()) continue;
+    bool duplicate = false;
+    for (const auto& other : list) duplicate = duplicate || other.ID == inc.ID;
+    if (duplicate) {
+      entry.Problem("ID",
+                    "the ID \"" + inc.ID + "\" is used twice (its settings keys would be shared)");
+      continue;
+    }
+    list.push_back(std::move(inc));
+  }
+  for (const char* id : kRequiredIds) {
+    bool found = false;
+    for (const auto& inc : list) found = found || inc.ID == id;
+    if (!found)
+      section.Problem("IncrementalList", std::string("no upgrade with the ID \"") + id + "\"");
+  }
+  return list;
+}
+
+// One button group: the buy button, the blocking overlay, the rewarded button and two captions.
+// The group itself is what pulses on a purchase.
+void BuildUpgradeButtons(Scene& scene, EX_IncrementalManager::Incremental& inc, Transform& strip,
+                         int index, int count, GameObject& manager) {
+  GameObject& group = scene.CreateObject(inc.ID, &strip);
+  const float x = (static_cast<float>(index) - static_cast<float>(count - 1) / 2.0f) * kButtonWidth;
+  Place(group, {0.5f, 0.5f}, {0.5f, 0.5f}, {x, 0}, {kButtonWidth - 20, 240});
+
+  GameObject& buy = scene.CreateObject("EnabledBtn", &group.transform());
+  Place(buy, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {kButtonWidth - 20, 240});
+  AddImage(buy, "Upgrade" + inc.ID);
+  buy.Add<Button>().Bind(manager, "BuyIncremental", inc.ID);
+
+  GameObject& blocked = scene.CreateObject("DisableBtn", &group.transform());
+  Place(blocked, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {kButtonWidth - 20, 240});
+  AddImage(blocked, "UpgradeBlocked", {0.2f, 0.2f, 0.2f, 0.6f});
+  blocked.Add<Button>().Bind(manager, "DisabledHaptic");
+
+  GameObject& rewarded = scene.CreateObject("RwBtn", &group.transform());
+  Place(rewarded, {0.5f, 0}, {0.5f, 1}, {0, -10}, {kButtonWidth - 40, 70});
+  AddImage(rewarded, "UpgradeRewarded");
+  rewarded.Add<Button>().Bind(manager, "BuyIncrementalRW", inc.ID);
+
+  GameObject& level = scene.CreateObject("LevelText", &group.transform());
+  Place(level, {0.5f, 1}, {0.5f, 1}, {0, -12}, {kButtonWidth - 40, 50});
+  inc.LevelText = AddText(level, 36);
+
+  GameObject& cost = scene.CreateObject("CostText", &group.transform());
+  Place(cost, {0.5f, 0}, {0.5f, 0}, {0, 12}, {kButtonWidth - 40, 56});
+  inc.CostText = AddText(cost, 40);
+
+  inc.EnabledBtn = buy;
+  inc.DisableBtn = blocked;
+  inc.RwBtn = rewarded;
+}
+
+}  // namespace
+
+void BuildEconomyObjects(Engine& engine, GameConfig& config) {
+  Scene& scene = engine.scene();
+  // Designer fields are all set before any creation step of these objects runs.
+  scene.BeginBuild();
+
+  config.Section("EX_CurrencyManager").RejectUnknown({});
+  const Fields upgrades = config.Section("EX_IncrementalManager");
+  upgrades.RejectUnknown({"EnabledCostTextColor", "DisabledCostTextColor", "IncrementalList"});
+
+  GameObject& canvasObject = scene.CreateObject("EconomyCanvas");
+  Canvas& canvas = canvasObject.Add<Canvas>();
+  canvas.space = Canvas::Space::Screen;
+  canvas.sortOrder = 10;  // over the HUD panels, where the counter and the strip also show
+  LayoutRect& full = canvasObject.Add<LayoutRect>();
+  full.anchorMin = {0, 0};
+  full.anchorMax = {1, 1};
+  full.size = {0, 0};
+
+  // The slides move the panels' transforms (local x of the counter, world y of the strip) on
+  // top of their layout; both start where their slide-in begins.
+  GameObject& panel = scene.CreateObject("MoneyPanel", &canvasObject.transform());
+  Place(panel, {1, 1}, {1, 1}, {-30, -60}, {320, 96});
+  AddImage(panel, "MoneyPanel");
+  panel.transform().localPosition({100, 0, 0});
+  GameObject& icon = scene.CreateObject("MoneyIcon", &panel.transform());
+  Place(icon, {0, 0.5f}, {0, 0.5f}, {12, 0}, {72, 72});
+  AddImage(icon, "Money");
+  GameObject& moneyText = scene.CreateObject("MoneyText", &panel.transform());
+  Place(moneyText, {1, 0.5f}, {1, 0.5f}, {-16, 0}, {220, 80});
+  Text& counter = AddText(moneyText, 48);
+
+  GameObject& currencyObject = scene.CreateObject("EX_CurrencyManager");
+  EX_CurrencyManager& currency = currencyObject.Add<EX_CurrencyManager>();
+  currency.MoneyText = counter;
+
+  GameObject& managerObject = scene.CreateObject("EX_IncrementalManager");
+  EX_IncrementalManager& manager = managerObject.Add<EX_IncrementalManager>();
+  upgrades.Read("EnabledCostTextColor", manager.EnabledCostTextColor);
+  upgrades.Read("DisabledCostTextColor", manager.DisabledCostTextColor);
+  manager.IncrementalList = ReadUpgrades(upgrades);
+
+  const int count = static_cast<int>(manager.IncrementalList.size());
+  GameObject& strip = scene.CreateObject("IncrementalButtons", &canvasObject.transform());
+  Place(strip, {0.5f, 0}, {0.5f, 0}, {0, 60}, {kButtonWidth * static_cast<float>(count), 320});
+  strip.transform().localPosition({0, -200, 0});
+  for (int i = 0; i < count; ++i)
+    BuildUpgradeButtons(scene, manager.IncrementalList[static_cast<std::size_t>(i)],
+                        strip.transform(), i, count, managerObject);
+  manager.IncrementalButtons = strip;
+
+  scene.EndBuild();
+}
+
+}  // namespace sr
