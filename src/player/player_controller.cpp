@@ -1,0 +1,214 @@
+#include "player/player_controller.h"
+
+#include "economy_ui/ex_currency_manager.h"
+#include "framework/event_manager.h"
+#include "framework/ex_camera_manager.h"
+#include "framework/ex_game_manager.h"
+#include "framework/ex_time_manager.h"
+#include "framework/i_interactable.h"
+#include "framework/particle_manager.h"
+#include "platform/core/content_checks.h"
+#include "platform/core/engine.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/storage/settings_store.h"
+#include "platform/tween/tween_engine.h"
+#include "player/character_controller.h"
+#include "track/platforms.h"
+
+namespace sr {
+
+namespace {
+
+constexpr float kSteerResponse = 14;   // per second: share of the sideways gap closed
+constexpr float kRecoverResponse = 5;  // per second: share of the knock-back gap closed
+constexpr float kPhaseCreepSpeed = 3;
+constexpr float kFinMoney = 25;
+
+// 2 while the cheat panel's speed mode is on. The cheat panel does not exist yet, so the mode
+// stays off; its speedMode flag is read here once it lands.
+float CheatSpeedFactor() {
+  return 1;
+}
+
+PlayerController::PlatformStates StateOf(Platforms::PlatformTypes type) {
+  return static_cast<PlayerController::PlatformStates>(static_cast<std::int32_t>(type) + 1);
+}
+
+}  // namespace
+
+CharacterController* PlayerController::characterController() const {
+  return _characterController.get();
+}
+
+void PlayerController::OnCreated() {
+  _characterController = gameObject().GetInChildren<CharacterController>();
+}
+
+void PlayerController::OnEnabled() {
+  EventManager::OnPlayerEnterPhase.Add<&PlayerController::OnPlayerEnterPhase>(this);
+  EventManager::OnPlayerExitPhase.Add<&PlayerController::OnPlayerExitPhase>(this);
+}
+
+void PlayerController::OnDisabled() {
+  EventManager::OnPlayerEnterPhase.Remove<&PlayerController::OnPlayerEnterPhase>(this);
+  EventManager::OnPlayerExitPhase.Remove<&PlayerController::OnPlayerExitPhase>(this);
+}
+
+void PlayerController::OnFirstFrame() {
+  playerRb = gameObject().Get<Rigidbody>();
+  currentSpeedSideways = runSpeedSideways;
+  currentSpeed = runSpeed;
+}
+
+void PlayerController::OnFrame() {
+  const EX_GameManager* game = EX_GameManager::Instance();
+  if (game && game->state == EX_GameManager::STATE::Play && canMove) Movement();
+  // Debug toggle for desktop keyboards; phones have no keys, so it never fires there.
+  if (CurrentInput().KeyPressed(Key::S) && Require(playerRb, *this, "playerRb"))
+    playerRb->isKinematic = !playerRb->isKinematic;
+}
+
+void PlayerController::OnAfterFrame() {
+  ClampPos();
+}
+
+void PlayerController::Movement() {
+  if (!_phase) {
+    const Input& input = CurrentInput();
+    if (input.touchCount() > 0) {
+      const Vec2 drag = input.touches[0].deltaPosition;
+      delta = {drag.x * currentSpeedSideways, drag.y * currentSpeedSideways, 0};
+    } else {
+      delta = {0, 0, 0};
+      if (Require(playerRb, *this, "playerRb"))
+        playerRb->velocity = {0, playerRb->velocity.y, currentSpeed};
+    }
+  }
+  MovementVelocity();
+}
+
+void PlayerController::MovementVelocity() {
+  if (!Require(playerRb, *this, "playerRb")) return;
+  const float dt = GameTime().deltaTime;
+  const float k = Clamp01(kSteerResponse * dt);
+  const float c = CheatSpeedFactor();
+  const Vec3 v = playerRb->velocity;
+
+  if (ObstacleHit) {
+    currentSpeed += (runSpeed - currentSpeed) * Clamp01(kRecoverResponse * dt);
+    if (currentSpeed > 0.9f * runSpeed) {
+      currentSpeed = runSpeed;
+      ObstacleHit = false;
+    }
+    playerRb->velocity = {v.x + (delta.x - v.x) * k, v.y, currentSpeed * c};
+    return;
+  }
+
+  float forward = 1;
+  float drift = 0;
+  switch (platformState) {
+    case PlatformStates::none:
+      break;
+    case PlatformStates::backward:
+      forward = slowFactor / currentPlatformFactor;
+      break;
+    case PlatformStates::forward:
+      forward = boostFactor * currentPlatformFactor;
+      break;
+    case PlatformStates::left:
+      drift = -RLPlatformSpeed * currentPlatformFactor;
+      break;
+    case PlatformStates::right:
+      drift = RLPlatformSpeed * currentPlatformFactor;
+      break;
+  }
+  // The drag was already scaled by the steering gain in Movement; it is scaled once more here.
+  const float target = drift + delta.x * currentSpeedSideways;
+  playerRb->velocity = {v.x + (target - v.x) * k, v.y, c * forward * currentSpeed * c};
+}
+
+void PlayerController::ClampPos() {
+  // The body lives on this object, so its transform is this one.
+  Transform& t = transform();
+  const Vec3 p = t.position();
+  const float x = p.x < -clampValue ? -clampValue : (p.x > clampValue ? clampValue : p.x);
+  if (x != p.x) t.position({x, p.y, p.z});
+}
+
+void PlayerController::Shoot() {}
+
+void PlayerController::OnPlayerEnterPhase() {
+  delta = {0, 0, 0};
+  if (Require(playerRb, *this, "playerRb"))
+    playerRb->velocity = {0, 0, currentSpeed * CheatSpeedFactor()};
+  currentSpeed = kPhaseCreepSpeed;
+  Tweens().MoveX(transform(), 0, 0.5f);
+  _phase = true;
+}
+
+void PlayerController::OnPlayerExitPhase() {
+  _phase = false;
+  currentSpeed = runSpeed;
+}
+
+void PlayerController::OnTriggerEntered(Collider& other) {
+  GameObject& object = other.gameObject();
+  if (auto* interactable = object.Get<IInteractable>()) interactable->Interact();
+
+  if (object.CompareTag("Finish")) {
+    // The fashion bar (EX_GameManager::fashionBarController) is deactivated here once it exists.
+    if (EX_CameraManager* camera = EX_CameraManager::Instance())
+      camera->ChangeCamState(EX_CameraManager::CameraState::Finish, 0.35f);
+  }
+
+  if (object.CompareTag("End")) {
+    if (!EventManager::OnplayerHitFinWall.empty()) EventManager::OnplayerHitFinWall.Raise();
+    EX_GameManager* game = EX_GameManager::Instance();
+    if (game && Require(game->player, *game, "player")) {
+      // LevelEnd is not defined yet, so its z cannot be read through the handle; the level end
+      // sits at z = 0 until it is, which makes the distance the runner's own z.
+      const float levelEndZ = 0;
+      const float distance = game->player->transform().position().z - levelEndZ;
+      if (Settings().GetFloat("HighScoreZ", 0) < distance)
+        Settings().SetFloat("HighScoreZ", distance);
+    }
+    other.enabled(false);
+    if (Require(playerRb, *this, "playerRb")) playerRb->isKinematic = true;
+    Settings().SetInt("EndCounter", Settings().GetInt("EndCounter", 1) + 1);
+    EX_TimeManager::After(1, [manager = Ref<EX_GameManager>(game)] {
+      if (manager) manager->Win();
+    });
+  }
+
+  if (object.CompareTag("FinMoney") && !object.transform().parent()) {
+    other.enabled(false);
+    if (EX_CurrencyManager* currency = EX_CurrencyManager::Instance())
+      currency->InGameMoney += kFinMoney;
+    if (ParticleManager* particles = ParticleManager::Instance()) {
+      const Vec3 p = object.transform().position();
+      particles->InsParticle(particles->FinMoneyCollectParticle, {p.x, 0.75f, p.z + 1}, 2);
+    }
+    object.SetActive(false);
+  }
+}
+
+void PlayerController::OnTriggerStaying(Collider& other) {
+  GameObject& object = other.gameObject();
+  if (!object.CompareTag("Platform")) return;
+  Platforms* piece = object.Get<Platforms>();
+  if (!piece) {
+    ReportContentError(*this, "Platform",
+                       "an object tagged \"Platform\" has no Platforms behaviour");
+    return;
+  }
+  if (StateOf(piece->PlatformType) != platformState) piece->PlayerInteract(*this);
+}
+
+void PlayerController::OnTriggerExited(Collider& other) {
+  if (!other.gameObject().CompareTag("Platform")) return;
+  currentPlatformFactor = 1;
+  platformState = PlatformStates::none;
+}
+
+}  // namespace sr
