@@ -1,0 +1,80 @@
+#include "fashion/spool_controller.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "framework/ex_game_manager.h"
+#include "platform/core/content_checks.h"
+#include "platform/core/game_object.h"
+#include "platform/render/renderer.h"
+#include "platform/text/number_format.h"
+#include "platform/tween/tween_engine.h"
+#include "platform/ui/text.h"
+
+namespace sr {
+
+namespace {
+
+constexpr float kPulse = 1.1f;
+constexpr float kPulseSeconds = 0.1f;
+constexpr float kColorSeconds = 0.2f;
+
+// Evolve level of a damage: one less than the thresholds reached; past the end of the colours it
+// drops to two below the colour count.
+long long EvolveLevel(float damage, const std::vector<int>& thresholds, std::size_t colorCount) {
+  long long count = 0;
+  for (int t : thresholds)
+    if (damage >= static_cast<float>(t)) ++count;
+  if (count - 1 >= static_cast<long long>(colorCount))
+    return static_cast<long long>(colorCount) - 2;
+  return count == 0 ? 0 : count - 1;
+}
+
+// The nearest integer grouped by thousands when the value is whole within a relative tolerance
+// of 1e-6, else fixed with one decimal. Ties go to the even neighbour, so 1000000.5 counts as the
+// whole 1000000.
+std::string DamageText(float value) {
+  const float r = std::nearbyint(value);
+  const float tolerance = std::max(1e-6f * std::max(std::fabs(value), std::fabs(r)),
+                                   8 * std::numeric_limits<float>::denorm_min());
+  if (std::fabs(r - value) < tolerance) return FormatGrouped(r, 0);
+  return FormatFixed(value, 1);
+}
+
+}  // namespace
+
+void SpoolController::OnCreated() {
+  if (!_damageText) _damageText = gameObject().GetInChildren<Text>(true);
+}
+
+void SpoolController::damage(float value) {
+  _damage = value;
+  if (Require(_damageText, *this, "_damageText")) _damageText->text = DamageText(value);
+  SetColor();
+}
+
+void SpoolController::SetColor() {
+  TweenEngine& tweens = Tweens();
+  tweens.FinishTweensOf(transform());
+  tweens.ScaleTo(transform(), transform().localScale() * kPulse, kPulseSeconds)
+      .Repeat(2, LoopMode::Yoyo);
+
+  const EX_GameManager* gm = EX_GameManager::Instance();
+  if (!gm) return;
+  const long long level = EvolveLevel(_damage, gm->evolveDamages, gm->evolveColors.size());
+  _evolveLevel = static_cast<int>(level);
+  if (!Require(_ropeRenderer, *this, "_ropeRenderer")) return;
+  tweens.FinishTweensOf(*_ropeRenderer);
+  tweens.ColorTo(*_ropeRenderer, 0, At(gm->evolveColors, level, *gm, "evolveColors"),
+                 kColorSeconds);
+}
+
+Color SpoolController::GetColor() const {
+  const Renderer* renderer = _ropeRenderer.get();
+  if (!renderer || renderer->materials.empty()) return {};
+  return renderer->materials.front().color;
+}
+
+}  // namespace sr

@@ -1,0 +1,110 @@
+#include "player/bullet_behaviour.h"
+
+#include "framework/ex_game_manager.h"
+#include "framework/i_damageable.h"
+#include "framework/object_pool.h"
+#include "framework/particle_manager.h"
+#include "platform/core/content_checks.h"
+#include "platform/core/game_object.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/renderer.h"
+#include "platform/services/haptics_service.h"
+#include "player/player_stat_manager.h"
+#include "player/rope_bullet.h"
+#include "track/level_end_fashion_door_controller.h"
+
+namespace sr {
+
+namespace {
+
+constexpr float kHitParticleSeconds = 2;
+
+// Colour index of a damage: one less than the thresholds reached. Past the end of the colours
+// the count drops to two below the colour count, so the index lands three below it.
+long long ColorIndex(float damage, const std::vector<int>& thresholds, std::size_t colorCount) {
+  long long count = 0;
+  for (int t : thresholds)
+    if (damage >= static_cast<float>(t)) ++count;
+  if (count - 1 >= static_cast<long long>(colorCount))
+    count = static_cast<long long>(colorCount) - 2;
+  return count == 0 ? 0 : count - 1;
+}
+
+void ReturnToPool(GameObject& shot) {
+  if (ObjectPool* pool = ObjectPool::Instance()) pool->ReturnPooledObject(shot);
+}
+
+}  // namespace
+
+void BulletBehaviour::OnCreated() {
+  _ropeBullet = gameObject().GetInChildren<RopeBullet>(true);
+}
+
+void BulletBehaviour::OnEnabled() {
+  if (RopeBullet* rope = _ropeBullet.get()) rope->IncreaseScale();
+  bulletRb = gameObject().Get<Rigidbody>();
+  if (Rigidbody* body = bulletRb.get())
+    body->velocity = transform().forward() * bulletSpeed;
+  else
+    ReportContentError(*this, "bulletRb", "the shot has no Rigidbody on its object");
+  const PlayerStatManager* stats = PlayerStatManager::Instance();
+  destroyTimer = stats ? stats->BulletRange() : 0;
+  isHit = false;
+  if (Require(bulletCollider, *this, "bulletCollider")) bulletCollider->enabled(true);
+}
+
+void BulletBehaviour::damage(float value) {
+  _damage = value;
+  SetColor(false);
+}
+
+void BulletBehaviour::SetColor(bool right) {
+  if (const EX_GameManager* gm = EX_GameManager::Instance();
+      gm && Require(_ropeRenderer, *this, "_ropeRenderer")) {
+    const long long index = ColorIndex(_damage, gm->evolveDamages, gm->evolveColors.size());
+    _ropeRenderer->material().color = At(gm->evolveColors, index, *gm, "evolveColors");
+  }
+  if (right) {
+    if (RopeBullet* rope = _ropeBullet.get()) rope->right(true);
+  }
+}
+
+Color BulletBehaviour::GetColor() const {
+  const Renderer* renderer = _ropeRenderer.get();
+  if (!renderer || renderer->materials.empty()) return {};
+  return renderer->materials.front().color;
+}
+
+void BulletBehaviour::DestroyBullet() {
+  if (RopeBullet* rope = _ropeBullet.get()) rope->DecreaseScale();
+  if (BoxCollider* collider = bulletCollider.get()) collider->enabled(false);
+  ReturnToPool(gameObject());
+}
+
+void BulletBehaviour::OnFrame() {
+  if (isHit) return;
+  destroyTimer -= GameTime().deltaTime;
+  if (destroyTimer <= 0) DestroyBullet();
+}
+
+void BulletBehaviour::OnTriggerEntered(Collider& other) {
+  GameObject& target = other.gameObject();
+  IDamageable* damageable = target.Get<IDamageable>();
+  if (!damageable || target.CompareTag("Obstacle")) return;
+  // A door the player may pass lets the shot through.
+  if (const auto* door = target.Get<LevelEndFashionDoorController>(); door && door->isHitable())
+    return;
+
+  isHit = true;
+  if (BoxCollider* collider = bulletCollider.get()) collider->enabled(false);
+  damageable->Hit(_damage);
+  if (ParticleManager* particles = ParticleManager::Instance()) {
+    const Vec3 p = transform().position();
+    particles->InsParticle(particles->BulletHitParticle, {p.x, p.y, p.z - 1}, kHitParticleSeconds);
+  }
+  Haptics().Play(HapticPreset::Selection);
+  ReturnToPool(gameObject());
+}
+
+}  // namespace sr
