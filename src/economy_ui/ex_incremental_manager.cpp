@@ -4,6 +4,8 @@
 
 #include "economy_ui/ex_currency_manager.h"
 #include "framework/dp_manager.h"
+#include "player/character_controller.h"
+#include "player/player_controller.h"
 #include "framework/ex_game_manager.h"
 #include "platform/core/content_checks.h"
 #include "platform/core/log.h"
@@ -242,8 +244,9 @@ void EX_IncrementalManager::LoadDressStands() {
 }
 
 void EX_IncrementalManager::ApplySpoolsDamage() {
-  // The character rig under the game manager's player refreshes its carried spools' damage
-  // through its SetSpoolsDamage, which lands with CharacterController.
+  EX_GameManager* game = LevelGame();
+  if (!game || !Require(game->player, *game, "player")) return;
+  if (auto* rig = game->player->gameObject().GetInChildren<CharacterController>()) rig->SetSpoolsDamage();
 }
 
 bool EX_IncrementalManager::CallOperation(std::string_view name, const OpArg& arg) {
