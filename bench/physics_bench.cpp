@@ -5,40 +5,23 @@
 // report the same enter/exit stream over 10,000 steps.
 #include <benchmark/benchmark.h>
 
-#include <btBulletCollisionCommon.h>
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
+#include <btBulletCollisionCommon.h>
 
 #include <algorithm>
-#include <array>
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <random>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
 
+#include "allocation_counter.h"
 #include "platform/core/engine.h"
 #include "platform/physics/aabb.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-// Counting replacement of the global allocator; the matching delete frees with std::free.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -55,7 +38,9 @@ const Vec3 kShotVelocity{0, 0, 40};
 constexpr int kCheckSteps = 10000;
 
 // Volumes are numbered boxes 0..1999, then shots 2000..2063.
-bool IsShot(int index) { return index >= kBoxes; }
+bool IsShot(int index) {
+  return index >= kBoxes;
+}
 
 struct Layout {
   std::vector<Vec3> boxes, shots;
@@ -77,7 +62,9 @@ void AdvanceShot(Vec3& p) {
   p = p + kShotVelocity * kDt;
 }
 
-Aabb BoundsAround(Vec3 centre, float half) { return {centre - Vec3(half), centre + Vec3(half)}; }
+Aabb BoundsAround(Vec3 centre, float half) {
+  return {centre - Vec3(half), centre + Vec3(half)};
+}
 
 struct Change {
   int step, entered, lo, hi;
@@ -119,7 +106,8 @@ class PairDiff {
 
  private:
   static void Note(Stream& out, int step, int entered, std::uint64_t key) {
-    out.push_back({step, entered, static_cast<int>(key >> 32), static_cast<int>(key & 0xffffffffu)});
+    out.push_back(
+        {step, entered, static_cast<int>(key >> 32), static_cast<int>(key & 0xffffffffu)});
   }
   std::vector<std::uint64_t> last_;
 };
@@ -196,13 +184,18 @@ class NaiveTrack {
 
   void Step(Stream* out, int step) {
     for (Vec3& p : shots_) AdvanceShot(p);
-    for (int i = 0; i < kBoxes; ++i) bounds_[static_cast<std::size_t>(i)] = BoundsAround(boxes_[static_cast<std::size_t>(i)], kBoxHalf);
-    for (int k = 0; k < kShots; ++k) bounds_[static_cast<std::size_t>(kBoxes + k)] = BoundsAround(shots_[static_cast<std::size_t>(k)], kShotHalf);
+    for (int i = 0; i < kBoxes; ++i)
+      bounds_[static_cast<std::size_t>(i)] =
+          BoundsAround(boxes_[static_cast<std::size_t>(i)], kBoxHalf);
+    for (int k = 0; k < kShots; ++k)
+      bounds_[static_cast<std::size_t>(kBoxes + k)] =
+          BoundsAround(shots_[static_cast<std::size_t>(k)], kShotHalf);
     const int n = kBoxes + kShots;
     for (int i = 0; i < n; ++i)
       for (int j = i + 1; j < n; ++j) {
         // Every volume is a trigger; a pair needs a body, which only shots have.
-        if (!(hasBody_[static_cast<std::size_t>(i)] | hasBody_[static_cast<std::size_t>(j)])) continue;
+        if (!(hasBody_[static_cast<std::size_t>(i)] | hasBody_[static_cast<std::size_t>(j)]))
+          continue;
         if (bounds_[static_cast<std::size_t>(i)].Overlaps(bounds_[static_cast<std::size_t>(j)]))
           diff_.found.push_back(PairDiff::Key(i, j));
       }
@@ -222,18 +215,24 @@ class NaiveTrack {
 class BulletTrack {
  public:
   BulletTrack(const Layout& l, std::unique_ptr<btBroadphaseInterface> broadphase)
-      : dispatcher_(&config_), broadphase_(std::move(broadphase)),
-        world_(&dispatcher_, broadphase_.get(), &config_), boxShape_(btVector3(kBoxHalf, kBoxHalf, kBoxHalf)),
-        shotShape_(btVector3(kShotHalf, kShotHalf, kShotHalf)), boxes_(l.boxes), shots_(l.shots) {
+      : dispatcher_(&config_),
+        broadphase_(std::move(broadphase)),
+        world_(&dispatcher_, broadphase_.get(), &config_),
+        boxShape_(btVector3(kBoxHalf, kBoxHalf, kBoxHalf)),
+        shotShape_(btVector3(kShotHalf, kShotHalf, kShotHalf)),
+        boxes_(l.boxes),
+        shots_(l.shots) {
     broadphase_->getOverlappingPairCache()->setInternalGhostPairCallback(&ghostCallback_);
     world_.setForceUpdateAllAabbs(false);
     for (int i = 0; i < kBoxes; ++i) {
       auto ghost = std::make_unique<btPairCachingGhostObject>();
       ghost->setCollisionShape(&boxShape_);
       ghost->setWorldTransform(At(boxes_[static_cast<std::size_t>(i)]));
-      ghost->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE | btCollisionObject::CF_STATIC_OBJECT);
+      ghost->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE |
+                               btCollisionObject::CF_STATIC_OBJECT);
       ghost->setUserIndex(i);
-      world_.addCollisionObject(ghost.get(), btBroadphaseProxy::SensorTrigger, btBroadphaseProxy::DefaultFilter);
+      world_.addCollisionObject(ghost.get(), btBroadphaseProxy::SensorTrigger,
+                                btBroadphaseProxy::DefaultFilter);
       ghost->setActivationState(ISLAND_SLEEPING);
       objects_.push_back(std::move(ghost));
     }
@@ -244,7 +243,8 @@ class BulletTrack {
       shot->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
       shot->setUserIndex(kBoxes + k);
       shot->setActivationState(DISABLE_DEACTIVATION);
-      world_.addCollisionObject(shot.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+      world_.addCollisionObject(shot.get(), btBroadphaseProxy::DefaultFilter,
+                                btBroadphaseProxy::AllFilter);
       objects_.push_back(std::move(shot));
     }
     diff_.found.reserve(256);
@@ -262,15 +262,19 @@ class BulletTrack {
     world_.performDiscreteCollisionDetection();
     btBroadphasePairArray& pairs = world_.getPairCache()->getOverlappingPairArray();
     for (int p = 0; p < pairs.size(); ++p) {
-      const int a = static_cast<const btCollisionObject*>(pairs[p].m_pProxy0->m_clientObject)->getUserIndex();
-      const int b = static_cast<const btCollisionObject*>(pairs[p].m_pProxy1->m_clientObject)->getUserIndex();
+      const int a =
+          static_cast<const btCollisionObject*>(pairs[p].m_pProxy0->m_clientObject)->getUserIndex();
+      const int b =
+          static_cast<const btCollisionObject*>(pairs[p].m_pProxy1->m_clientObject)->getUserIndex();
       if (Bounds(a).Overlaps(Bounds(b))) diff_.found.push_back(PairDiff::Key(a, b));
     }
     diff_.Finish(out, step);
   }
 
  private:
-  static btTransform At(Vec3 p) { return btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)); }
+  static btTransform At(Vec3 p) {
+    return btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z));
+  }
   Aabb Bounds(int index) const {
     return IsShot(index) ? BoundsAround(shots_[static_cast<std::size_t>(index - kBoxes)], kShotHalf)
                          : BoundsAround(boxes_[static_cast<std::size_t>(index)], kBoxHalf);
@@ -287,7 +291,9 @@ class BulletTrack {
   PairDiff diff_;
 };
 
-std::unique_ptr<btBroadphaseInterface> TreeBroadphase() { return std::make_unique<btDbvtBroadphase>(); }
+std::unique_ptr<btBroadphaseInterface> TreeBroadphase() {
+  return std::make_unique<btDbvtBroadphase>();
+}
 // Sweep-and-prune over tight world bounds around the track.
 std::unique_ptr<btBroadphaseInterface> SweepBroadphase() {
   return std::make_unique<btAxisSweep3>(btVector3(-5, -1, -1), btVector3(5, 1, kTrackEnd + 2));
@@ -345,11 +351,17 @@ void BM_RunnerTrackPhysicsStep(benchmark::State& state) {
     return std::chrono::duration<double, std::nano>(Clock::now() - t0).count();
   };
   for (auto _ : state) {
-    const long before = allocations.load();
-    oursNs += timed([&] { for (int i = 0; i < kFastSteps; ++i) ours.Step(nullptr, 0); });
-    oursAllocations += allocations.load() - before;
-    treeNs += timed([&] { for (int i = 0; i < kFastSteps; ++i) tree.Step(nullptr, 0); });
-    sweepNs += timed([&] { for (int i = 0; i < kFastSteps; ++i) sweep.Step(nullptr, 0); });
+    const long before = bench::AllocationCount();
+    oursNs += timed([&] {
+      for (int i = 0; i < kFastSteps; ++i) ours.Step(nullptr, 0);
+    });
+    oursAllocations += bench::AllocationCount() - before;
+    treeNs += timed([&] {
+      for (int i = 0; i < kFastSteps; ++i) tree.Step(nullptr, 0);
+    });
+    sweepNs += timed([&] {
+      for (int i = 0; i < kFastSteps; ++i) sweep.Step(nullptr, 0);
+    });
     naiveNs += timed([&] { naive.Step(nullptr, 0); });
   }
   const double n = static_cast<double>(state.iterations());
@@ -364,7 +376,8 @@ void BM_RunnerTrackPhysicsStep(benchmark::State& state) {
   state.counters["all_pairs_over_ours"] = naive1 / ours1;
   state.counters["bullet_dbvt_over_ours"] = tree1 / ours1;
   state.counters["bullet_sap_over_ours"] = sweep1 / ours1;
-  state.counters["ours_allocations_per_step"] = static_cast<double>(oursAllocations) / (n * kFastSteps);
+  state.counters["ours_allocations_per_step"] =
+      static_cast<double>(oursAllocations) / (n * kFastSteps);
   if (oursAllocations != 0) state.SkipWithError("a steady step of our world allocated");
 }
 BENCHMARK(BM_RunnerTrackPhysicsStep)->Unit(benchmark::kMillisecond);

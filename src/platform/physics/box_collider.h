@@ -1,0 +1,16 @@
+// A box volume: `size` along the object's own axes, scaled by its world scale.
+#pragma once
+
+#include "platform/physics/collider.h"
+
+namespace sr {
+
+class BoxCollider final : public Collider {
+ public:
+  BoxCollider() : Collider(ShapeKind::Box) {}
+
+  // Full edge lengths in local units.
+  Vec3 size{1, 1, 1};
+};
+
+}  // namespace sr

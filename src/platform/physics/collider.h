@@ -1,0 +1,46 @@
+// Base of the box and sphere volumes that meet in the physics world. A collider takes part in
+// trigger pairs while it is enabled and its object is active; it belongs to the nearest body on its
+// object or an ancestor, and a collider without one is static.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/core/behaviour.h"
+#include "platform/core/math.h"
+#include "platform/physics/aabb.h"
+#include "platform/physics/world_shape.h"
+
+namespace sr {
+
+class PhysicsWorld;
+class Rigidbody;
+
+class Collider : public Behaviour {
+ public:
+  // Offset of the shape in the object's local space.
+  Vec3 centre{0, 0, 0};
+  // Pairs report trigger hooks only when at least one side is a trigger and one side has a body.
+  bool isTrigger = false;
+
+  [[nodiscard]] ShapeKind shape() const { return shape_; }
+  // The enabled body on this object, else on the nearest ancestor that has one; null when static.
+  [[nodiscard]] Rigidbody* attachedRigidbody() const;
+  // World-space bounds from the current transforms.
+  [[nodiscard]] Aabb bounds() const { return ShapeOf(*this).bounds; }
+
+  void OnEnabled() final;
+  void OnDisabled() final;
+
+ protected:
+  explicit Collider(ShapeKind shape) : shape_(shape) {}
+
+ private:
+  friend class PhysicsWorld;
+
+  ShapeKind shape_;
+  PhysicsWorld* world_ = nullptr;  // while registered
+  std::uint32_t slot_ = 0;         // the world's record of this collider, while registered
+  std::uint32_t serial_ = 0;       // changes at each registration, so stale events are dropped
+};
+
+}  // namespace sr
