@@ -21,12 +21,9 @@ constexpr float kPulse = 1.1f;
 constexpr float kPulseSeconds = 0.1f;
 constexpr float kColorSeconds = 0.2f;
 
-// Evolve level of a damage: one less than the thresholds reached; past the end of the colours it
-// drops to two below the colour count.
-long long EvolveLevel(float damage, const std::vector<int>& thresholds, std::size_t colorCount) {
-  long long count = 0;
-  for (int t : thresholds)
-    if (damage >= static_cast<float>(t)) ++count;
+// Evolve level from the count of thresholds a damage reaches: one less than the count; past the
+// end of the colours it drops to two below the colour count.
+long long EvolveLevel(long long count, std::size_t colorCount) {
   if (count - 1 >= static_cast<long long>(colorCount))
     return static_cast<long long>(colorCount) - 2;
   return count == 0 ? 0 : count - 1;
@@ -63,7 +60,7 @@ void SpoolController::SetColor() {
 
   const EX_GameManager* gm = EX_GameManager::Instance();
   if (!gm) return;
-  const long long level = EvolveLevel(_damage, gm->evolveDamages, gm->evolveColors.size());
+  const long long level = EvolveLevel(gm->EvolveThresholdsReached(_damage), gm->evolveColors.size());
   _evolveLevel = static_cast<int>(level);
   if (!Require(_ropeRenderer, *this, "_ropeRenderer")) return;
   tweens.FinishTweensOf(*_ropeRenderer);

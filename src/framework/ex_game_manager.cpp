@@ -18,6 +18,13 @@ int EX_GameManager::LevelNumber() {
   return (levels ? levels->currentLevelNumber : 0) + 1;
 }
 
+long long EX_GameManager::EvolveThresholdsReached(float damage) const {
+  long long count = 0;
+  for (int t : evolveDamages)
+    if (damage >= static_cast<float>(t)) ++count;
+  return count;
+}
+
 void EX_GameManager::OnFirstFrame() {
   Analytics().LevelStarted(LevelNumber());
   // The stage captions (HUD SetLevelNumber) are written here once the HUD exists.

@@ -46,6 +46,10 @@ class EX_GameManager : public GameManager<EX_GameManager> {
   void CharacterRagdoll(Transform& characterParent);
   void CharacterUnRagdoll(Transform& characterParent);
 
+  // How many of the ascending evolveDamages thresholds `damage` reaches; each reader turns the
+  // count into an index by its own rule.
+  [[nodiscard]] long long EvolveThresholdsReached(float damage) const;
+
   // The level number of reports and captions: the stored level counter + 1.
   [[nodiscard]] static int LevelNumber();
 

@@ -20,12 +20,10 @@ namespace {
 
 constexpr float kHitParticleSeconds = 2;
 
-// Colour index of a damage: one less than the thresholds reached. Past the end of the colours
-// the count drops to two below the colour count, so the index lands three below it.
-long long ColorIndex(float damage, const std::vector<int>& thresholds, std::size_t colorCount) {
-  long long count = 0;
-  for (int t : thresholds)
-    if (damage >= static_cast<float>(t)) ++count;
+// Colour index from the count of thresholds a damage reaches: one less than the count. Past the
+// end of the colours the count drops to two below the colour count, so the index lands three
+// below it.
+long long ColorIndex(long long count, std::size_t colorCount) {
   if (count - 1 >= static_cast<long long>(colorCount))
     count = static_cast<long long>(colorCount) - 2;
   return count == 0 ? 0 : count - 1;
@@ -62,7 +60,7 @@ void BulletBehaviour::damage(float value) {
 void BulletBehaviour::SetColor(bool right) {
   if (const EX_GameManager* gm = EX_GameManager::Instance();
       gm && Require(_ropeRenderer, *this, "_ropeRenderer")) {
-    const long long index = ColorIndex(_damage, gm->evolveDamages, gm->evolveColors.size());
+    const long long index = ColorIndex(gm->EvolveThresholdsReached(_damage), gm->evolveColors.size());
     _ropeRenderer->material().color = At(gm->evolveColors, index, *gm, "evolveColors");
   }
   if (right) {
