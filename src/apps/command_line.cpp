@@ -13,7 +13,8 @@ const char* Usage() {
          "options:\n"
          "  --data DIR        content folder (default: data/ beside the program or its source tree)\n"
          "  --profile DIR     player profile folder (default: $SPOOLRUN_PROFILE, else the user data folder)\n"
-         "  --frames N        sim: frames to run at 60 per second\n"
+         "  --frames N        sim: frames to run at 60 per second; play: frames before the screenshot\n"
+         "  --screenshot PNG  play: tap to start after 30 frames, save the last frame, close\n"
          "  --seed N          random seed\n";
 }
 
@@ -45,6 +46,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     } else if (arg == "--frames") {
       if (const char* v = value("--frames"); v && (!ParseNumber(v, cl.frames) || cl.frames < 0))
         cl.error = "--frames takes a whole number";
+    } else if (arg == "--screenshot") {
+      if (const char* v = value("--screenshot")) cl.screenshot = v;
     } else if (arg == "--seed") {
       if (const char* v = value("--seed"); v && !ParseNumber(v, cl.seed)) cl.error = "--seed takes a whole number";
     } else if (arg == "--help" || arg == "-h") {

@@ -3,6 +3,9 @@
 #include <cstdio>
 
 #include "content/game_scene.h"
+#ifdef SPOOLRUN_HAS_FRONTEND
+#include "frontend/desktop_host.h"
+#endif
 #include "framework/ex_game_manager.h"
 #include "platform/core/headless_host.h"
 #include "platform/services/json_lines_analytics.h"
@@ -51,8 +54,16 @@ int RunGame(const CommandLine& cl) {
   Engine engine(cl.seed);
   InstallGame(engine);
   engine.LoadScene(0);
-  if (cl.command == "play")
+  if (cl.command == "play") {
+#ifdef SPOOLRUN_HAS_FRONTEND
+    DesktopHost desktop(engine);
+    std::string why;
+    if (desktop.Open(why)) return desktop.Run({cl.screenshot, cl.frames});
+    std::printf("spoolrun: cannot open a window (%s); playing headless\n", why.c_str());
+#else
     std::printf("spoolrun: this build has no window; playing headless (see `spoolrun sim --help`)\n");
+#endif
+  }
   return RunHeadless(engine, cl);
 }
 

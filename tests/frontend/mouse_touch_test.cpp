@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "frontend/mouse_touch.h"
+#include "frontend/screen_fit.h"
+
+namespace sr {
+namespace {
+
+struct Seen {
+  TouchPhase phase;
+  Vec2 position;
+  Vec2 delta;
+};
+
+void ExpectTouch(const std::vector<Touch>& touches, const Seen& seen) {
+  ASSERT_EQ(touches.size(), 1u);
+  EXPECT_EQ(touches[0].fingerId, 0);
+  EXPECT_EQ(touches[0].phase, seen.phase);
+  EXPECT_EQ(touches[0].position, seen.position);
+  EXPECT_EQ(touches[0].deltaPosition, seen.delta);
+}
+
+TEST(MouseTouch, ADragReadsAsBeganMovedStationaryEndedWithPerFrameDeltas) {
+  MouseTouch mouse;
+  std::vector<Touch> touches;
+  mouse.Press({100, 200});
+  mouse.Move({104, 200});  // motion before the first frame shows on the next one
+  mouse.WriteTo(touches);
+  ExpectTouch(touches, {TouchPhase::Began, {100, 200}, {0, 0}});
+  mouse.Move({120, 195});
+  mouse.Move({130, 190});
+  mouse.WriteTo(touches);
+  ExpectTouch(touches, {TouchPhase::Moved, {130, 190}, {30, -10}});
+  mouse.WriteTo(touches);
+  ExpectTouch(touches, {TouchPhase::Stationary, {130, 190}, {0, 0}});
+  mouse.Release({135, 190});
+  mouse.WriteTo(touches);
+  ExpectTouch(touches, {TouchPhase::Ended, {135, 190}, {5, 0}});
+  mouse.WriteTo(touches);
+  EXPECT_TRUE(touches.empty());
+}
+
+TEST(MouseTouch, AClickBetweenTwoFramesStillGivesOneBeganAndOneEndedFrame) {
+  MouseTouch mouse;
+  std::vector<Touch> touches;
+  mouse.Press({50, 60});
+  mouse.Release({50, 60});
+  mouse.WriteTo(touches);
+  ExpectTouch(touches, {TouchPhase::Began, {50, 60}, {0, 0}});
+  mouse.WriteTo(touches);
+  ExpectTouch(touches, {TouchPhase::Ended, {50, 60}, {0, 0}});
+  mouse.WriteTo(touches);
+  EXPECT_TRUE(touches.empty());
+}
+
+TEST(MouseTouch, LosingTheMouseEndsTheTouchOnTheNextFrame) {
+  MouseTouch mouse;
+  std::vector<Touch> touches;
+  mouse.Press({10, 10});
+  mouse.WriteTo(touches);
+  mouse.Cancel();
+  EXPECT_FALSE(mouse.down());
+  mouse.WriteTo(touches);
+  ExpectTouch(touches, {TouchPhase::Ended, {10, 10}, {0, 0}});
+}
+
+// The runner steers by touch 0's x delta: a drag to the right in the window must grow it.
+TEST(ScreenFit, WindowDragsBecomeScreenPixelsWithYUp) {
+  const ScreenFit fit({540, 960});
+  EXPECT_EQ(fit.screen(), Vec2(1080, 1920));
+  EXPECT_EQ(fit.ToScreen({0, 960}), Vec2(0, 0));        // bottom left of the window
+  EXPECT_EQ(fit.ToScreen({540, 0}), Vec2(1080, 1920));  // top right
+  EXPECT_EQ(fit.ToWindow(fit.ToScreen({123, 456})), Vec2(123, 456));
+
+  MouseTouch mouse;
+  std::vector<Touch> touches;
+  mouse.Press(fit.ToScreen({100, 500}));
+  mouse.WriteTo(touches);
+  mouse.Move(fit.ToScreen({150, 480}));  // right and up on the screen
+  mouse.WriteTo(touches);
+  ASSERT_EQ(touches.size(), 1u);
+  EXPECT_EQ(touches[0].deltaPosition, Vec2(100, 40));
+}
+
+TEST(ScreenFit, KeepsTheWindowsAspectAndSurvivesAnEmptyWindow) {
+  EXPECT_EQ(ScreenFit({1000, 1000}).screen(), Vec2(1080, 1080));
+  const ScreenFit collapsed({0, 0});
+  EXPECT_GT(collapsed.scale(), 0);
+  EXPECT_GT(collapsed.screen().y, 0);
+}
+
+}  // namespace
+}  // namespace sr
