@@ -1,10 +1,17 @@
 #include "content/level_elements.h"
 
 #include <array>
+#include <string>
+#include <vector>
 
 #include "platform/core/game_object.h"
+#include "platform/core/scene.h"
 #include "platform/physics/box_collider.h"
 #include "platform/render/renderer.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "track/gate_behaviour.h"
 
 namespace sr {
 
@@ -31,6 +38,196 @@ ElementBuilder ParseTagTrigger(const Fields& f) {
   };
 }
 
+// One gate of a group, as authored.
+struct PlacedGate {
+  float x = 0;
+  float width = 4.5f;
+  GateBehaviour::GateTypes type = GateBehaviour::GateTypes::FireRate;
+  float value = 0;
+  bool limited = false;
+  float limit = 0;
+  bool locked = false;
+  float lock = 0;
+  bool fashion = false;
+  float fashionLevel = 0;
+  // [negative, zero or above]
+  std::vector<Color> colors{{0.85f, 0.15f, 0.15f, 1}, {0.15f, 0.7f, 0.3f, 1}};
+  std::vector<Color> materialColors{{0.95f, 0.25f, 0.25f, 0.55f}, {0.25f, 0.65f, 1, 0.55f}};
+  std::vector<Color> limitColors{{0.8f, 0.2f, 0.2f, 1}, {0.2f, 0.5f, 0.9f, 1}};
+};
+
+constexpr float kGateHeight = 3;
+constexpr float kGateDepth = 0.5f;
+constexpr int kFashionMarkers = 3;
+constexpr Color kLockedColor{0.4f, 0.4f, 0.45f, 0.7f};
+
+Material Named(std::string name, Color color) {
+  Material m;
+  m.name = std::move(name);
+  m.color = color;
+  return m;
+}
+
+void ReadColorPair(const Fields& f, const char* key, std::vector<Color>& out) {
+  std::vector<Color> read = out;
+  f.Read(key, read);
+  if (read.size() == 2)
+    out = std::move(read);
+  else
+    f.Problem(key, "expected two colours: [negative, zero or above]");
+}
+
+PlacedGate ParseGate(const Fields& f) {
+  f.RejectUnknown({"x", "width", "type", "value", "limit", "lock", "fashion", "colors",
+                   "materialColors", "limitColors"});
+  PlacedGate g;
+  f.Read("x", g.x);
+  f.Read("width", g.width);
+  if (!(g.width > 0)) f.Problem("width", "a gate needs a width above 0");
+  const std::string type = f.RequiredString("type");
+  if (type == "FireRate")
+    g.type = GateBehaviour::GateTypes::FireRate;
+  else if (type == "Damage")
+    g.type = GateBehaviour::GateTypes::Damage;
+  else if (type == "Range")
+    g.type = GateBehaviour::GateTypes::Range;
+  else if (!type.empty())
+    f.Problem("type", "expected \"FireRate\", \"Damage\" or \"Range\"");
+  f.Read("value", g.value);
+  g.limited = f.Has("limit");
+  f.Read("limit", g.limit);
+  g.locked = f.Has("lock");
+  f.Read("lock", g.lock);
+  // A lock of 0 or less would open at set-up yet keep showing its bar.
+  if (g.locked && !(g.lock > 0)) f.Problem("lock", "a locked gate needs a lock above 0");
+  g.fashion = f.Has("fashion");
+  f.Read("fashion", g.fashionLevel);
+  ReadColorPair(f, "colors", g.colors);
+  ReadColorPair(f, "materialColors", g.materialColors);
+  ReadColorPair(f, "limitColors", g.limitColors);
+  return g;
+}
+
+GameObject& Child(GameObject& parent, std::string name, Vec3 at = {0, 0, 0}, bool active = true) {
+  GameObject& child = parent.scene().CreateObject(std::move(name), &parent.transform());
+  child.transform().localPosition(at);
+  if (!active) child.SetActive(false);
+  return child;
+}
+
+Text& AddLabel(GameObject& object, float size) {
+  Text& text = object.Add<Text>();
+  text.fontSize = size;
+  text.maxFontSize = size;
+  return text;
+}
+
+Renderer& AddBox(GameObject& object, Vec3 scale, Material material) {
+  object.transform().localScale(scale);
+  Renderer& renderer = object.Add<Renderer>();
+  renderer.material() = std::move(material);
+  return renderer;
+}
+
+// One gate: a trigger the runner and the shots meet, the doorway pieces and its world labels.
+// Every display starts hidden; the gate shows the ones its kind needs when it sets itself up.
+GateBehaviour& BuildGate(GameObject& group, const PlacedGate& g) {
+  GameObject& root = Child(group, "StatGate", {g.x, 0, 0});
+  auto& collider = root.Add<BoxCollider>();
+  collider.isTrigger = true;
+  collider.centre = {0, kGateHeight / 2, 0};
+  collider.size = {g.width, kGateHeight, kGateDepth};
+  GateBehaviour& gate = root.Add<GateBehaviour>();
+  gate._gateType = g.type;
+  gate._gateValue = g.value;
+  gate.isLimitedGate = g.limited;
+  gate.LimitValue = g.limit;
+  gate.isLockedGate = g.locked;
+  gate._lockedGateValue = g.lock;
+  gate.isFasionGate = g.fashion;
+  gate._fashionGateValue = g.fashionLevel;
+  gate.GateMaterials = {Named("GateNegative", g.materialColors[0]),
+                        Named("GatePositive", g.materialColors[1])};
+  gate.LimitedMaterials = {Named("LimitNegative", g.limitColors[0]),
+                           Named("LimitPositive", g.limitColors[1])};
+  gate.GateColors = g.colors;
+  gate.LockedGateMaterial = Named("GateLocked", kLockedColor);
+  gate.LockedLimitedGateMaterial = Named("LimitLocked", kLockedColor);
+
+  const Vec3 panel{g.width, kGateHeight, 0.1f};
+  GameObject& holder = Child(root, "GateHolder", {0, kGateHeight / 2, 0});
+  AddBox(holder, panel, Named("GateHolder", kLockedColor));
+  gate.GateHolder = holder;
+  GameObject& visual = Child(root, "Gate", {0, 0, 0}, false);
+  gate.Gate = visual;
+  GameObject& door = Child(visual, "GateObject", {0, kGateHeight / 2, 0});
+  AddBox(door, panel, gate.GateMaterials[1]);
+  gate.GateObject = door;
+
+  const Vec3 labelAt{0, kGateHeight * 0.6f, -0.2f};
+  GameObject& canvas = Child(root, "GateCanvas", labelAt, false);
+  canvas.Add<Canvas>().space = Canvas::Space::World;
+  gate.GateCanvas = canvas;
+  Image& background = Child(canvas, "GateBG").Add<Image>();
+  background.sprite = "GateBG";
+  gate.GateBG = background;
+  gate.GateTitleText = AddLabel(Child(canvas, "GateTitleText", {0, 0.6f, 0}), 0.5f);
+  gate.GateValueText = AddLabel(Child(canvas, "GateValueText", {0, -0.2f, 0}), 1);
+
+  if (g.limited) {
+    const float top = kGateHeight + 0.3f;
+    GameObject& bar = Child(visual, "LimitedObject", {0, top, 0});
+    AddBox(bar, {g.width, 0.6f, 0.15f}, gate.LimitedMaterials[1]);
+    gate.LimitedObject = bar;
+    GameObject& limitHolder = Child(root, "LimitHolder", {0, top, -0.2f}, false);
+    limitHolder.Add<Canvas>().space = Canvas::Space::World;
+    gate.LimitHolder = limitHolder;
+    gate.LimitText = AddLabel(Child(limitHolder, "LimitText", {0, 0, 0}, false), 0.5f);
+  }
+
+  if (g.locked) {
+    GameObject& lockCanvas = Child(root, "LockedGateCanvas", labelAt, false);
+    lockCanvas.Add<Canvas>().space = Canvas::Space::World;
+    gate.LockedGateCanvas = lockCanvas;
+    Child(lockCanvas, "LockIcon", {0, 0.5f, 0}).Add<Image>().sprite = "Lock";
+    Image& slider = Child(lockCanvas, "LockedGateSlider", {0, -0.3f, 0}).Add<Image>();
+    slider.sprite = "LockBar";
+    gate.LockedGateSlider = slider;
+  }
+
+  if (g.fashion) {
+    GameObject& fashionCanvas = Child(root, "FashionGateCanvas", labelAt, false);
+    fashionCanvas.Add<Canvas>().space = Canvas::Space::World;
+    gate.fashionGateCanvas = fashionCanvas;
+    gate.fashionGateText = AddLabel(Child(fashionCanvas, "FashionGateText", {0, 0.5f, 0}), 0.8f);
+    GameObject& scores = Child(fashionCanvas, "FashionScores", {0, -0.4f, 0});
+    gate.fashionScores = scores.transform();
+    for (int i = 0; i < kFashionMarkers; ++i) {
+      GameObject& marker =
+          Child(scores, "Score", {(i - (kFashionMarkers - 1) / 2.0f) * 0.5f, 0, 0});
+      Child(marker, "Frame").Add<Image>().sprite = "ScoreFrame";
+      Child(marker, "Fill").Add<Image>().sprite = "ScoreFill";
+    }
+  }
+  return gate;
+}
+
+// Gates standing side by side: passing any one of them sinks the whole group.
+ElementBuilder ParseGateGroup(const Fields& f) {
+  f.RejectUnknown({"kind", "position", "rotation", "scale", "gates"});
+  std::vector<PlacedGate> gates;
+  for (const Fields& g : f.Array("gates")) gates.push_back(ParseGate(g));
+  if (gates.empty()) f.Problem("gates", "a gate group needs at least one gate");
+  return [gates](GameObject& object) {
+    std::vector<GateBehaviour*> built;
+    built.reserve(gates.size());
+    for (const PlacedGate& g : gates) built.push_back(&BuildGate(object, g));
+    for (GateBehaviour* gate : built)
+      for (GateBehaviour* other : built)
+        if (other != gate) gate->NeighbourGates.emplace_back(other);
+  };
+}
+
 constexpr char kFinish[] = "Finish";
 constexpr char kEnd[] = "End";
 
@@ -43,6 +240,7 @@ constexpr std::array kKinds{
     Kind{"Floor", &ParseFloor},
     Kind{"Finish", &ParseTagTrigger<kFinish>},
     Kind{"End", &ParseTagTrigger<kEnd>},
+    Kind{"GateGroup", &ParseGateGroup},
 };
 
 }  // namespace
