@@ -11,10 +11,6 @@
 #include "platform/render/camera.h"
 #include "platform/render/particle_effect.h"
 #include "platform/render/renderer.h"
-#include "platform/ui/button.h"
-#include "platform/ui/canvas.h"
-#include "platform/ui/layout_rect.h"
-#include "platform/ui/text.h"
 
 namespace sr {
 
@@ -129,28 +125,6 @@ void BuildCameraRig(const Fields& f, EX_CameraManager& rig) {
   }
 }
 
-// The start control: a full-screen tap area that starts the run and hides itself.
-void BuildStartControl(GameObject& gameManager) {
-  GameObject& canvas = NewObject("StartCanvas");
-  canvas.Add<Canvas>().sortOrder = 10;
-  canvas.Add<LayoutRect>();
-  GameObject& tap = NewObject("TapToStart", &canvas.transform());
-  auto& area = tap.Add<LayoutRect>();
-  area.anchorMin = {0, 0};
-  area.anchorMax = {1, 1};
-  area.size = {0, 0};
-  auto& button = tap.Add<Button>();
-  button.Bind(gameManager, "StartGame");
-  button.Bind(tap, "SetActive", 0);
-  GameObject& caption = NewObject("Caption", &tap.transform());
-  auto& rect = caption.Add<LayoutRect>();
-  rect.anchorMin = rect.anchorMax = {0.5f, 0.3f};
-  rect.size = {600, 120};
-  auto& text = caption.Add<Text>();
-  text.text = "TAP TO PLAY";
-  text.fontSize = 64;
-}
-
 }  // namespace
 
 void BuildFrameworkObjects(Engine& engine, GameConfig& config) {
@@ -163,7 +137,6 @@ void BuildFrameworkObjects(Engine& engine, GameConfig& config) {
   ReadGameManager(config.Section("EX_GameManager"), managers.Add<EX_GameManager>());
   GameObject& banner = NewObject("Banner");
   managers.Get<EX_GameManager>()->Banner = &banner;
-  BuildStartControl(managers);
 
   NewObject("ObjectPool").Add<ObjectPool>();
 

@@ -9,6 +9,7 @@ namespace sr {
 void BuildGameScene(Engine& engine, GameConfig& config) {
   BuildFrameworkObjects(engine, config);
   BuildEconomyObjects(engine, config);
+  BuildHudObjects(engine, config);
   BuildPlayerObjects(engine, config);
   BuildLevelObjects(engine, config);
 }

@@ -17,6 +17,8 @@ void BuildGameScene(Engine& engine, GameConfig& config);
 // Each reads its sections of the config and registers its templates first.
 void BuildFrameworkObjects(Engine& engine, GameConfig& config);
 void BuildEconomyObjects(Engine& engine, GameConfig& config);
+// The HUD manager and its overlay; after the economy objects, whose strip it slides.
+void BuildHudObjects(Engine& engine, GameConfig& config);
 void BuildPlayerObjects(Engine& engine, GameConfig& config);
 // Last: the level manager, whose creation instantiates the level content.
 void BuildLevelObjects(Engine& engine, GameConfig& config);

@@ -2,6 +2,8 @@
 
 #include "economy_ui/ex_currency_manager.h"
 #include "economy_ui/ex_incremental_manager.h"
+#include "economy_ui/ex_ui_manager.h"
+#include "economy_ui/stage_ui_manager.h"
 #include "framework/event_manager.h"
 #include "framework/ex_camera_manager.h"
 #include "framework/ex_level_manager.h"
@@ -27,7 +29,7 @@ long long EX_GameManager::EvolveThresholdsReached(float damage) const {
 
 void EX_GameManager::OnFirstFrame() {
   Analytics().LevelStarted(LevelNumber());
-  // The stage captions (HUD SetLevelNumber) are written here once the HUD exists.
+  if (EX_UIManager* hud = EX_UIManager::Instance()) hud->SetLevelNumber();
   if (GameObject* banner = Banner.get()) banner->SetActive(false);
 }
 
@@ -44,11 +46,12 @@ void EX_GameManager::StartGame() {
 void EX_GameManager::Win() {
   if (state == STATE::Lose || state == STATE::Win) return;
   Analytics().LevelCompleted(LevelNumber());
+  if (EX_UIManager* hud = EX_UIManager::Instance()) hud->ConfettiEnable();
   const EX_LevelManager* levels = EX_LevelManager::Instance();
   Settings().SetInt("level", (levels ? levels->currentLevelNumber : 0) + 1);
   state = STATE::Win;
   Haptics().Play(HapticPreset::Success);
-  // Confetti and the level-complete panel (HUD) follow here once the HUD exists.
+  if (EX_UIManager* hud = EX_UIManager::Instance()) hud->ShowLevelCompletePanel(3);
 }
 
 void EX_GameManager::Lose() {
@@ -56,15 +59,15 @@ void EX_GameManager::Lose() {
   Analytics().LevelFailed(LevelNumber());
   state = STATE::Lose;
   Haptics().Play(HapticPreset::Failure);
-  // The game-over panel (HUD) opens here once the HUD exists.
+  if (EX_UIManager* hud = EX_UIManager::Instance()) hud->ShowGameOverPanel();
 }
 
 void EX_GameManager::NextStage() {
   if (currentStageIndex + 1 < stageCount) {
     ++currentStageIndex;
-    // The stage indicator (StageUIManager.NextStage) advances here once the HUD exists.
+    if (StageUIManager* row = StageUIManager::Instance()) row->NextStage();
   } else {
-    // The stage indicator finishes (StageUIManager.Finish) here once the HUD exists.
+    if (StageUIManager* row = StageUIManager::Instance()) row->Finish();
     Win();
   }
 }

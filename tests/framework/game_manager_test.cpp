@@ -57,11 +57,12 @@ TEST_F(GameManagerFlow, SceneStartsPausedAndReportsTheLevel) {
 }
 
 TEST_F(GameManagerFlow, TheStartControlStartsTheRunOnceAndHides) {
-  GameObject* tap = world.engine.scene().Find("TapToStart");
+  GameObject* tap = world.engine.scene().Find("PlayButton");
   ASSERT_NE(tap, nullptr);
   ASSERT_TRUE(tap->Get<Button>()->Click());
   EXPECT_EQ(gm->state, EX_GameManager::STATE::Play);
   EXPECT_FALSE(tap->activeSelf());
+  EXPECT_FALSE(tap->Get<Button>()->Click());
 }
 
 TEST_F(GameManagerFlow, WinTwiceAdvancesTheLevelOnceAndLoseAfterwardsIsIgnored) {

@@ -1,0 +1,285 @@
+// The HUD part of the game scene: the HUD manager and its overlay (start control, stage caption,
+// toggles, progress bar, stage row, confetti, level-complete, revive and game-over panels), every
+// control wired to its operation by name, with the colours and looks of the "HUD" section.
+#include <string>
+#include <vector>
+
+#include "content/game_scene.h"
+#include "economy_ui/ex_incremental_manager.h"
+#include "economy_ui/ex_ui_manager.h"
+#include "economy_ui/stage_ui_manager.h"
+#include "framework/ex_game_manager.h"
+#include "platform/render/audio_listener.h"
+#include "platform/render/camera.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/layout_rect.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
+
+namespace sr {
+
+namespace {
+
+struct HudLook {
+  Color panelColor{0.04f, 0.05f, 0.12f, 0.78f};
+  Color confirmColor{0.2f, 0.72f, 0.38f, 1};
+  Color declineColor{0.86f, 0.33f, 0.3f, 1};
+  Color toggleOffColor{0.45f, 0.45f, 0.5f, 1};
+  Color reviveBarColor{0.98f, 0.78f, 0.2f, 1};
+  Color rewardColor{1, 0.85f, 0.25f, 1};
+  std::vector<Color> confettiColors{{0.95f, 0.3f, 0.4f, 1}, {0.3f, 0.75f, 0.95f, 1}, {1, 0.85f, 0.25f, 1}};
+  Vec2 stageIndicatorSize{28, 28};
+  Color stageIndicatorColor{1, 1, 1, 1};
+  std::string currentSprite = "StageCurrent";
+  std::string completedSprite = "StageCompleted";
+};
+
+HudLook ReadLook(const Fields& f) {
+  f.RejectUnknown({"panelColor", "confirmColor", "declineColor", "toggleOffColor", "reviveBarColor",
+                   "rewardColor", "confettiColors", "stageIndicatorSize", "stageIndicatorColor",
+                   "currentSprite", "completedSprite"});
+  HudLook look;
+  f.Read("panelColor", look.panelColor);
+  f.Read("confirmColor", look.confirmColor);
+  f.Read("declineColor", look.declineColor);
+  f.Read("toggleOffColor", look.toggleOffColor);
+  f.Read("reviveBarColor", look.reviveBarColor);
+  f.Read("rewardColor", look.rewardColor);
+  f.Read("confettiColors", look.confettiColors);
+  f.Read("stageIndicatorSize", look.stageIndicatorSize);
+  f.Read("stageIndicatorColor", look.stageIndicatorColor);
+  f.Read("currentSprite", look.currentSprite);
+  f.Read("completedSprite", look.completedSprite);
+  if (look.confettiColors.empty()) f.Problem("confettiColors", "needs at least one colour");
+  // Indicators sit 30 units apart; wider ones would overlap.
+  if (!(look.stageIndicatorSize.x > 0 && look.stageIndicatorSize.x <= 30 && look.stageIndicatorSize.y > 0))
+    f.Problem("stageIndicatorSize", "the width must be in (0, 30] and the height above 0");
+  return look;
+}
+
+LayoutRect& Place(GameObject& object, Vec2 anchor, Vec2 position, Vec2 size, Vec2 pivot = {0.5f, 0.5f}) {
+  LayoutRect& rect = object.Add<LayoutRect>();
+  rect.anchorMin = rect.anchorMax = anchor;
+  rect.pivot = pivot;
+  rect.anchoredPosition = position;
+  rect.size = size;
+  return rect;
+}
+
+void Fill(GameObject& object) {
+  LayoutRect& rect = object.Add<LayoutRect>();
+  rect.anchorMin = {0, 0};
+  rect.anchorMax = {1, 1};
+  rect.size = {0, 0};
+}
+
+Text& Label(GameObject& object, std::string text, float fontSize, Color color = {1, 1, 1, 1}) {
+  Text& label = object.Add<Text>();
+  label.text = std::move(text);
+  label.fontSize = fontSize;
+  label.maxFontSize = fontSize;
+  label.color = color;
+  return label;
+}
+
+GameObject& Child(GameObject& parent, std::string name) {
+  return parent.scene().CreateObject(std::move(name), &parent.transform());
+}
+
+// A caption filling its parent.
+Text& Caption(GameObject& parent, std::string text, float fontSize) {
+  GameObject& caption = Child(parent, "Text");
+  Fill(caption);
+  return Label(caption, std::move(text), fontSize);
+}
+
+// A button with a coloured face and a caption, calling `operation` on `target`.
+GameObject& MakeButton(GameObject& parent, std::string name, Vec2 anchor, Vec2 size, Color face,
+                       std::string caption, GameObject& target, std::string operation) {
+  GameObject& button = Child(parent, std::move(name));
+  Place(button, anchor, {0, 0}, size);
+  Image& image = button.Add<Image>();
+  image.sprite = "Button";
+  image.color = face;
+  button.Add<Button>().Bind(target, std::move(operation));
+  Caption(button, std::move(caption), size.y * 0.45f);
+  return button;
+}
+
+GameObject& Panel(GameObject& canvas, std::string name, const HudLook& look, std::string title) {
+  GameObject& panel = Child(canvas, std::move(name));
+  Fill(panel);
+  panel.Add<Image>().color = look.panelColor;  // dims the game and catches clicks behind it
+  GameObject& heading = Child(panel, "Title");
+  Place(heading, {0.5f, 0.7f}, {0, 0}, {960, 150});
+  Label(heading, std::move(title), 100);
+  return panel;
+}
+
+// A toggle: a button whose two children are the looks for off ([0]) and on ([1]).
+GameObject& Toggle(GameObject& parent, std::string name, float x, std::string caption, const HudLook& look,
+                   GameObject& hud, std::string operation, std::vector<Ref<GameObject>>& looks) {
+  GameObject& toggle = Child(parent, name);
+  Place(toggle, {0, 1}, {x, -60}, {120, 120}, {0, 1});
+  toggle.Add<Button>().Bind(hud, std::move(operation));
+  const Color faces[] = {look.toggleOffColor, look.confirmColor};
+  const char* states[] = {"Off", "On"};
+  for (int i = 0; i < 2; ++i) {
+    GameObject& state = Child(toggle, name + states[i]);
+    Fill(state);
+    Image& image = state.Add<Image>();
+    image.sprite = "Toggle";
+    image.color = faces[i];
+    GameObject& label = Child(state, "Name");
+    Place(label, {0.5f, 0.68f}, {0, 0}, {110, 40});
+    Label(label, caption, 26);
+    GameObject& value = Child(state, "State");
+    Place(value, {0.5f, 0.3f}, {0, 0}, {110, 44});
+    Label(value, i == 0 ? "OFF" : "ON", 36);
+    looks.emplace_back(state);
+  }
+  return toggle;
+}
+
+void RegisterStageIndicator(Engine& engine, const HudLook& look) {
+  engine.prefabs().Register("StageIndicator", [look](GameObject& root) {
+    Place(root, {0.5f, 0.5f}, {0, 0}, look.stageIndicatorSize);
+    root.Add<Image>().color = look.stageIndicatorColor;
+    GameObject& number = Child(root, "Number");
+    Fill(number);
+    Label(number, "", look.stageIndicatorSize.y * 0.7f, {0.1f, 0.1f, 0.15f, 1});
+  });
+}
+
+// Pieces spread over the top of the screen, clear of the panels' buttons.
+void BuildConfetti(GameObject& confetti, const HudLook& look) {
+  Fill(confetti);
+  constexpr int kPieces = 28;
+  for (int i = 0; i < kPieces; ++i) {
+    GameObject& piece = Child(confetti, "Piece");
+    const float x = 0.04f + 0.92f * static_cast<float>((i * 37) % kPieces) / (kPieces - 1);
+    const float y = 0.8f + 0.17f * static_cast<float>((i * 11) % 7) / 6.0f;
+    const bool tall = i % 2 == 0;
+    Place(piece, {x, y}, {0, 0}, tall ? Vec2{14, 30} : Vec2{24, 14});
+    const std::size_t colour = look.confettiColors.empty() ? 0 : static_cast<std::size_t>(i) % look.confettiColors.size();
+    piece.Add<Image>().color = look.confettiColors.empty() ? Color{1, 1, 1, 1} : look.confettiColors[colour];
+  }
+}
+
+}  // namespace
+
+void BuildHudObjects(Engine& engine, GameConfig& config) {
+  const HudLook look = ReadLook(config.Section("HUD"));
+  RegisterStageIndicator(engine, look);
+
+  Scene& scene = engine.scene();
+  scene.BeginBuild();
+
+  GameObject& hudObject = scene.CreateObject("EX_UIManager");
+  EX_UIManager& hud = hudObject.Add<EX_UIManager>();
+  EX_GameManager* game = scene.FindFirstActive<EX_GameManager>();
+
+  // The sound toggle switches the main camera's listener.
+  std::vector<Camera*> cameras = scene.FindAll<Camera>();
+  Camera* main = cameras.empty() ? nullptr : cameras.front();
+  for (Camera* camera : cameras)
+    if (camera->gameObject().CompareTag("MainCamera")) {
+      main = camera;
+      break;
+    }
+  if (main && !main->gameObject().Get<AudioListener>()) main->gameObject().Add<AudioListener>();
+
+  GameObject& canvasObject = scene.CreateObject("HudCanvas");
+  canvasObject.Add<Canvas>().sortOrder = 5;  // under the money counter and the upgrade strip
+  Fill(canvasObject);
+
+  // The start control: a tap anywhere not taken by another control starts the run once.
+  GameObject& start = Child(canvasObject, "PlayButton");
+  Fill(start);
+  Button& startButton = start.Add<Button>();
+  if (game) startButton.Bind(game->gameObject(), "StartGame");
+  startButton.Bind(hudObject, "PlayButton");
+  GameObject& startCaption = Child(start, "Caption");
+  Place(startCaption, {0.5f, 0.32f}, {0, 0}, {700, 120});
+  Label(startCaption, "TAP TO PLAY", 72);
+  hud.playButton = start;
+
+  GameObject& playUi = Child(canvasObject, "PlayUI");
+  Fill(playUi);
+  hud.playUi = playUi;
+  GameObject& levelText = Child(playUi, "LevelText");
+  Place(levelText, {0.5f, 1}, {0, -170}, {480, 90}, {0.5f, 1});
+  hud.levelTxts.emplace_back(Label(levelText, "STAGE", 64));
+  GameObject& progress = Child(playUi, "ProgressSlider");
+  Place(progress, {0.5f, 1}, {0, -280}, {600, 28}, {0.5f, 1});
+  hud.progressionSlider = progress.Add<Slider>();
+  Toggle(playUi, "HapticButton", 30, "VIBRATE", look, hudObject, "HapticButton", hud.HapticButtonUIs);
+  Toggle(playUi, "SoundButton", 170, "SOUND", look, hudObject, "SoundButton", hud.SoundButtonUIs);
+
+  GameObject& row = Child(playUi, "StageIndicators");
+  Place(row, {0.5f, 1}, {0, -330}, look.stageIndicatorSize, {0.5f, 1});
+  StageUIManager& stages = row.Add<StageUIManager>();
+  stages.stageIndicatorPrefab = engine.prefabs().Find("StageIndicator");
+  stages.currentSprite = look.currentSprite;
+  stages.completedSprite = look.completedSprite;
+  // Levels of one stage show no row.
+  if (game && game->stageCount > 1) stages.StartStageUIManager();
+
+  GameObject& complete = Panel(canvasObject, "LevelCompletePanel", look, "LEVEL COMPLETE!");
+  hud.levelCompletePanel = complete;
+  GameObject& moneyLine = Child(complete, "MoneyLine");
+  Place(moneyLine, {0.5f, 0.6f}, {0, 0}, {520, 130});
+  moneyLine.Add<Image>().sprite = "MoneyPanel";
+  GameObject& moneyIcon = Child(moneyLine, "MoneyIcon");
+  Place(moneyIcon, {0, 0.5f}, {16, 0}, {90, 90}, {0, 0.5f});
+  moneyIcon.Add<Image>().sprite = "Money";
+  GameObject& money = Child(moneyLine, "LevelCollectedMoneyText");
+  Place(money, {0.5f, 0.5f}, {50, 0}, {380, 110});
+  hud.levelCollectedMoneyText = Label(money, "0", 80);
+  GameObject& reward = Child(complete, "Reward");
+  Place(reward, {0.5f, 0.51f}, {0, 0}, {700, 90});
+  Label(reward, "MONEY BANKED!", 60, look.rewardColor);
+  hud.reward = reward;
+  hud.cntIncButton =
+      MakeButton(complete, "ContinueButton", {0.5f, 0.42f}, {520, 140}, look.confirmColor, "CONTINUE", hudObject, "ShowReward");
+  hud.nextLevelButton = MakeButton(complete, "NextLevelButton", {0.5f, 0.42f}, {520, 140}, look.confirmColor,
+                                   "NEXT LEVEL", hudObject, "NextLevelButton");
+  MakeButton(complete, "ReplayButton", {0.5f, 0.32f}, {360, 100}, look.toggleOffColor, "REPLAY", hudObject, "ReplayButton");
+  // The strip the level-complete panel slides in and out is the economy's upgrade strip.
+  if (EX_IncrementalManager* upgrades = scene.FindFirstActive<EX_IncrementalManager>();
+      upgrades && upgrades->IncrementalButtons)
+    hud.Incrementals = upgrades->IncrementalButtons->transform();
+
+  GameObject& revive = Panel(canvasObject, "RevivePanel", look, "REVIVE?");
+  hud.revivePanel = revive;
+  GameObject& barBack = Child(revive, "FillbarBack");
+  Place(barBack, {0.5f, 0.58f}, {0, 0}, {760, 56});
+  barBack.Add<Image>().color = {0, 0, 0, 0.6f};
+  GameObject& bar = Child(barBack, "Fillbar");
+  Fill(bar);
+  Image& fill = bar.Add<Image>();
+  fill.color = look.reviveBarColor;
+  hud.fillbar = fill;
+  MakeButton(revive, "ReviveButton", {0.5f, 0.45f}, {520, 140}, look.confirmColor, "REVIVE", hudObject, "ReviveButton");
+  MakeButton(revive, "SkipButton", {0.5f, 0.35f}, {360, 100}, look.toggleOffColor, "NO THANKS", hudObject, "SkipButton");
+
+  GameObject& over = Panel(canvasObject, "GameOverPanel", look, "LEVEL FAILED");
+  hud.gameOverPanel = over;
+  MakeButton(over, "ReplayButton", {0.5f, 0.45f}, {520, 140}, look.declineColor, "TRY AGAIN", hudObject, "ReplayButton");
+  MakeButton(over, "HomeButton", {0.5f, 0.35f}, {360, 100}, look.toggleOffColor, "HOME", hudObject, "HomeButton");
+
+  // Over the panels' dimming, clear of their buttons.
+  GameObject& confetti = Child(canvasObject, "Confetti");
+  BuildConfetti(confetti, look);
+  hud.confetti = confetti;
+
+  for (GameObject* hidden :
+       {&complete, &revive, &over, &confetti, &reward, hud.cntIncButton.get(), hud.nextLevelButton.get()})
+    hidden->SetActive(false);
+
+  scene.EndBuild();
+}
+
+}  // namespace sr
