@@ -7,6 +7,7 @@
 
 #include "framework/ex_game_manager.h"
 #include "platform/core/content_checks.h"
+#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/render/renderer.h"
 #include "platform/text/number_format.h"
@@ -20,6 +21,15 @@ namespace {
 constexpr float kPulse = 1.1f;
 constexpr float kPulseSeconds = 0.1f;
 constexpr float kColorSeconds = 0.2f;
+constexpr float kThrowSeconds = 0.5f;
+constexpr float kThrowPower = 3;
+constexpr float kThrowAhead = 4;
+constexpr float kConveyorHeight = 1.3f;
+constexpr float kHopSeconds = 0.2f;
+constexpr float kParkSeconds = 0.5f;
+constexpr float kParkSettleSeconds = 0.2f;
+constexpr float kParkedY = 0.5f;
+constexpr Vec3 kSpin{0, 0, 360};
 
 // Evolve level from the count of thresholds a damage reaches: one less than the count; past the
 // end of the colours it drops to two below the colour count.
@@ -72,6 +82,68 @@ Color SpoolController::GetColor() const {
   const Renderer* renderer = _ropeRenderer.get();
   if (!renderer || renderer->materials.empty()) return {};
   return renderer->materials.front().color;
+}
+
+Transform* SpoolController::FindNearestConveyor() {
+  Transform* best = nullptr;
+  float bestDistance = std::numeric_limits<float>::infinity();
+  const Vec3 at = transform().position();
+  for (Station* station : CurrentScene().FindAll<Station>()) {
+    Transform* conveyor = station->spoolConveyor();
+    if (!conveyor) continue;
+    const float d = glm::distance(at, conveyor->position());
+    if (d < bestDistance) {
+      bestDistance = d;
+      best = conveyor;
+      _trigger = station->ropeAreaTrigger();
+    }
+  }
+  return best;
+}
+
+void SpoolController::Collect() {
+  const float z0 = transform().position().z;
+  Transform* conveyor = FindNearestConveyor();
+  if (!conveyor) return;
+  const float x = conveyor->position().x;
+  TweenEngine& tweens = Tweens();
+  tweens.TurnBy(transform(), kSpin, kThrowSeconds, Axes::Local).WithEase(Ease::InQuad);
+  const Ref<SpoolController> self(this);
+  tweens.JumpTo(transform(), {x, kConveyorHeight, z0 + kThrowAhead}, kThrowPower, 1, kThrowSeconds)
+      .WithEase(Ease::InQuad)
+      .OnDone([self] {
+        if (!self) return;
+        Transform& t = self->transform();
+        Tweens().JumpTo(t, t.position(), 1, 1, kHopSeconds);
+        self->_move = true;
+      });
+}
+
+void SpoolController::OnFrame() {
+  if (_collected) return;
+  Transform& t = transform();
+  if (_move) t.position(t.position() + Vec3(0, 0, _speed * GameTime().deltaTime));
+  const Transform* line = _trigger.get();
+  // The arrival does not wait for the ride: a spool thrown from past the line parks at once.
+  if (!line || t.position().z < line->position().z) return;
+  _collected = true;
+  const Station* station = line->gameObject().GetInParent<Station>();
+  Transform* area = station ? station->ropeArea() : nullptr;
+  if (!area) {
+    ReportContentError(*this, "_trigger", "the rope-area trigger has no station with a rope area");
+    return;
+  }
+  for (Transform* slot : area->children()) {
+    if (slot->childCount() != 0) continue;
+    t.SetParent(slot, true);
+    TweenEngine& tweens = Tweens();
+    tweens.TurnBy(t, kSpin, kParkSeconds, Axes::Local).WithEase(Ease::InQuad);
+    const Ref<SpoolController> self(this);
+    tweens.JumpLocalTo(t, {0, 2, 0}, 2, 1, kParkSeconds).WithEase(Ease::InQuad).OnDone([self] {
+      if (self) Tweens().MoveLocalY(self->transform(), kParkedY, kParkSettleSeconds);
+    });
+    return;
+  }
 }
 
 }  // namespace sr

@@ -5,6 +5,7 @@
 #include "fashion/spool_controller.h"
 #include "framework/ex_game_manager.h"
 #include "platform/render/renderer.h"
+#include "platform/tween/tween_engine.h"
 #include "platform/ui/text.h"
 #include "support/game_world.h"
 
@@ -104,6 +105,103 @@ TEST_F(Spool, ANewDamageFinishesTheRunningPulseBeforeItsOwn) {
   EXPECT_LE(largest, authored.x * 1.1f + 1e-6f);
   EXPECT_GT(largest, authored.x * 1.05f);
   EXPECT_EQ(t.localScale(), authored);
+}
+
+// A phase station as far as a spool sees it: a belt, the line that ends the ride, parking slots.
+class TestStation : public Behaviour, public SpoolController::Station {
+ public:
+  Ref<Transform> belt, line, area;
+  Transform* spoolConveyor() const override { return belt.get(); }
+  Transform* ropeAreaTrigger() const override { return line.get(); }
+  Transform* ropeArea() const override { return area.get(); }
+};
+
+// A station at `at` whose ride ends 10 units further on, with `slots` slots, the first
+// `occupied` of them taken.
+TestStation& MakeStation(Vec3 at, int slots = 2, int occupied = 0) {
+  GameObject& root = NewObject("Station");
+  root.transform().position(at);
+  TestStation& station = root.Add<TestStation>();
+  station.belt = NewObject("SpoolConveyor", &root.transform()).transform();
+  GameObject& line = NewObject("RopeAreaTrigger", &root.transform());
+  line.transform().localPosition({0, 0, 10});
+  station.line = line.transform();
+  GameObject& area = NewObject("RopeArea", &root.transform());
+  area.transform().localPosition({0, 0, 12});
+  station.area = area.transform();
+  for (int i = 0; i < slots; ++i) {
+    GameObject& slot = NewObject("Slot", &area.transform());
+    if (i < occupied) NewObject("Parked", &slot.transform());
+  }
+  return station;
+}
+
+TEST_F(Spool, NearestConveyorWinsAndTheFirstListedTakesATie) {
+  GameObject& marker = NewObject("Marker");
+  spool->_trigger = marker.transform();
+  EXPECT_EQ(spool->FindNearestConveyor(), nullptr);
+  EXPECT_EQ(spool->_trigger.get(), &marker.transform());  // left as it was
+
+  TestStation& left = MakeStation({25, 0, 10});
+  TestStation& right = MakeStation({35, 0, 10});
+  EXPECT_EQ(spool->FindNearestConveyor(), left.belt.get());  // the spool stands at x 30
+  EXPECT_EQ(spool->_trigger.get(), left.line.get());
+  spool->transform().position({34, 0, 0});
+  EXPECT_EQ(spool->FindNearestConveyor(), right.belt.get());
+  EXPECT_EQ(spool->_trigger.get(), right.line.get());
+}
+
+TEST_F(Spool, CollectWithoutAStationLeavesTheSpoolWhereItIs) {
+  const Vec3 at = spool->transform().position();
+  spool->Collect();
+  EXPECT_EQ(Tweens().CountOf(spool->transform()), 0);
+  world.Seconds(1);
+  EXPECT_FALSE(spool->_move);
+  EXPECT_EQ(spool->transform().position(), at);
+}
+
+TEST_F(Spool, ThrownSpoolRidesTheConveyorAndParksInTheFirstFreeSlot) {
+  TestStation& station = MakeStation({33, 0, 10}, 3, 1);  // line at z 20
+  spool->Collect();
+  world.Seconds(0.5f);
+  EXPECT_TRUE(spool->_move);
+  // After the throw a 0.2 s hop in place; then 16 units at 5 per second.
+  world.Seconds(0.2f + 2.0f / 60);
+  const Vec3 landed = spool->transform().position();
+  EXPECT_NEAR(landed.x, 33, 1e-4f);
+  EXPECT_NEAR(landed.y, 1.3f, 1e-4f);
+  EXPECT_NEAR(landed.z, 4.1f, 0.15f);
+  world.Seconds(3.0f);
+  EXPECT_FALSE(spool->_collected);
+  EXPECT_GT(spool->transform().position().z, 18.5f);
+  world.Seconds(0.4f);
+  ASSERT_TRUE(spool->_collected);
+  Transform* freeSlot = station.area->GetChild(1);
+  EXPECT_EQ(spool->transform().parent(), freeSlot);
+  world.Seconds(0.75f);
+  EXPECT_NEAR(glm::distance(spool->transform().localPosition(), Vec3(0, 0.5f, 0)), 0, 1e-4f);
+  const float z = spool->transform().position().z;
+  world.Seconds(0.5f);
+  EXPECT_EQ(spool->transform().position().z, z);  // parked spools do no more work
+}
+
+TEST_F(Spool, ASpoolAlreadyPastTheLineParksAtOnceOrStaysWhenTheSlotsAreFull) {
+  for (const int occupied : {0, 2}) {
+    const float x = 100.0f * static_cast<float>(occupied + 1);  // far from the other case's station
+    GameObject& object =
+        Instantiate(*world.engine.prefabs().Find("Spool"), Vec3(x, 0, 40), kIdentity);
+    auto* s = object.Get<SpoolController>();
+    TestStation& station = MakeStation({x, 0, 10}, 2, occupied);  // line at z 20
+    s->Collect();
+    world.Frames(1);
+    EXPECT_TRUE(s->_collected);
+    EXPECT_EQ(s->transform().parent(), occupied == 0 ? station.area->GetChild(0) : nullptr);
+    world.Seconds(1);
+    // With every slot taken it stays where its throw ended, for good.
+    if (occupied == 2) {
+      EXPECT_NEAR(s->transform().position().z, 44, 1e-4f);
+    }
+  }
 }
 
 }  // namespace

@@ -1,0 +1,212 @@
+#include "content/spool_elements.h"
+
+#include <string>
+
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/physics/box_collider.h"
+#include "platform/render/renderer.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "track/collectable_spool_trigger.h"
+#include "track/collectible_spools.h"
+#include "track/spool_gate_controller.h"
+
+namespace sr {
+
+namespace {
+
+constexpr const char* kSpoolTemplate = "Spool";
+constexpr const char* kRingSpoolTemplate = "StackSpool";
+constexpr Color kStandColor{0.45f, 0.42f, 0.4f, 1};
+constexpr Color kRopeColor{1, 1, 1, 1};
+constexpr Color kBarBackColor{0.15f, 0.15f, 0.15f, 0.8f};
+constexpr Color kBarColor{0.3f, 0.85f, 0.4f, 1};
+constexpr Color kGateFrameColor{0.6f, 0.6f, 0.7f, 0.45f};
+// The ring spools stand this far from the ring's centre.
+constexpr float kRingRadius = 0.6f;
+constexpr float kGateHeight = 3;
+constexpr float kGateDepth = 0.5f;
+constexpr float kGateSpoolScale = 0.5f;
+constexpr float kGateSpoolSpacing = 1.1f;
+
+GameObject& Child(GameObject& parent, std::string name, Vec3 at = {0, 0, 0}, bool active = true) {
+  GameObject& child = parent.scene().CreateObject(std::move(name), &parent.transform());
+  child.transform().localPosition(at);
+  if (!active) child.SetActive(false);
+  return child;
+}
+
+Renderer& AddShape(GameObject& object, const char* mesh, Vec3 scale, Color color) {
+  object.transform().localScale(scale);
+  Renderer& renderer = object.Add<Renderer>();
+  renderer.mesh = mesh;
+  renderer.material().color = color;
+  return renderer;
+}
+
+Text& AddLabel(GameObject& object, float size) {
+  Text& text = object.Add<Text>();
+  text.fontSize = size;
+  text.maxFontSize = size;
+  return text;
+}
+
+GameObject& WorldCanvas(GameObject& parent, std::string name, Vec3 at) {
+  GameObject& canvas = Child(parent, std::move(name), at);
+  canvas.Add<Canvas>().space = Canvas::Space::World;
+  return canvas;
+}
+
+// A bar: a dark back and the fill over it, empty at first.
+Image& AddBar(GameObject& canvas, Vec3 at) {
+  Image& back = Child(canvas, "BarBack", at).Add<Image>();
+  back.sprite = "Bar";
+  back.color = kBarBackColor;
+  Image& fill = Child(canvas, "FillBar", at).Add<Image>();
+  fill.sprite = "Bar";
+  fill.color = kBarColor;
+  fill.fillAmount(0);
+  return fill;
+}
+
+// One spool of a stack's ring: a pivot at the ring's centre (no renderer of its own) holding the
+// rope, which the stack colours.
+const Prefab* RingSpoolTemplate() {
+  Prefabs& prefabs = Engine::Current().prefabs();
+  if (const Prefab* found = prefabs.Find(kRingSpoolTemplate)) return found;
+  return prefabs.Register(kRingSpoolTemplate, [](GameObject& root) {
+    GameObject& rope = Child(root, "Rope", {0, 0, kRingRadius});
+    AddShape(rope, "cylinder", {0.45f, 0.7f, 0.45f}, kRopeColor);
+  });
+}
+
+struct PlacedStack {
+  int spoolCount = 2;
+  bool authoredLevel = false;
+  int level = 0;
+  float staminaHardness = 2;
+  float maxStaminaIncreaseTreshold = 1.5f;
+};
+
+void BuildStack(GameObject& root, const PlacedStack& p) {
+  auto& collider = root.Add<BoxCollider>();
+  collider.isTrigger = true;
+  collider.centre = {0, 1.25f, 0};
+  collider.size = {2, 2.5f, 1.5f};
+  CollectibleSpools& stack = root.Add<CollectibleSpools>();
+  stack._spoolCount = p.spoolCount;
+  stack._manuelLevel = p.authoredLevel;
+  stack._level = p.level;
+  stack._staminaHardness = p.staminaHardness;
+  stack._maxStaminaIncreaseTreshold = p.maxStaminaIncreaseTreshold;
+  stack._spoolPrefab = RingSpoolTemplate();
+  stack._spoolControllerPrefab = Engine::Current().prefabs().Find(kSpoolTemplate);
+
+  AddShape(Child(root, "Stand", {0, 0.15f, 0}), "cylinder", {1.8f, 0.3f, 1.8f}, kStandColor);
+  stack._placeHolder = Child(root, "PlaceHolder", {0, 1, 0});
+  stack._spoolParent = Child(root, "SpoolParent", {0, 1, 0}).transform();
+
+  GameObject& ropes = Child(root, "Ropes", {0, 1, 0});
+  stack._collectableSpoolInnerRope =
+      AddShape(Child(ropes, "InnerRope"), "cylinder", {0.7f, 1.2f, 0.7f}, kRopeColor).transform();
+  // Hidden until the first hit.
+  GameObject& outer = Child(ropes, "OuterRope", {0, 0.5f, 0}, false);
+  stack._collectableSpoolOuterRope =
+      AddShape(outer, "cylinder", {0.8f, 0.4f, 0.8f}, kRopeColor).transform();
+  GameObject& stencil = Child(root, "Stencil", {0, 0.02f, 0}, false);
+  AddShape(stencil, "cylinder", {2.2f, 0.02f, 2.2f}, kBarColor);
+  stack._stencil = stencil;
+
+  GameObject& given = Child(root, "Spool", {0, 2.1f, 0});
+  AddShape(given, "cylinder", {0.5f, 0.35f, 0.5f}, kRopeColor);
+  stack._spool = given;
+
+  GameObject& canvas = WorldCanvas(root, "Canvas", {0, 3, -0.3f});
+  stack._canvas = canvas;
+  stack._ropeLevelText = AddLabel(Child(canvas, "RopeLevelText", {0, 0.5f, 0}), 0.8f);
+  stack._staminaFillBar = AddBar(canvas, {0, 0, 0});
+
+  // Shots meet this volume; the runner meets the stack's own.
+  GameObject& damage = Child(root, "DamageTrigger");
+  auto& damageCollider = damage.Add<BoxCollider>();
+  damageCollider.isTrigger = true;
+  damageCollider.centre = {0, 1.25f, -0.5f};
+  damageCollider.size = {2, 2.5f, 0.5f};
+  damage.Add<CollectableSpoolTrigger>();
+}
+
+struct PlacedGate {
+  int spools = 1;
+  float level = 2;
+  float width = 4;
+};
+
+void BuildGate(GameObject& root, const PlacedGate& p) {
+  auto& collider = root.Add<BoxCollider>();
+  collider.isTrigger = true;
+  collider.centre = {0, kGateHeight / 2, 0};
+  collider.size = {p.width, kGateHeight, kGateDepth};
+  SpoolGateController& gate = root.Add<SpoolGateController>();
+  gate._spoolLevel = p.level;
+  gate._spoolCount = static_cast<SpoolGateController::SpoolCount>(p.spools - 1);
+
+  AddShape(Child(root, "Frame", {0, kGateHeight / 2, 0}), "cube", {p.width, kGateHeight, 0.1f},
+           kGateFrameColor);
+
+  // Every variant waits hidden; the gate shows its own at set-up.
+  GameObject& variants = Child(root, "Spools", {0, kGateHeight / 2, -0.2f});
+  gate._spools = variants.transform();
+  const Prefab* spoolTemplate = Engine::Current().prefabs().Find(kSpoolTemplate);
+  static constexpr const char* kVariantNames[] = {"One", "Two", "Three"};
+  for (int count = 1; count <= 3; ++count) {
+    GameObject& variant = Child(variants, kVariantNames[count - 1], {0, 0, 0}, false);
+    if (!spoolTemplate) continue;
+    for (int i = 0; i < count; ++i) {
+      const float x = (static_cast<float>(i) - static_cast<float>(count - 1) / 2) * kGateSpoolSpacing;
+      GameObject& spool = Instantiate(*spoolTemplate, &variant.transform());
+      spool.transform().localPosition({x, 0, 0});
+      spool.transform().localScale(Vec3(kGateSpoolScale));
+    }
+  }
+
+  GameObject& canvas = WorldCanvas(root, "Canvas", {0, kGateHeight + 0.5f, -0.3f});
+  gate._currentText = AddLabel(Child(canvas, "CurrentText", {-0.8f, 0.5f, 0}), 0.7f);
+  gate._nextText = AddLabel(Child(canvas, "NextText", {0.8f, 0.5f, 0}), 0.7f);
+  gate._fillBar = AddBar(canvas, {0, 0, 0});
+}
+
+}  // namespace
+
+ElementBuilder ParseSpoolStack(const Fields& f) {
+  f.RejectUnknown({"kind", "position", "rotation", "scale", "spoolCount", "level",
+                   "staminaHardness", "maxStaminaIncreaseTreshold"});
+  PlacedStack p;
+  f.Read("spoolCount", p.spoolCount);
+  if (p.spoolCount < 2 || p.spoolCount > 5) f.Problem("spoolCount", "a stack holds 2 to 5 spools");
+  p.authoredLevel = f.Has("level");
+  f.Read("level", p.level);
+  if (p.authoredLevel && p.level < 1) f.Problem("level", "an authored level must be at least 1");
+  f.Read("staminaHardness", p.staminaHardness);
+  if (!(p.staminaHardness > 0)) f.Problem("staminaHardness", "must be above 0");
+  f.Read("maxStaminaIncreaseTreshold", p.maxStaminaIncreaseTreshold);
+  if (!(p.maxStaminaIncreaseTreshold > 0))
+    f.Problem("maxStaminaIncreaseTreshold", "must be above 0");
+  return [p](GameObject& object) { BuildStack(object, p); };
+}
+
+ElementBuilder ParseSpoolGate(const Fields& f) {
+  f.RejectUnknown({"kind", "position", "rotation", "scale", "spools", "level", "width"});
+  PlacedGate p;
+  f.Read("spools", p.spools);
+  if (p.spools < 1 || p.spools > 3) f.Problem("spools", "a spool gate holds 1 to 3 spools");
+  f.Read("level", p.level);
+  if (!(p.level >= 1)) f.Problem("level", "the level must be at least 1");
+  f.Read("width", p.width);
+  if (!(p.width > 0)) f.Problem("width", "a gate needs a width above 0");
+  return [p](GameObject& object) { BuildGate(object, p); };
+}
+
+}  // namespace sr
