@@ -1,0 +1,168 @@
+#include "content/fashion_elements.h"
+
+#include <string>
+#include <vector>
+
+#include "fashion/dress_collectable.h"
+#include "fashion/dress_collectable_trigger.h"
+#include "fashion/dress_controller.h"
+#include "fashion/progress_door_controller.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/physics/box_collider.h"
+#include "platform/render/chain_physics.h"
+#include "platform/render/renderer.h"
+#include "platform/render/skinned_renderer.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+
+namespace sr {
+
+namespace {
+
+struct PlacedStand {
+  std::vector<float> fillAmounts;
+  std::vector<Color> dressColors;
+  float dressSpeed = 8;
+  int ropePieces = 8;
+  float stencilStartY = 2.6f;
+  float stencilMaxY = -0.5f;
+  Color standColor{0.85f, 0.8f, 0.9f, 1};
+};
+
+GameObject& Child(GameObject& parent, std::string name, Vec3 at = {0, 0, 0}, bool active = true) {
+  GameObject& child = parent.scene().CreateObject(std::move(name), &parent.transform());
+  child.transform().localPosition(at);
+  if (!active) child.SetActive(false);
+  return child;
+}
+
+Renderer& AddShape(GameObject& object, std::string mesh, Vec3 scale, Color color) {
+  object.transform().localScale(scale);
+  Renderer& renderer = object.Add<Renderer>();
+  renderer.mesh = std::move(mesh);
+  renderer.material().color = color;
+  return renderer;
+}
+
+constexpr Vec3 kStandSize{2.4f, 3.5f, 1};
+constexpr float kRopeRadius = 0.55f;
+
+// A rope piece: the wound rope (chain physics on it, its skinned model tinted), and a loose end
+// shown with it. Detached at first: everything off and the rope at scale 0.
+void BuildRopePiece(GameObject& pieces, int index, int count) {
+  const float height = 0.8f + 2.2f * static_cast<float>(index) / static_cast<float>(count);
+  GameObject& piece = Child(pieces, "RopePiece_" + std::to_string(index), {0, height, 0});
+  GameObject& rope = Child(piece, "Rope");
+  rope.transform().localScale(Vec3(0));
+  rope.Add<ChainPhysics>().enabled(false);
+  GameObject& model = Child(rope, "RopeModel");
+  model.transform().localScale({kRopeRadius * 2, 0.15f, kRopeRadius * 2});
+  SkinnedRenderer& skin = model.Add<SkinnedRenderer>();
+  skin.mesh = "cylinder";
+  skin.enabled(false);
+  GameObject& end = Child(piece, "RopeEnd", {kRopeRadius, -0.2f, -0.3f}, false);
+  AddShape(end, "sphere", Vec3(0.15f), {1, 1, 1, 1});
+}
+
+void BuildStand(GameObject& root, const PlacedStand& s) {
+  BoxCollider& body = root.Add<BoxCollider>();
+  body.isTrigger = true;
+  body.centre = {0, kStandSize.y / 2, 0};
+  body.size = kStandSize;
+  DressCollectable& stand = root.Add<DressCollectable>();
+  stand._dressFillAmounts = s.fillAmounts;
+  stand._stencilMaxYPos = s.stencilMaxY;
+
+  GameObject& base = Child(root, "Base", {0, 0.1f, 0});
+  AddShape(base, "cylinder", {1.4f, 0.2f, 1.4f}, s.standColor);
+  GameObject& pole = Child(root, "Pole", {0, kStandSize.y / 2, 0});
+  AddShape(pole, "cylinder", {0.15f, kStandSize.y, 0.15f}, s.standColor);
+
+  // Shots strike this volume, a little in front of the stand.
+  GameObject& hit = Child(root, "HitVolume", {0, kStandSize.y / 2, -0.3f});
+  BoxCollider& hitBox = hit.Add<BoxCollider>();
+  hitBox.isTrigger = true;
+  hitBox.size = kStandSize;
+  hit.Add<DressCollectableTrigger>();
+
+  GameObject& pieces = Child(root, "RopePieces");
+  stand._particles = pieces.transform();
+  for (int i = 0; i < s.ropePieces; ++i) BuildRopePiece(pieces, i, s.ropePieces);
+
+  GameObject& dresses = Child(root, "Dresses", {0, 1.6f, 0});
+  stand._dresses = dresses.transform();
+  for (std::size_t i = 0; i < s.dressColors.size(); ++i) {
+    GameObject& dress = Child(dresses, "Dress_" + std::to_string(i), {0, 0, 0}, false);
+    AddShape(dress, "capsule", {1.3f, 1.8f, 0.6f}, s.dressColors[i]);
+    DressController& controller = dress.Add<DressController>();
+    controller._speed = s.dressSpeed;
+    controller._color = s.dressColors[i];
+  }
+
+  GameObject& stencil = Child(root, "Stencil", {0, s.stencilStartY, -0.2f}, false);
+  AddShape(stencil, "cube", {1.5f, 0.08f, 0.08f}, {1, 1, 1, 0.8f});
+  stand._stencil = stencil;
+
+  GameObject& canvas = Child(root, "StandCanvas", {0, kStandSize.y + 0.6f, -0.3f});
+  canvas.Add<Canvas>().space = Canvas::Space::World;
+  GameObject& holder = Child(canvas, "FillbarHolder");
+  holder.transform().localScale({1.8f, 0.25f, 1});
+  Image& frame = holder.Add<Image>();
+  frame.sprite = "FillbarFrame";
+  frame.color = {0.1f, 0.1f, 0.15f, 0.8f};
+  Image& fill = Child(holder, "Fillbar").Add<Image>();
+  fill.sprite = "Fillbar";
+  fill.color = {1, 0.45f, 0.75f, 1};
+  fill.fillAmount(0);
+  stand._fillbar = fill;
+  Text& label = Child(canvas, "FashionScoreText", {0, 0.5f, 0}).Add<Text>();
+  label.fontSize = 0.6f;
+  label.maxFontSize = 0.6f;
+  stand._fashionScoreText = label;
+}
+
+}  // namespace
+
+ElementBuilder ParseDressStand(const Fields& f) {
+  f.RejectUnknown({"kind", "position", "rotation", "scale", "fillAmounts", "dressColors",
+                   "dressSpeed", "ropePieces", "stencilStartY", "stencilMaxY", "color"});
+  PlacedStand s;
+  f.Read("fillAmounts", s.fillAmounts);
+  f.Read("dressColors", s.dressColors);
+  f.Read("dressSpeed", s.dressSpeed);
+  f.Read("ropePieces", s.ropePieces);
+  f.Read("stencilStartY", s.stencilStartY);
+  f.Read("stencilMaxY", s.stencilMaxY);
+  f.Read("color", s.standColor);
+  if (s.dressColors.empty()) f.Problem("dressColors", "a dress stand needs at least one dress");
+  if (s.fillAmounts.size() < s.dressColors.size())
+    f.Problem("fillAmounts", "needs a fill amount for every dress");
+  for (float amount : s.fillAmounts)
+    if (!(amount > 0)) f.Problem("fillAmounts", "every fill amount must be above 0");
+  if (!(s.dressSpeed > 0)) f.Problem("dressSpeed", "must be above 0");
+  if (s.ropePieces < 0) f.Problem("ropePieces", "must not be negative");
+  if (!(s.stencilStartY > s.stencilMaxY))
+    f.Problem("stencilStartY", "the stencil must start above stencilMaxY");
+  return [s](GameObject& object) { BuildStand(object, s); };
+}
+
+ProgressDoorController& BuildProgressDoor(GameObject& station, Vec3 at, int bars) {
+  GameObject& door = Child(station, "ProgressDoor", at);
+  GameObject& frame = Child(door, "Frame", {0, 2, 0});
+  AddShape(frame, "cube", {4, 4, 0.4f}, {0.95f, 0.6f, 0.8f, 1});
+  ProgressDoorController& controller = door.Add<ProgressDoorController>();
+  GameObject& row = Child(door, "FashionBar", {0, 4.4f, -0.3f});
+  controller._fashionBar = row.transform();
+  const float spacing = 3.6f / static_cast<float>(bars > 0 ? bars : 1);
+  for (int i = 0; i < bars; ++i) {
+    const float x = (static_cast<float>(i) - static_cast<float>(bars - 1) / 2) * spacing;
+    GameObject& bar = Child(row, "Bar_" + std::to_string(i), {x, 0, 0});
+    bar.transform().localScale(Vec3(0));
+    AddShape(Child(bar, "Piece"), "cube", {spacing * 0.8f, 0.35f, 0.2f}, {0.25f, 0.9f, 0.4f, 1});
+  }
+  return controller;
+}
+
+}  // namespace sr
