@@ -1,0 +1,23 @@
+#include "scenery/hexagon_shine_movement.h"
+
+#include "platform/core/content_checks.h"
+#include "platform/core/engine.h"
+
+namespace sr {
+
+namespace {
+constexpr const char* kEmissionSlot = "_EmissionMap";
+}  // namespace
+
+void HexagonShineMovement::OnCreated() {
+  _renderer = gameObject().Get<Renderer>();
+}
+
+void HexagonShineMovement::OnFrame() {
+  if (!Require(_renderer, *this, "_renderer")) return;
+  Material& material = _renderer->material();
+  const float step = _offsetSpeed * GameTime().deltaTime;
+  material.SetTextureOffset(kEmissionSlot, material.GetTextureOffset(kEmissionSlot) + Vec2(step, step));
+}
+
+}  // namespace sr
