@@ -10,7 +10,9 @@ void BuildGameScene(Engine& engine, GameConfig& config) {
   BuildFrameworkObjects(engine, config);
   BuildEconomyObjects(engine, config);
   BuildHudObjects(engine, config);
+  BuildToolsObjects(engine, config);
   BuildPlayerObjects(engine, config);
+  BuildFashionObjects(engine, config);
   BuildLevelObjects(engine, config);
 }
 

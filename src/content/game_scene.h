@@ -19,7 +19,11 @@ void BuildFrameworkObjects(Engine& engine, GameConfig& config);
 void BuildEconomyObjects(Engine& engine, GameConfig& config);
 // The HUD manager and its overlay; after the economy objects, whose strip it slides.
 void BuildHudObjects(Engine& engine, GameConfig& config);
+// The cheat panel and the social-network manager; after the HUD, whose operations the panel calls.
+void BuildToolsObjects(Engine& engine, GameConfig& config);
 void BuildPlayerObjects(Engine& engine, GameConfig& config);
+// The fashion bar on the HUD; after the player objects, whose character it evolves.
+void BuildFashionObjects(Engine& engine, GameConfig& config);
 // Last: the level manager, whose creation instantiates the level content.
 void BuildLevelObjects(Engine& engine, GameConfig& config);
 

@@ -4,6 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "content/fashion_elements.h"
+#include "content/level_end_elements.h"
+#include "content/obstacle_elements.h"
+#include "content/scenery_elements.h"
+#include "content/spool_elements.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/physics/box_collider.h"
@@ -241,6 +246,16 @@ constexpr std::array kKinds{
     Kind{"Finish", &ParseTagTrigger<kFinish>},
     Kind{"End", &ParseTagTrigger<kEnd>},
     Kind{"GateGroup", &ParseGateGroup},
+    Kind{"Obstacle", &ParseObstacle},
+    Kind{"ObstacleRL", &ParseObstacleRL},
+    Kind{"Platform", &ParsePlatform},
+    Kind{"Trap", &ParseTrap},
+    Kind{"SpoolStack", &ParseSpoolStack},
+    Kind{"SpoolGate", &ParseSpoolGate},
+    Kind{"DressStand", &ParseDressStand},
+    Kind{"LevelEnd", &ParseLevelEnd},
+    Kind{"Spinner", &ParseSpinner},
+    Kind{"ShineGround", &ParseShineGround},
 };
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <cstdint>
 
 #include "economy_ui/ex_currency_manager.h"
+#include "fashion/dress_collectable.h"
+#include "fashion/fashion_bar_controller.h"
 #include "framework/dp_manager.h"
 #include "player/character_controller.h"
 #include "player/player_controller.h"
@@ -13,6 +15,8 @@
 #include "platform/storage/settings_store.h"
 #include "platform/text/number_format.h"
 #include "platform/tween/tween_engine.h"
+#include "track/collectible_spools.h"
+#include "track/spool_gate_controller.h"
 
 namespace sr {
 
@@ -205,42 +209,35 @@ void EX_IncrementalManager::CloseIncrementalButtons() {
   });
 }
 
-void EX_IncrementalManager::ApplyDamageLevel([[maybe_unused]] int n) {
+void EX_IncrementalManager::ApplyDamageLevel(int n) {
   EX_GameManager* game = LevelGame();
   if (!game) return;
-  for (const Ref<CollectibleSpools>& stack : game->collectibleSpoolsList) {
-    if (!stack) continue;
-    // Each stack takes spool level n through its SetLevel, which lands with CollectibleSpools.
-  }
+  for (const Ref<CollectibleSpools>& stack : game->collectibleSpoolsList)
+    if (stack) stack->SetLevel(n);
 }
 
-void EX_IncrementalManager::ApplySpoolGateTexts([[maybe_unused]] int n) {
-  // Every active spool gate shows n through its SetSpoolText, which lands with
-  // SpoolGateController.
+void EX_IncrementalManager::ApplySpoolGateTexts(int n) {
+  for (SpoolGateController* gate : CurrentScene().FindAll<SpoolGateController>())
+    gate->SetSpoolText(static_cast<float>(n));
 }
 
-void EX_IncrementalManager::ApplyFashionScore([[maybe_unused]] int fashionLevel,
-                                              [[maybe_unused]] int fashionScore) {
+void EX_IncrementalManager::ApplyFashionScore(int fashionLevel, int fashionScore) {
   EX_GameManager* game = LevelGame();
-  if (!game || !game->fashionBarController) return;
-  // The fashion bar takes the pair through its LoadFashionScore, which lands with
-  // FashionBarController.
+  if (!game || !Require(game->fashionBarController, *game, "fashionBarController")) return;
+  game->fashionBarController->LoadFashionScore(fashionLevel, fashionScore);
 }
 
 void EX_IncrementalManager::AddEvolutionFashionScore() {
   EX_GameManager* game = LevelGame();
-  if (!game || !game->fashionBarController) return;
-  // The fashion bar gains 2 points (IncreaseFashionScore with 2 and 0), which lands with
-  // FashionBarController.
+  if (!game || !Require(game->fashionBarController, *game, "fashionBarController")) return;
+  game->fashionBarController->IncreaseFashionScore(2, 0);
 }
 
 void EX_IncrementalManager::LoadDressStands() {
   EX_GameManager* game = LevelGame();
   if (!game) return;
-  for (const Ref<DressCollectable>& stand : game->dressCollectableList) {
-    if (!stand) continue;
-    // Each dress stand reloads its level through its Load, which lands with DressCollectable.
-  }
+  for (const Ref<DressCollectable>& stand : game->dressCollectableList)
+    if (stand) stand->Load();
 }
 
 void EX_IncrementalManager::ApplySpoolsDamage() {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "economy_ui/cheat_manager.h"
 #include "economy_ui/ex_currency_manager.h"
 #include "framework/ex_game_manager.h"
 #include "framework/ex_level_manager.h"
@@ -243,7 +244,8 @@ class UIManager : public Singleton<T> {
     const Input& input = CurrentInput();
     if (input.KeyPressed(Key::RightArrow)) NextLevelButtonForLevelDesign();
     if (input.KeyPressed(Key::LeftArrow)) PreviousLevelButtonForLevelDesign();
-    // The C key opens the cheat panel once the cheat panel exists.
+    if (input.KeyPressed(Key::C))
+      if (CheatManager* cheats = CheatManager::Instance()) cheats->OpenCheatPanel();
     if (input.KeyPressed(Key::R)) ReplayButton();
     if (input.KeyHeld(Key::LeftShift) && input.KeyPressed(Key::R)) {
       Settings().DeleteAll();

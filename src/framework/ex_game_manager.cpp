@@ -1,5 +1,6 @@
 #include "framework/ex_game_manager.h"
 
+#include "economy_ui/cheat_manager.h"
 #include "economy_ui/ex_currency_manager.h"
 #include "economy_ui/ex_incremental_manager.h"
 #include "economy_ui/ex_ui_manager.h"
@@ -36,7 +37,7 @@ void EX_GameManager::OnFirstFrame() {
 void EX_GameManager::StartGame() {
   if (!EventManager::OnGameStart.empty()) EventManager::OnGameStart.Raise();
   state = STATE::Play;
-  // The cheat panel's tap zones close here once the cheat panel exists.
+  if (CheatManager* cheats = CheatManager::Instance()) cheats->CloseCheatButtons();
   if (EX_IncrementalManager* upgrades = EX_IncrementalManager::Instance()) upgrades->CloseIncrementalButtons();
   if (EX_CurrencyManager* currency = EX_CurrencyManager::Instance()) currency->CloseCurrency();
   if (EX_CameraManager* camera = EX_CameraManager::Instance())

@@ -1,6 +1,8 @@
 #include "player/player_controller.h"
 
+#include "economy_ui/cheat_manager.h"
 #include "economy_ui/ex_currency_manager.h"
+#include "fashion/fashion_bar_controller.h"
 #include "framework/event_manager.h"
 #include "framework/ex_camera_manager.h"
 #include "framework/ex_game_manager.h"
@@ -14,6 +16,7 @@
 #include "platform/storage/settings_store.h"
 #include "platform/tween/tween_engine.h"
 #include "player/character_controller.h"
+#include "track/level_end.h"
 #include "track/platforms.h"
 
 namespace sr {
@@ -25,10 +28,10 @@ constexpr float kRecoverResponse = 5;  // per second: share of the knock-back ga
 constexpr float kPhaseCreepSpeed = 3;
 constexpr float kFinMoney = 25;
 
-// 2 while the cheat panel's speed mode is on. The cheat panel does not exist yet, so the mode
-// stays off; its speedMode flag is read here once it lands.
+// 2 while the cheat panel's speed mode is on.
 float CheatSpeedFactor() {
-  return 1;
+  const CheatManager* cheats = CheatManager::Instance();
+  return cheats && cheats->speedMode ? 2 : 1;
 }
 
 PlayerController::PlatformStates StateOf(Platforms::PlatformTypes type) {
@@ -157,7 +160,9 @@ void PlayerController::OnTriggerEntered(Collider& other) {
   if (auto* interactable = object.Get<IInteractable>()) interactable->Interact();
 
   if (object.CompareTag("Finish")) {
-    // The fashion bar (EX_GameManager::fashionBarController) is deactivated here once it exists.
+    if (EX_GameManager* game = EX_GameManager::Instance();
+        game && Require(game->fashionBarController, *game, "fashionBarController"))
+      game->fashionBarController->gameObject().SetActive(false);
     if (EX_CameraManager* camera = EX_CameraManager::Instance())
       camera->ChangeCamState(EX_CameraManager::CameraState::Finish, 0.35f);
   }
@@ -166,9 +171,8 @@ void PlayerController::OnTriggerEntered(Collider& other) {
     if (!EventManager::OnplayerHitFinWall.empty()) EventManager::OnplayerHitFinWall.Raise();
     EX_GameManager* game = EX_GameManager::Instance();
     if (game && Require(game->player, *game, "player")) {
-      // LevelEnd is not defined yet, so its z cannot be read through the handle; the level end
-      // sits at z = 0 until it is, which makes the distance the runner's own z.
-      const float levelEndZ = 0;
+      // A level without a level-end road measures from the origin.
+      const float levelEndZ = game->levelEnd ? game->levelEnd->transform().position().z : 0;
       const float distance = game->player->transform().position().z - levelEndZ;
       if (Settings().GetFloat("HighScoreZ", 0) < distance)
         Settings().SetFloat("HighScoreZ", distance);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "fashion/fashion_bar_controller.h"
 #include "framework/dp_manager.h"
 #include "framework/ex_game_manager.h"
 #include "platform/core/content_checks.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "player/player_stat_manager.h"
+#include "track/obstacle_movement.h"
 
 namespace sr {
 
@@ -177,9 +179,9 @@ void GateBehaviour::UnlockGate() {
 }
 
 int GateBehaviour::FashionLevel() const {
-  // The fashion bar's fashionLevel (EX_GameManager::fashionBarController) is read here once the
-  // fashion bar exists; until then the level is 0.
-  return 0;
+  // Without a fashion bar the player has no fashion level yet.
+  const EX_GameManager* gm = EX_GameManager::Instance();
+  return gm && gm->fashionBarController ? gm->fashionBarController->fashionLevel() : 0;
 }
 
 void GateBehaviour::SetFashionGate() {
@@ -198,8 +200,9 @@ void GateBehaviour::SetFashionGate() {
 }
 
 void GateBehaviour::Hit(float damage) {
-  // An obstacle movement with a hit movement on this object starts it here once obstacle
-  // movements exist; until then no gate has one.
+  if (ObstacleMovement* movement = gameObject().Get<ObstacleMovement>();
+      movement && movement->hasHitMovement && !movement->isHit)
+    movement->isHit = true;
   if (isFasionGate && _fashionGateValue <= static_cast<float>(FashionLevel())) UnlockGate();
 
   if (isLockedGate)

@@ -1,0 +1,50 @@
+// The bonus road at the end of every level: builds rows of walls from the health list (a fashion
+// door after every fifth row, an end piece last) and marks the best distance with a flag.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/core/behaviour.h"
+#include "platform/core/object.h"
+#include "platform/render/material.h"
+
+namespace sr {
+
+class GameObject;
+class Prefab;
+
+class LevelEnd : public Behaviour {
+ public:
+  bool WallArmor = false;
+  // One road piece: child 0 is the surface (a renderer), child 1 holds the row's walls.
+  const Prefab* FinRoadPrefab = nullptr;
+  const Prefab* EndPrefab = nullptr;
+  // Local z of the next piece; set to 5 when building starts.
+  float RoadSpawnZ = 0;
+  Ref<GameObject> HighScoreFlag;
+  // Its child 0 carries the LevelEndFashionDoorController.
+  const Prefab* fashionGate = nullptr;
+  // Wall colour per group of five rows.
+  std::vector<Material> Materials;
+  // Rows built so far.
+  int count = 0;
+
+  // Registers as the game manager's level end, builds the road, shows a stored high score.
+  void OnFirstFrame() override;
+  // Keeps the flag level with a character who is beating the stored score.
+  void OnFrame() override;
+
+  // Builds the road from "LevelEndWallHealths", each health times "EndCounter", rows
+  // "FinishWallDistance" long.
+  void SpawnRoad();
+  // After `time` seconds the flag rises at the stored "HighScoreZ" past this object.
+  void ShowHighScore(float time);
+
+  // The health list: entries split at "," with empty ones dropped; an entry that is not a 32-bit
+  // integer is reported on `owner` and left out.
+  [[nodiscard]] static std::vector<int> ParseHealths(const std::string& list,
+                                                     const Behaviour& owner);
+};
+
+}  // namespace sr
