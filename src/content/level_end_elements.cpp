@@ -10,6 +10,7 @@
 #include "platform/physics/box_collider.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "track/fin_wall.h"
 #include "track/level_end.h"
@@ -37,6 +38,10 @@ constexpr Color kCrownColor{1, 0.8f, 0.2f, 1};
 constexpr Color kMoneyColor{1, 0.82f, 0.15f, 1};
 constexpr Color kDoorColor{0.85f, 0.4f, 0.75f, 0.6f};
 constexpr Color kFlagColor{0.95f, 0.15f, 0.2f, 1};
+constexpr Color kDoorOpenColor{0.3f, 0.85f, 0.4f, 0.6f};
+constexpr Color kDoorLockedColor{0.9f, 0.25f, 0.3f, 0.6f};
+constexpr int kDoorBarPieces = 5;
+constexpr float kDoorBarStep = 1.2f;
 
 struct RoadValues {
   bool wallArmor = false;
@@ -130,10 +135,26 @@ void RegisterTemplates(Prefabs& prefabs, const RoadValues& v) {
   prefabs.Register(kDoorTemplate, [v](GameObject& root) {
     GameObject& door = Child(root, "Door");
     Trigger(door, {0, 2, 0}, {kRoadWidth, 4, 0.4f});
-    door.Add<LevelEndFashionDoorController>();
+    LevelEndFashionDoorController& controller = door.Add<LevelEndFashionDoorController>();
+    controller._colors = {kDoorOpenColor, kDoorLockedColor};
     Box(Child(door, "Panel", {0, 2, 0}), {kRoadWidth - 0.4f, 4, 0.1f}, kDoorColor);
     for (const float x : {-kRoadWidth / 2, kRoadWidth / 2})
       Box(Child(door, "Post", {x, 2, 0}), {0.3f, 4, 0.3f}, kFrameColor);
+    GameObject& canvas = Child(door, "DoorCanvas", {0, 2.4f, -0.1f});
+    canvas.Add<Canvas>().space = Canvas::Space::World;
+    Image& background = Child(canvas, "Background").Add<Image>();
+    background.color = kDoorColor;
+    controller._backgroundColor = background;
+    Text& level = Child(canvas, "FashionLevelText").Add<Text>();
+    level.fontSize = 1.2f;
+    level.maxFontSize = 1.2f;
+    controller._fashionLevelText = level;
+    GameObject& bar = Child(door, "FashionBar", {0, 3.5f, -0.1f});
+    for (int i = 0; i < kDoorBarPieces; ++i) {
+      const float x = (static_cast<float>(i) - (kDoorBarPieces - 1) / 2.0f) * kDoorBarStep;
+      Box(Child(bar, "BarPiece", {x, 0, 0}), {kDoorBarStep - 0.15f, 0.35f, 0.08f}, kTrimColor);
+    }
+    controller._fashionBar = bar.transform();
     Surface(root, v.roadColor);
   });
 }

@@ -76,11 +76,8 @@ void FashionBarController::ShowLevel() {
 void FashionBarController::RefreshDependants() {
   EX_GameManager* gm = EX_GameManager::Instance();
   if (!gm) return;
-  for (const Ref<LevelEndFashionDoorController>& door : gm->levelEndfashionDoorList) {
-    if (!door) continue;
-    // Each door takes its open or locked look through its SetLevelEndMaterial, which lands with
-    // the level-end doors' own look.
-  }
+  for (const Ref<LevelEndFashionDoorController>& door : gm->levelEndfashionDoorList)
+    if (door) door->SetLevelEndMaterial();
   for (const Ref<GateBehaviour>& gate : gm->fashionGateList)
     if (gate) gate->SetFashionGate();
 }

@@ -124,7 +124,8 @@ TEST_F(RopeShot, PassesObstaclesPlainCollidersAndOpenDoorsButALockedDoorAbsorbsI
     GameObject& target = Target(c.name, {x, 1, 3});
     target.tag(c.tag);
     HitRecorder* recorder = c.damageable ? &target.Add<HitRecorder>() : nullptr;
-    if (c.door) target.Add<LevelEndFashionDoorController>()._isHitable = c.door == 1;
+    // Without a fashion bar the player's level counts as 0: a door demanding 0 is open.
+    if (c.door) target.Add<LevelEndFashionDoorController>()._fashionLevel = c.door == 1 ? 0 : 1000;
     BulletBehaviour& shot = Take(5, {x, 1, 0});
     world.Seconds(0.3f);
 
