@@ -13,7 +13,6 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/services/haptics_service.h"
-#include "platform/storage/settings_store.h"
 #include "platform/tween/tween_engine.h"
 #include "platform/ui/text.h"
 #include "player/player_controller.h"
@@ -111,14 +110,8 @@ void FinWall::Interact() {
     if (manager) manager->Win();
   });
 
-  LevelEnd* levelEnd = gm && Require(gm->levelEnd, *gm, "levelEnd") ? gm->levelEnd.get() : nullptr;
-  if (player && levelEnd) {
-    const float d = player->transform().position().z - levelEnd->transform().position().z;
-    if (Settings().GetFloat("HighScoreZ", 0) < d) Settings().SetFloat("HighScoreZ", d);
-  }
-  if (levelEnd && Require(levelEnd->HighScoreFlag, *levelEnd, "HighScoreFlag") &&
-      !levelEnd->HighScoreFlag->activeSelf())
-    levelEnd->ShowHighScore(0.1f);
+  if (gm && player && Require(gm->levelEnd, *gm, "levelEnd"))
+    gm->levelEnd->RunStoppedAt(player->transform().position().z);
 }
 
 }  // namespace sr

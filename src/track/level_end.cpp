@@ -183,6 +183,12 @@ void LevelEnd::SpawnRoad() {
   prefabs.Instantiate(*EndPrefab, &self).transform().localPosition({0, 0, RoadSpawnZ});
 }
 
+void LevelEnd::RunStoppedAt(float runnerZ) {
+  const float d = runnerZ - transform().position().z;
+  if (Settings().GetFloat("HighScoreZ", 0) < d) Settings().SetFloat("HighScoreZ", d);
+  if (Require(HighScoreFlag, *this, "HighScoreFlag") && !HighScoreFlag->activeSelf()) ShowHighScore(0.1f);
+}
+
 void LevelEnd::ShowHighScore(float time) {
   EX_TimeManager::After(time, [self = Ref<LevelEnd>(this)] {
     if (!self || !Require(self->HighScoreFlag, *self, "HighScoreFlag")) return;

@@ -40,6 +40,10 @@ class LevelEnd : public Behaviour {
   void SpawnRoad();
   // After `time` seconds the flag rises at the stored "HighScoreZ" past this object.
   void ShowHighScore(float time);
+  // The run stopped at a wall or a shut door with the runner at `runnerZ`: stores the distance
+  // from this object as "HighScoreZ" when it beats the stored one, and raises the flag 0.1 s
+  // later unless it already shows.
+  void RunStoppedAt(float runnerZ);
 
   // The health list: entries split at "," with empty ones dropped; an entry that is not a 32-bit
   // integer is reported on `owner` and left out.

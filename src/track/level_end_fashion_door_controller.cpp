@@ -12,7 +12,6 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/render/renderer.h"
 #include "platform/services/haptics_service.h"
-#include "platform/storage/settings_store.h"
 #include "platform/text/number_format.h"
 #include "platform/tween/tween_engine.h"
 #include "platform/ui/image.h"
@@ -95,14 +94,8 @@ void LevelEndFashionDoorController::StopRun() {
     if (manager) manager->Win();
   });
 
-  LevelEnd* levelEnd = gm && Require(gm->levelEnd, *gm, "levelEnd") ? gm->levelEnd.get() : nullptr;
-  if (player && levelEnd) {
-    const float d = player->transform().position().z - levelEnd->transform().position().z;
-    if (Settings().GetFloat("HighScoreZ", 0) < d) Settings().SetFloat("HighScoreZ", d);
-  }
-  if (levelEnd && Require(levelEnd->HighScoreFlag, *levelEnd, "HighScoreFlag") &&
-      !levelEnd->HighScoreFlag->activeSelf())
-    levelEnd->ShowHighScore(0.1f);
+  if (gm && player && Require(gm->levelEnd, *gm, "levelEnd"))
+    gm->levelEnd->RunStoppedAt(player->transform().position().z);
 }
 
 }  // namespace sr
