@@ -186,7 +186,8 @@ void LevelEnd::SpawnRoad() {
 void LevelEnd::RunStoppedAt(float runnerZ) {
   const float d = runnerZ - transform().position().z;
   if (Settings().GetFloat("HighScoreZ", 0) < d) Settings().SetFloat("HighScoreZ", d);
-  if (Require(HighScoreFlag, *this, "HighScoreFlag") && !HighScoreFlag->activeSelf()) ShowHighScore(0.1f);
+  if (Require(HighScoreFlag, *this, "HighScoreFlag") && !HighScoreFlag->activeSelf())
+    ShowHighScore(0.1f);
 }
 
 void LevelEnd::ShowHighScore(float time) {
