@@ -7,6 +7,7 @@
 #include "content/fashion_elements.h"
 #include "content/level_end_elements.h"
 #include "content/obstacle_elements.h"
+#include "content/phase_elements.h"
 #include "content/scenery_elements.h"
 #include "content/spool_elements.h"
 #include "platform/core/game_object.h"
@@ -253,6 +254,7 @@ constexpr std::array kKinds{
     Kind{"SpoolStack", &ParseSpoolStack},
     Kind{"SpoolGate", &ParseSpoolGate},
     Kind{"DressStand", &ParseDressStand},
+    Kind{"PhaseStation", &ParsePhaseStation},
     Kind{"LevelEnd", &ParseLevelEnd},
     Kind{"Spinner", &ParseSpinner},
     Kind{"ShineGround", &ParseShineGround},

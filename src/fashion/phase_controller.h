@@ -1,7 +1,6 @@
-// The root of a phase station: its fashion level (raised by its progress door, shown on a label),
-// the dress conveyor that dresses ride and the point at the door where their ride ends. Dresses
-// and spools find the nearest station; the door finds its station among its parents. The spool
-// transfer and the door's opening come with the station's own sequence.
+// The root of a phase station: two scrolling belts (spools ride one into the rope area, dresses the
+// other into the progress door), the fashion level shown on a label, the transfer of parked spools
+// onto the character while the run slows down, and the door that sinks when the runner reaches it.
 #pragma once
 
 #include "fashion/spool_controller.h"
@@ -41,9 +40,23 @@ class PhaseController : public Behaviour, public SpoolController::Station {
     return _progressDoorController.get();
   }
 
+  // One pass of the spool transfer: parked spools fill the character's first placeholder, or
+  // else join every single-spool slot as its second spool; when nothing moves the phase ends
+  // 0.5 s later. Each finished jump runs the next pass.
+  void PhaseTriggered();
+  // The runner reached the door: the door sinks and the fashion bar gets the door's score and
+  // the station's level.
+  void Interact();
+
   void OnCreated() override;
   // Shows the designer's level on the label.
   void OnFirstFrame() override;
+  // Scrolls both belt textures.
+  void OnFrame() override;
+
+ private:
+  void FillPlaceholder(SpoolController& placeholder);
+  void DoubleSingleSlots(Transform& slots);
 };
 
 }  // namespace sr
