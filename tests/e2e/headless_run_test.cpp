@@ -46,7 +46,8 @@ TEST(HeadlessRun, TheRunnerRunsAndTheCharacterFiresPooledShotsAtTheDesignedCaden
   EXPECT_EQ(runner.transform().position().z, z0);
 
   EX_GameManager::Instance()->StartGame();
-  const float seconds = 6;
+  // Four seconds of running stay clear of Level_1's phase station (z 50), which slows the run.
+  const float seconds = 4;
   std::vector<bool> wasActive(shots.size(), false);
   std::vector<double> fired;  // game time of each shot leaving the pool
   std::size_t mostInFlight = 0;

@@ -166,7 +166,7 @@ TEST_F(DressStand, RopeColourClampsPastTheLastEvolveColour) {
 
 TEST(DressController, FindsTheNearestConveyorTheFirstOfEquals) {
   GameWorld world;
-  world.Start();
+  world.StartWithoutLevel();  // only the two stations below
   PhaseController& left = PlaceStation({-10, 0, 50}, 3);
   PhaseController& right = PlaceStation({10, 0, 50}, 3);
   Scene& scene = CurrentScene();

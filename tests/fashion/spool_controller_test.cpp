@@ -16,7 +16,8 @@ namespace {
 class Spool : public ::testing::Test {
  protected:
   void SetUp() override {
-    world.Start();
+    // The shipped levels have stations of their own; these tests place theirs where they need them.
+    world.StartWithoutLevel();
     gm = EX_GameManager::Instance();
     GameObject& object =
         Instantiate(*world.engine.prefabs().Find("Spool"), Vec3(30, 0, 0), kIdentity);

@@ -8,6 +8,7 @@
 #include "content/data_folder.h"
 #include "content/game_scene.h"
 #include "platform/core/headless_host.h"
+#include "platform/core/log.h"
 #include "platform/services/analytics_recorder.h"
 #include "platform/services/app_event_recorder.h"
 #include "platform/services/haptics_recorder.h"
@@ -31,6 +32,12 @@ class GameWorld {
   void Start() {
     engine.LoadScene(0);
     host.RunFrames(1);
+  }
+  // Loads scene 0 without level content, for tests that place every element themselves.
+  void StartWithoutLevel() {
+    Settings().SetString("levels", "none");  // names no level file: the level is left empty
+    LogCapture quiet;                          // the missing level is reported, as designed
+    Start();
   }
   void Frames(long n, const HeadlessHost::Script& script = {}) { host.RunFrames(n, script); }
   void Seconds(float s, const HeadlessHost::Script& script = {}) { host.RunSeconds(s, script); }
