@@ -29,7 +29,7 @@ std::string CostKey(const std::string& id) {
   return "Inc" + id + "Cost";
 }
 
-// Level counters are 32-bit ints that wrap like the original's unchecked arithmetic.
+// Level counters are 32-bit ints that wrap as unchecked 32-bit arithmetic does.
 int WrappingAdd(int a, int b) {
   return static_cast<int>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
 }

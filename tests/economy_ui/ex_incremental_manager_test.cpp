@@ -108,7 +108,7 @@ TEST(EX_IncrementalManager, NextCostAddsALinearAndATriangularTerm) {
     inc.level = c.level;
     EXPECT_FLOAT_EQ(EX_IncrementalManager::FindNextCost(inc), c.cost) << c.level;
   }
-  // Past 46340 the product turns negative, as the original's unchecked arithmetic did.
+  // Past 46340 the 32-bit product wraps negative, as unchecked arithmetic does.
   inc.level = 46341;
   EXPECT_LT(EX_IncrementalManager::FindNextCost(inc), 0);
   inc.level = INT_MAX;
