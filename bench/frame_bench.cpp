@@ -26,9 +26,9 @@ void BM_FrameOf2000Behaviours(benchmark::State& state) {
   for (auto _ : state) engine.RunFrame(1.0f / 60.0f);
   const long steadyAllocations = bench::AllocationCount() - before;
 
-  state.counters["ns_per_behaviour"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * kObjects,
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_behaviour"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * kObjects,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["allocations_per_frame"] =
       static_cast<double>(steadyAllocations) / static_cast<double>(state.iterations());
   if (steadyAllocations != 0) state.SkipWithError("a steady frame allocated");

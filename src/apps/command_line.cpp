@@ -11,9 +11,12 @@ const char* Usage() {
          "  sim               run the game headless: start the level and let it play\n"
          "  check [PATH...]   validate game.json and level files (default: the data folder)\n"
          "options:\n"
-         "  --data DIR        content folder (default: data/ beside the program or its source tree)\n"
-         "  --profile DIR     player profile folder (default: $SPOOLRUN_PROFILE, else the user data folder)\n"
-         "  --frames N        sim: frames to run at 60 per second; play: frames before the screenshot\n"
+         "  --data DIR        content folder (default: data/ beside the program or its source "
+         "tree)\n"
+         "  --profile DIR     player profile folder (default: $SPOOLRUN_PROFILE, else the user "
+         "data folder)\n"
+         "  --frames N        sim: frames to run at 60 per second; play: frames before the "
+         "screenshot\n"
          "  --screenshot PNG  play: tap to start after 30 frames, save the last frame, close\n"
          "  --seed N          random seed\n";
 }
@@ -49,7 +52,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     } else if (arg == "--screenshot") {
       if (const char* v = value("--screenshot")) cl.screenshot = v;
     } else if (arg == "--seed") {
-      if (const char* v = value("--seed"); v && !ParseNumber(v, cl.seed)) cl.error = "--seed takes a whole number";
+      if (const char* v = value("--seed"); v && !ParseNumber(v, cl.seed))
+        cl.error = "--seed takes a whole number";
     } else if (arg == "--help" || arg == "-h") {
       cl.command = "help";
     } else if (!arg.empty() && arg[0] == '-') {
@@ -59,8 +63,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     }
     if (!cl.error.empty()) break;
   }
-  if (cl.command != "play" && cl.command != "sim" && cl.command != "check" && cl.command != "help" &&
-      cl.error.empty())
+  if (cl.command != "play" && cl.command != "sim" && cl.command != "check" &&
+      cl.command != "help" && cl.error.empty())
     cl.error = "unknown command " + cl.command;
   return cl;
 }

@@ -12,7 +12,7 @@ struct CommandLine {
   std::string command = "play";  // play, sim, check, help
   std::optional<std::filesystem::path> dataFolder;
   std::optional<std::string> profile;
-  long frames = 60 * 60;  // sim: one minute at 60 frames per second
+  long frames = 60 * 60;                            // sim: one minute at 60 frames per second
   std::optional<std::filesystem::path> screenshot;  // play: save the last frame as PNG and close
   unsigned long long seed = 0x5eed;
   std::vector<std::filesystem::path> paths;  // check

@@ -28,13 +28,16 @@ int RunHeadless(Engine& engine, const CommandLine& cl) {
   for (; frames < cl.frames; ++frames) {
     host.RunFrames(1);
     const EX_GameManager* gm = EX_GameManager::Instance();
-    if (gm && (gm->state == EX_GameManager::STATE::Win || gm->state == EX_GameManager::STATE::Lose)) break;
+    if (gm && (gm->state == EX_GameManager::STATE::Win || gm->state == EX_GameManager::STATE::Lose))
+      break;
   }
   const EX_GameManager* gm = EX_GameManager::Instance();
-  const char* state = !gm ? "none" : gm->state == EX_GameManager::STATE::Win ? "won"
-                                     : gm->state == EX_GameManager::STATE::Lose ? "lost" : "still running";
-  std::printf("spoolrun sim: level %d %s after %.1f s of game time (%ld frames)\n", EX_GameManager::LevelNumber(),
-              state, engine.time().time, engine.time().frameCount);
+  const char* state = !gm                                        ? "none"
+                      : gm->state == EX_GameManager::STATE::Win  ? "won"
+                      : gm->state == EX_GameManager::STATE::Lose ? "lost"
+                                                                 : "still running";
+  std::printf("spoolrun sim: level %d %s after %.1f s of game time (%ld frames)\n",
+              EX_GameManager::LevelNumber(), state, engine.time().time, engine.time().frameCount);
   return 0;
 }
 
@@ -61,7 +64,8 @@ int RunGame(const CommandLine& cl) {
     if (desktop.Open(why)) return desktop.Run({cl.screenshot, cl.frames});
     std::printf("spoolrun: cannot open a window (%s); playing headless\n", why.c_str());
 #else
-    std::printf("spoolrun: this build has no window; playing headless (see `spoolrun sim --help`)\n");
+    std::printf(
+        "spoolrun: this build has no window; playing headless (see `spoolrun sim --help`)\n");
 #endif
   }
   return RunHeadless(engine, cl);

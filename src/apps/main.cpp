@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "apps/command_line.h"
-#include "content/content_check.h"
 #include "apps/game_session.h"
+#include "content/content_check.h"
 #include "content/data_folder.h"
 
 int main(int argc, char** argv) {
@@ -23,23 +23,27 @@ int main(int argc, char** argv) {
     std::vector<std::filesystem::path> paths = cl.paths;
     if (paths.empty()) {
       if (!data) {
-        std::fprintf(stderr, "spoolrun: no data folder found (give one with --data DIR or as a path)\n");
+        std::fprintf(stderr,
+                     "spoolrun: no data folder found (give one with --data DIR or as a path)\n");
         return 2;
       }
       paths.push_back(*data);
     }
     const auto problems = sr::CheckContent(paths);
     for (const auto& p : problems) std::printf("%s\n", p.c_str());
-    std::printf(problems.empty() ? "content check: no problems\n" : "content check: %zu problem(s)\n",
-                problems.size());
+    std::printf(
+        problems.empty() ? "content check: no problems\n" : "content check: %zu problem(s)\n",
+        problems.size());
     return problems.empty() ? 0 : 1;
   }
 
   if (!data) {
-    std::fprintf(stderr,
-                 "spoolrun: no game content found: looked for data/game.json beside the program and in its "
-                 "source tree%s\n",
-                 cl.dataFolder ? " and in the folder given with --data" : "; give the folder with --data DIR");
+    std::fprintf(
+        stderr,
+        "spoolrun: no game content found: looked for data/game.json beside the program and in its "
+        "source tree%s\n",
+        cl.dataFolder ? " and in the folder given with --data"
+                      : "; give the folder with --data DIR");
     return 2;
   }
   sr::SetDataFolder(*data);

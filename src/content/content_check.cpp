@@ -40,7 +40,9 @@ std::vector<std::string> CheckLevel(const std::filesystem::path& file) {
 
 std::vector<std::string> CheckContent(const std::vector<std::filesystem::path>& paths) {
   std::vector<std::string> problems;
-  auto add = [&](std::vector<std::string> more) { problems.insert(problems.end(), more.begin(), more.end()); };
+  auto add = [&](std::vector<std::string> more) {
+    problems.insert(problems.end(), more.begin(), more.end());
+  };
   for (const auto& path : paths) {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) {

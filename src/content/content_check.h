@@ -8,6 +8,7 @@
 namespace sr {
 
 // Problems of the given files or folders (a folder: its game.json and Levels/*.json).
-[[nodiscard]] std::vector<std::string> CheckContent(const std::vector<std::filesystem::path>& paths);
+[[nodiscard]] std::vector<std::string> CheckContent(
+    const std::vector<std::filesystem::path>& paths);
 
 }  // namespace sr

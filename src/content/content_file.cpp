@@ -34,7 +34,8 @@ bool ContentFile::Parse(const std::string& text) {
 }
 
 void ContentFile::Problem(const std::string& pointer, const std::string& message) {
-  problems_.push_back(name_ + ": " + (pointer.empty() ? std::string("/") : pointer) + ": " + message);
+  problems_.push_back(name_ + ": " + (pointer.empty() ? std::string("/") : pointer) + ": " +
+                      message);
 }
 
 void ContentFile::LogProblems() const {

@@ -16,8 +16,8 @@ bool HoldsGame(const std::filesystem::path& dir) {
 }
 }  // namespace
 
-std::optional<std::filesystem::path> FindDataFolder(const std::optional<std::filesystem::path>& option,
-                                                    const std::filesystem::path& executable) {
+std::optional<std::filesystem::path> FindDataFolder(
+    const std::optional<std::filesystem::path>& option, const std::filesystem::path& executable) {
   if (option) {
     if (HoldsGame(*option)) return *option;
     return std::nullopt;
@@ -35,7 +35,11 @@ std::optional<std::filesystem::path> FindDataFolder(const std::optional<std::fil
   return std::nullopt;
 }
 
-void SetDataFolder(std::filesystem::path folder) { Current() = std::move(folder); }
-const std::filesystem::path& DataFolder() { return Current(); }
+void SetDataFolder(std::filesystem::path folder) {
+  Current() = std::move(folder);
+}
+const std::filesystem::path& DataFolder() {
+  return Current();
+}
 
 }  // namespace sr

@@ -76,7 +76,8 @@ void BuildFashionObjects(Engine& engine, GameConfig& config) {
   FashionBarController& bar = root.Add<FashionBarController>();
 
   GameObject& label = Child(root, "FashionLevelText");
-  Place(label, {0, 0.5f}, {look.levelFontSize / 2, 0}, {look.levelFontSize * 1.5f, look.levelFontSize});
+  Place(label, {0, 0.5f}, {look.levelFontSize / 2, 0},
+        {look.levelFontSize * 1.5f, look.levelFontSize});
   Text& text = label.Add<Text>();
   text.text = "0";
   text.fontSize = look.levelFontSize;

@@ -23,16 +23,22 @@ std::string Escape(std::string_view key) {
 }  // namespace
 
 Fields::Fields(ContentFile& file, const nlohmann::json& object, std::string pointer)
-    : file_(file), object_(object.is_object() ? object : EmptyObject()), pointer_(std::move(pointer)) {}
+    : file_(file),
+      object_(object.is_object() ? object : EmptyObject()),
+      pointer_(std::move(pointer)) {}
 
-bool Fields::Has(std::string_view key) const { return Find(key) != nullptr; }
+bool Fields::Has(std::string_view key) const {
+  return Find(key) != nullptr;
+}
 
 const nlohmann::json* Fields::Find(std::string_view key) const {
   const auto it = object_.find(key);
   return it == object_.end() ? nullptr : &*it;
 }
 
-std::string Fields::PointerOf(std::string_view key) const { return pointer_ + "/" + Escape(key); }
+std::string Fields::PointerOf(std::string_view key) const {
+  return pointer_ + "/" + Escape(key);
+}
 
 void Fields::Problem(std::string_view key, const std::string& message) const {
   file_.Problem(key.empty() ? pointer_ : PointerOf(key), message);
@@ -49,7 +55,8 @@ void Fields::Read(std::string_view key, float& out) const {
 
 void Fields::Read(std::string_view key, int& out) const {
   if (const auto* v = Find(key)) {
-    if (v->is_number_integer() && v->get<long long>() >= INT32_MIN && v->get<long long>() <= INT32_MAX)
+    if (v->is_number_integer() && v->get<long long>() >= INT32_MIN &&
+        v->get<long long>() <= INT32_MAX)
       out = v->get<int>();
     else
       Problem(key, "expected a whole number");
@@ -76,7 +83,8 @@ void Fields::Read(std::string_view key, std::string& out) const {
 
 void Fields::Read(std::string_view key, Vec3& out) const {
   if (const auto* v = Find(key)) {
-    if (v->is_array() && v->size() == 3 && (*v)[0].is_number() && (*v)[1].is_number() && (*v)[2].is_number())
+    if (v->is_array() && v->size() == 3 && (*v)[0].is_number() && (*v)[1].is_number() &&
+        (*v)[2].is_number())
       out = {(*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>()};
     else
       Problem(key, "expected [x, y, z]");
@@ -101,7 +109,8 @@ bool Fields::ReadColor(const nlohmann::json& v, Color& out, const std::string& a
     file_.Problem(at, "expected a colour [r, g, b] or [r, g, b, a] with parts in 0..1");
     return false;
   }
-  out = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v.size() == 4 ? v[3].get<float>() : 1.0f};
+  out = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(),
+         v.size() == 4 ? v[3].get<float>() : 1.0f};
   return true;
 }
 
@@ -132,17 +141,19 @@ void ReadArray(const Fields& f, const nlohmann::json* v, std::string_view key, s
 }  // namespace
 
 void Fields::Read(std::string_view key, std::vector<int>& out) const {
-  ReadArray<int>(*this, Find(key), key, out, [](const nlohmann::json& j) { return j.is_number_integer(); },
-                 "whole numbers");
+  ReadArray<int>(
+      *this, Find(key), key, out, [](const nlohmann::json& j) { return j.is_number_integer(); },
+      "whole numbers");
 }
 
 void Fields::Read(std::string_view key, std::vector<float>& out) const {
-  ReadArray<float>(*this, Find(key), key, out, [](const nlohmann::json& j) { return j.is_number(); }, "numbers");
+  ReadArray<float>(
+      *this, Find(key), key, out, [](const nlohmann::json& j) { return j.is_number(); }, "numbers");
 }
 
 void Fields::Read(std::string_view key, std::vector<std::string>& out) const {
-  ReadArray<std::string>(*this, Find(key), key, out, [](const nlohmann::json& j) { return j.is_string(); },
-                         "strings");
+  ReadArray<std::string>(
+      *this, Find(key), key, out, [](const nlohmann::json& j) { return j.is_string(); }, "strings");
 }
 
 void Fields::Read(std::string_view key, std::vector<Color>& out) const {

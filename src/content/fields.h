@@ -23,8 +23,8 @@ class Fields {
   void Read(std::string_view key, int& out) const;
   void Read(std::string_view key, bool& out) const;
   void Read(std::string_view key, std::string& out) const;
-  void Read(std::string_view key, Vec3& out) const;  // [x, y, z]
-  void Read(std::string_view key, Vec2& out) const;  // [x, y]
+  void Read(std::string_view key, Vec3& out) const;   // [x, y, z]
+  void Read(std::string_view key, Vec2& out) const;   // [x, y]
   void Read(std::string_view key, Color& out) const;  // [r, g, b] or [r, g, b, a], 0..1
   void Read(std::string_view key, std::vector<int>& out) const;
   void Read(std::string_view key, std::vector<float>& out) const;

@@ -17,9 +17,9 @@ namespace sr {
 namespace {
 
 void ReadDPManager(const Fields& f, DPManager& dp) {
-  f.RejectUnknown({"BaseDamage", "BaseFireRate", "BaseRange", "LockedGateMultiplier", "GateEarnMultiplier",
-                   "GateMaxEarn", "FinishWallDistance", "Levels", "LevelEndWallHealths", "noThanksTimer",
-                   "ShowAds"});
+  f.RejectUnknown({"BaseDamage", "BaseFireRate", "BaseRange", "LockedGateMultiplier",
+                   "GateEarnMultiplier", "GateMaxEarn", "FinishWallDistance", "Levels",
+                   "LevelEndWallHealths", "noThanksTimer", "ShowAds"});
   f.Read("BaseDamage", dp.BaseDamage);
   f.Read("BaseFireRate", dp.BaseFireRate);
   f.Read("BaseRange", dp.BaseRange);
@@ -34,7 +34,8 @@ void ReadDPManager(const Fields& f, DPManager& dp) {
 }
 
 void ReadGameManager(const Fields& f, EX_GameManager& gm) {
-  f.RejectUnknown({"stageCount", "levelEndFashionScores", "dressFashionScores", "evolveDamages", "evolveColors"});
+  f.RejectUnknown({"stageCount", "levelEndFashionScores", "dressFashionScores", "evolveDamages",
+                   "evolveColors"});
   f.Read("stageCount", gm.stageCount);
   f.Read("levelEndFashionScores", gm.levelEndFashionScores);
   f.Read("dressFashionScores", gm.dressFashionScores);
@@ -45,8 +46,10 @@ void ReadGameManager(const Fields& f, EX_GameManager& gm) {
 
 // The four effects: a short particle burst each, tinted by content.
 void RegisterEffects(Engine& engine, const Fields& f) {
-  f.RejectUnknown({"ObstacleHitParticle", "BulletHitParticle", "FinMoneyCollectParticle", "dressParticle"});
-  for (const char* name : {"ObstacleHitParticle", "BulletHitParticle", "FinMoneyCollectParticle", "dressParticle"}) {
+  f.RejectUnknown(
+      {"ObstacleHitParticle", "BulletHitParticle", "FinMoneyCollectParticle", "dressParticle"});
+  for (const char* name :
+       {"ObstacleHitParticle", "BulletHitParticle", "FinMoneyCollectParticle", "dressParticle"}) {
     const Fields e = f.Object(name);
     e.RejectUnknown({"duration", "color", "scale"});
     float duration = 0.6f;
@@ -90,8 +93,8 @@ void ReadPool(Engine& engine, const Fields& f, ObjectPool& pool) {
 }
 
 void BuildCameraRig(const Fields& f, EX_CameraManager& rig) {
-  f.RejectUnknown({"parentPosition", "cameraLocalPosition", "cameraLocalRotation", "smoothedSpeed", "fieldOfView",
-                   "markers"});
+  f.RejectUnknown({"parentPosition", "cameraLocalPosition", "cameraLocalRotation", "smoothedSpeed",
+                   "fieldOfView", "markers"});
   Vec3 parentPosition{0, 0, 0}, localPosition{0, 8, -10}, localRotation{25, 0, 0};
   float fov = 60;
   f.Read("parentPosition", parentPosition);
@@ -144,7 +147,8 @@ void BuildFrameworkObjects(Engine& engine, GameConfig& config) {
   particles.Add<EX_ParticleManager>();
   auto& pm = particles.Add<ParticleManager>();
   const Fields effects = config.Section("ParticleManager");
-  effects.RejectUnknown({"ObstacleHitParticle", "BulletHitParticle", "FinMoneyCollectParticle", "dressParticle"});
+  effects.RejectUnknown(
+      {"ObstacleHitParticle", "BulletHitParticle", "FinMoneyCollectParticle", "dressParticle"});
   pm.ObstacleHitParticle = Template(engine, effects, "ObstacleHitParticle");
   pm.BulletHitParticle = Template(engine, effects, "BulletHitParticle");
   pm.FinMoneyCollectParticle = Template(engine, effects, "FinMoneyCollectParticle");
@@ -155,7 +159,8 @@ void BuildFrameworkObjects(Engine& engine, GameConfig& config) {
 
 void BuildLevelObjects(Engine& engine, GameConfig& config) {
   // Every template is registered by now, so the pool list can name any of them.
-  if (ObjectPool* pool = CurrentScene().FindFirstActive<ObjectPool>()) ReadPool(engine, config.Section("ObjectPool"), *pool);
+  if (ObjectPool* pool = CurrentScene().FindFirstActive<ObjectPool>())
+    ReadPool(engine, config.Section("ObjectPool"), *pool);
   NewObject("LevelManager").Add<EX_LevelManager>();
 }
 

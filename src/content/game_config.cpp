@@ -2,6 +2,8 @@
 
 namespace sr {
 
-bool GameConfig::Load(const std::filesystem::path& dataFolder) { return file_.Load(dataFolder / "game.json"); }
+bool GameConfig::Load(const std::filesystem::path& dataFolder) {
+  return file_.Load(dataFolder / "game.json");
+}
 
 }  // namespace sr

@@ -19,7 +19,9 @@ class GameConfig {
   bool Parse(const std::string& text) { return file_.Parse(text); }
 
   // The top-level object `name` ("DPManager", "Runner", ...); empty when missing.
-  [[nodiscard]] Fields Section(std::string_view name) { return Fields(file_, file_.root(), "").Object(name); }
+  [[nodiscard]] Fields Section(std::string_view name) {
+    return Fields(file_, file_.root(), "").Object(name);
+  }
   [[nodiscard]] ContentFile& file() { return file_; }
 
  private:

@@ -29,7 +29,8 @@ struct HudLook {
   Color toggleOffColor{0.45f, 0.45f, 0.5f, 1};
   Color reviveBarColor{0.98f, 0.78f, 0.2f, 1};
   Color rewardColor{1, 0.85f, 0.25f, 1};
-  std::vector<Color> confettiColors{{0.95f, 0.3f, 0.4f, 1}, {0.3f, 0.75f, 0.95f, 1}, {1, 0.85f, 0.25f, 1}};
+  std::vector<Color> confettiColors{
+      {0.95f, 0.3f, 0.4f, 1}, {0.3f, 0.75f, 0.95f, 1}, {1, 0.85f, 0.25f, 1}};
   Vec2 stageIndicatorSize{28, 28};
   Color stageIndicatorColor{1, 1, 1, 1};
   std::string currentSprite = "StageCurrent";
@@ -54,12 +55,14 @@ HudLook ReadLook(const Fields& f) {
   f.Read("completedSprite", look.completedSprite);
   if (look.confettiColors.empty()) f.Problem("confettiColors", "needs at least one colour");
   // Indicators sit 30 units apart; wider ones would overlap.
-  if (!(look.stageIndicatorSize.x > 0 && look.stageIndicatorSize.x <= 30 && look.stageIndicatorSize.y > 0))
+  if (!(look.stageIndicatorSize.x > 0 && look.stageIndicatorSize.x <= 30 &&
+        look.stageIndicatorSize.y > 0))
     f.Problem("stageIndicatorSize", "the width must be in (0, 30] and the height above 0");
   return look;
 }
 
-LayoutRect& Place(GameObject& object, Vec2 anchor, Vec2 position, Vec2 size, Vec2 pivot = {0.5f, 0.5f}) {
+LayoutRect& Place(GameObject& object, Vec2 anchor, Vec2 position, Vec2 size,
+                  Vec2 pivot = {0.5f, 0.5f}) {
   LayoutRect& rect = object.Add<LayoutRect>();
   rect.anchorMin = rect.anchorMax = anchor;
   rect.pivot = pivot;
@@ -119,8 +122,9 @@ GameObject& Panel(GameObject& canvas, std::string name, const HudLook& look, std
 }
 
 // A toggle: a button whose two children are the looks for off ([0]) and on ([1]).
-GameObject& Toggle(GameObject& parent, std::string name, float x, std::string caption, const HudLook& look,
-                   GameObject& hud, std::string operation, std::vector<Ref<GameObject>>& looks) {
+GameObject& Toggle(GameObject& parent, std::string name, float x, std::string caption,
+                   const HudLook& look, GameObject& hud, std::string operation,
+                   std::vector<Ref<GameObject>>& looks) {
   GameObject& toggle = Child(parent, name);
   Place(toggle, {0, 1}, {x, -60}, {120, 120}, {0, 1});
   toggle.Add<Button>().Bind(hud, std::move(operation));
@@ -163,8 +167,10 @@ void BuildConfetti(GameObject& confetti, const HudLook& look) {
     const float y = 0.8f + 0.17f * static_cast<float>((i * 11) % 7) / 6.0f;
     const bool tall = i % 2 == 0;
     Place(piece, {x, y}, {0, 0}, tall ? Vec2{14, 30} : Vec2{24, 14});
-    const std::size_t colour = look.confettiColors.empty() ? 0 : static_cast<std::size_t>(i) % look.confettiColors.size();
-    piece.Add<Image>().color = look.confettiColors.empty() ? Color{1, 1, 1, 1} : look.confettiColors[colour];
+    const std::size_t colour =
+        look.confettiColors.empty() ? 0 : static_cast<std::size_t>(i) % look.confettiColors.size();
+    piece.Add<Image>().color =
+        look.confettiColors.empty() ? Color{1, 1, 1, 1} : look.confettiColors[colour];
   }
 }
 
@@ -215,7 +221,8 @@ void BuildHudObjects(Engine& engine, GameConfig& config) {
   GameObject& progress = Child(playUi, "ProgressSlider");
   Place(progress, {0.5f, 1}, {0, -280}, {600, 28}, {0.5f, 1});
   hud.progressionSlider = progress.Add<Slider>();
-  Toggle(playUi, "HapticButton", 30, "VIBRATE", look, hudObject, "HapticButton", hud.HapticButtonUIs);
+  Toggle(playUi, "HapticButton", 30, "VIBRATE", look, hudObject, "HapticButton",
+         hud.HapticButtonUIs);
   Toggle(playUi, "SoundButton", 170, "SOUND", look, hudObject, "SoundButton", hud.SoundButtonUIs);
 
   GameObject& row = Child(playUi, "StageIndicators");
@@ -242,11 +249,12 @@ void BuildHudObjects(Engine& engine, GameConfig& config) {
   Place(reward, {0.5f, 0.51f}, {0, 0}, {700, 90});
   Label(reward, "MONEY BANKED!", 60, look.rewardColor);
   hud.reward = reward;
-  hud.cntIncButton =
-      MakeButton(complete, "ContinueButton", {0.5f, 0.42f}, {520, 140}, look.confirmColor, "CONTINUE", hudObject, "ShowReward");
-  hud.nextLevelButton = MakeButton(complete, "NextLevelButton", {0.5f, 0.42f}, {520, 140}, look.confirmColor,
-                                   "NEXT LEVEL", hudObject, "NextLevelButton");
-  MakeButton(complete, "ReplayButton", {0.5f, 0.32f}, {360, 100}, look.toggleOffColor, "REPLAY", hudObject, "ReplayButton");
+  hud.cntIncButton = MakeButton(complete, "ContinueButton", {0.5f, 0.42f}, {520, 140},
+                                look.confirmColor, "CONTINUE", hudObject, "ShowReward");
+  hud.nextLevelButton = MakeButton(complete, "NextLevelButton", {0.5f, 0.42f}, {520, 140},
+                                   look.confirmColor, "NEXT LEVEL", hudObject, "NextLevelButton");
+  MakeButton(complete, "ReplayButton", {0.5f, 0.32f}, {360, 100}, look.toggleOffColor, "REPLAY",
+             hudObject, "ReplayButton");
   // The strip the level-complete panel slides in and out is the economy's upgrade strip.
   if (EX_IncrementalManager* upgrades = scene.FindFirstActive<EX_IncrementalManager>();
       upgrades && upgrades->IncrementalButtons)
@@ -262,21 +270,25 @@ void BuildHudObjects(Engine& engine, GameConfig& config) {
   Image& fill = bar.Add<Image>();
   fill.color = look.reviveBarColor;
   hud.fillbar = fill;
-  MakeButton(revive, "ReviveButton", {0.5f, 0.45f}, {520, 140}, look.confirmColor, "REVIVE", hudObject, "ReviveButton");
-  MakeButton(revive, "SkipButton", {0.5f, 0.35f}, {360, 100}, look.toggleOffColor, "NO THANKS", hudObject, "SkipButton");
+  MakeButton(revive, "ReviveButton", {0.5f, 0.45f}, {520, 140}, look.confirmColor, "REVIVE",
+             hudObject, "ReviveButton");
+  MakeButton(revive, "SkipButton", {0.5f, 0.35f}, {360, 100}, look.toggleOffColor, "NO THANKS",
+             hudObject, "SkipButton");
 
   GameObject& over = Panel(canvasObject, "GameOverPanel", look, "LEVEL FAILED");
   hud.gameOverPanel = over;
-  MakeButton(over, "ReplayButton", {0.5f, 0.45f}, {520, 140}, look.declineColor, "TRY AGAIN", hudObject, "ReplayButton");
-  MakeButton(over, "HomeButton", {0.5f, 0.35f}, {360, 100}, look.toggleOffColor, "HOME", hudObject, "HomeButton");
+  MakeButton(over, "ReplayButton", {0.5f, 0.45f}, {520, 140}, look.declineColor, "TRY AGAIN",
+             hudObject, "ReplayButton");
+  MakeButton(over, "HomeButton", {0.5f, 0.35f}, {360, 100}, look.toggleOffColor, "HOME", hudObject,
+             "HomeButton");
 
   // Over the panels' dimming, clear of their buttons.
   GameObject& confetti = Child(canvasObject, "Confetti");
   BuildConfetti(confetti, look);
   hud.confetti = confetti;
 
-  for (GameObject* hidden :
-       {&complete, &revive, &over, &confetti, &reward, hud.cntIncButton.get(), hud.nextLevelButton.get()})
+  for (GameObject* hidden : {&complete, &revive, &over, &confetti, &reward, hud.cntIncButton.get(),
+                             hud.nextLevelButton.get()})
     hidden->SetActive(false);
 
   scene.EndBuild();

@@ -48,7 +48,8 @@ std::vector<PlacedElement> ParseLevel(ContentFile& file) {
 
 }  // namespace
 
-std::shared_ptr<EX_Level> LoadLevelAsset(std::string_view assetPath, const std::filesystem::path& dataFolder) {
+std::shared_ptr<EX_Level> LoadLevelAsset(std::string_view assetPath,
+                                         const std::filesystem::path& dataFolder) {
   const std::string path(assetPath);
   if (assetPath.substr(0, kLevelFolder.size()) != kLevelFolder ||
       !IsSafeAssetFileName(assetPath.substr(kLevelFolder.size()))) {
@@ -66,10 +67,11 @@ std::shared_ptr<EX_Level> LoadLevelAsset(std::string_view assetPath, const std::
   std::vector<PlacedElement> placed;
   if (content.Load(file)) placed = ParseLevel(content);
   if (!content.ok()) {
-    LogError("Level asset '" + path + "' has errors and was not loaded: " + content.problems().front() +
-             (content.problems().size() > 1
-                  ? " (and " + std::to_string(content.problems().size() - 1) + " more; run spoolrun check)"
-                  : ""));
+    LogError(
+        "Level asset '" + path + "' has errors and was not loaded: " + content.problems().front() +
+        (content.problems().size() > 1 ? " (and " + std::to_string(content.problems().size() - 1) +
+                                             " more; run spoolrun check)"
+                                       : ""));
     return nullptr;
   }
 

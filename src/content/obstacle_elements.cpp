@@ -38,12 +38,14 @@ Health ReadHealth(const Fields& f, bool destroyOnHit) {
   f.Read("destroyOnHit", h.destroyOnHit);
   f.Read("health", h.health);
   // A health below 1 never equals the touch count, so such an obstacle would never sink.
-  if (h.destroyOnHit && h.health < 1) f.Problem("health", "an obstacle that breaks needs a health of 1 or more");
+  if (h.destroyOnHit && h.health < 1)
+    f.Problem("health", "an obstacle that breaks needs a health of 1 or more");
   return h;
 }
 
 // A touchable block: tagged for the shots to pass, a trigger for the runner, a box to draw.
-Obstacles& MakeObstacle(GameObject& object, const Health& h, Color color, std::string mesh = "cube") {
+Obstacles& MakeObstacle(GameObject& object, const Health& h, Color color,
+                        std::string mesh = "cube") {
   object.tag("Obstacle");
   object.Add<BoxCollider>().isTrigger = true;
   Renderer& renderer = object.Add<Renderer>();
@@ -132,8 +134,8 @@ constexpr Shape kShapes[] = {
 }  // namespace
 
 ElementBuilder ParseObstacle(const Fields& f) {
-  f.RejectUnknown({"kind", "position", "rotation", "scale", "color", "destroyOnHit", "health",
-                   "movement"});
+  f.RejectUnknown(
+      {"kind", "position", "rotation", "scale", "color", "destroyOnHit", "health", "movement"});
   Color color = kObstacleColor;
   f.Read("color", color);
   const Health health = ReadHealth(f, true);
@@ -145,8 +147,8 @@ ElementBuilder ParseObstacle(const Fields& f) {
 }
 
 ElementBuilder ParseObstacleRL(const Fields& f) {
-  f.RejectUnknown({"kind", "position", "rotation", "scale", "shape", "color", "destroyOnHit",
-                   "health"});
+  f.RejectUnknown(
+      {"kind", "position", "rotation", "scale", "shape", "color", "destroyOnHit", "health"});
   const std::string shape = f.RequiredString("shape");
   if (!shape.empty() && shape != "Wall" && shape != "Spike" && shape != "Saw")
     f.Problem("shape", "expected \"Wall\", \"Spike\" or \"Saw\"");
@@ -172,8 +174,8 @@ ElementBuilder ParseObstacleRL(const Fields& f) {
 }
 
 ElementBuilder ParsePlatform(const Fields& f) {
-  f.RejectUnknown({"kind", "position", "rotation", "scale", "type", "speedFactor", "bfColor",
-                   "lrColor"});
+  f.RejectUnknown(
+      {"kind", "position", "rotation", "scale", "type", "speedFactor", "bfColor", "lrColor"});
   Platforms::PlatformTypes type = Platforms::PlatformTypes::backward;
   const std::string name = f.RequiredString("type");
   if (name == "backward")
@@ -189,7 +191,8 @@ ElementBuilder ParsePlatform(const Fields& f) {
   float speedFactor = 1;
   f.Read("speedFactor", speedFactor);
   // The runner divides by the factor on a backward piece.
-  if (!(speedFactor >= 1 && speedFactor <= 3)) f.Problem("speedFactor", "expected a speedFactor from 1 to 3");
+  if (!(speedFactor >= 1 && speedFactor <= 3))
+    f.Problem("speedFactor", "expected a speedFactor from 1 to 3");
   Color bf = kBfColor;
   Color lr = kLrColor;
   f.Read("bfColor", bf);

@@ -165,7 +165,8 @@ void BuildGate(GameObject& root, const PlacedGate& p) {
     GameObject& variant = Child(variants, kVariantNames[count - 1], {0, 0, 0}, false);
     if (!spoolTemplate) continue;
     for (int i = 0; i < count; ++i) {
-      const float x = (static_cast<float>(i) - static_cast<float>(count - 1) / 2) * kGateSpoolSpacing;
+      const float x =
+          (static_cast<float>(i) - static_cast<float>(count - 1) / 2) * kGateSpoolSpacing;
       GameObject& spool = Instantiate(*spoolTemplate, &variant.transform());
       spool.transform().localPosition({x, 0, 0});
       spool.transform().localScale(Vec3(kGateSpoolScale));

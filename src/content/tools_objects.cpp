@@ -63,8 +63,8 @@ void Caption(GameObject& parent, std::string text, float fontSize) {
   label.maxFontSize = fontSize;
 }
 
-GameObject& PanelButton(GameObject& panel, std::string name, float y, std::string caption, GameObject& target,
-                        std::string operation, Color face = kButtonColor) {
+GameObject& PanelButton(GameObject& panel, std::string name, float y, std::string caption,
+                        GameObject& target, std::string operation, Color face = kButtonColor) {
   GameObject& button = Child(panel, std::move(name));
   Place(button, {0.5f, y}, {0, 0}, {560, 110});
   Image& image = button.Add<Image>();
@@ -76,7 +76,8 @@ GameObject& PanelButton(GameObject& panel, std::string name, float y, std::strin
 }
 
 // An invisible zone in a top corner: corners keep the zones clear of the start control's taps.
-GameObject& TapZone(GameObject& parent, std::string name, float anchorX, GameObject& target, std::string operation) {
+GameObject& TapZone(GameObject& parent, std::string name, float anchorX, GameObject& target,
+                    std::string operation) {
   GameObject& zone = Child(parent, std::move(name));
   Place(zone, {anchorX, 1}, {0, 0}, {240, 240}, {anchorX, 1});
   zone.Add<Image>();
@@ -123,8 +124,10 @@ void BuildToolsObjects(Engine& engine, GameConfig& config) {
   Place(title, {0.5f, 0.86f}, {0, 0}, {800, 120});
   Caption(title, "CHEATS", 90);
   PanelButton(panel, "SpeedModeButton", 0.76f, "SPEED MODE", managerObject, "SetSpeedMode");
-  cheats.SpeedONOFFButton = PanelButton(panel, "SpeedONOFFButton", 0.68f, "Speed: OFF", managerObject, "ShowSpeedButton");
-  cheats.AdsONOFFButton = PanelButton(panel, "AdsONOFFButton", 0.60f, "ADS: ON", managerObject, "ShowAds");
+  cheats.SpeedONOFFButton =
+      PanelButton(panel, "SpeedONOFFButton", 0.68f, "Speed: OFF", managerObject, "ShowSpeedButton");
+  cheats.AdsONOFFButton =
+      PanelButton(panel, "AdsONOFFButton", 0.60f, "ADS: ON", managerObject, "ShowAds");
   PanelButton(panel, "AddMoneyButton", 0.52f, "ADD MONEY", managerObject, "AddMoney");
   PanelButton(panel, "NextLevelButton", 0.44f, "NEXT LEVEL", managerObject, "NextLevel");
   PanelButton(panel, "PrevLevelButton", 0.36f, "PREV LEVEL", managerObject, "PrevLevel");

@@ -112,7 +112,8 @@ void CheatManager::OnFrame() {
 void CheatManager::SetSpeedLabel(bool on) {
   if (!Require(SpeedONOFFButton, *this, "SpeedONOFFButton")) return;
   Text* label = SpeedONOFFButton->GetInChildren<Text>(true);
-  if (Require(label, *this, "SpeedONOFFButton label")) label->text = on ? "Speed: ON" : "Speed: OFF";
+  if (Require(label, *this, "SpeedONOFFButton label"))
+    label->text = on ? "Speed: ON" : "Speed: OFF";
 }
 
 void CheatManager::SetAdsLabel(bool on) {

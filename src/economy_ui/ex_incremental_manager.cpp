@@ -6,8 +6,6 @@
 #include "fashion/dress_collectable.h"
 #include "fashion/fashion_bar_controller.h"
 #include "framework/dp_manager.h"
-#include "player/character_controller.h"
-#include "player/player_controller.h"
 #include "framework/ex_game_manager.h"
 #include "platform/core/content_checks.h"
 #include "platform/core/log.h"
@@ -15,6 +13,8 @@
 #include "platform/storage/settings_store.h"
 #include "platform/text/number_format.h"
 #include "platform/tween/tween_engine.h"
+#include "player/character_controller.h"
+#include "player/player_controller.h"
 #include "track/collectible_spools.h"
 #include "track/spool_gate_controller.h"
 
@@ -243,7 +243,8 @@ void EX_IncrementalManager::LoadDressStands() {
 void EX_IncrementalManager::ApplySpoolsDamage() {
   EX_GameManager* game = LevelGame();
   if (!game || !Require(game->player, *game, "player")) return;
-  if (auto* rig = game->player->gameObject().GetInChildren<CharacterController>()) rig->SetSpoolsDamage();
+  if (auto* rig = game->player->gameObject().GetInChildren<CharacterController>())
+    rig->SetSpoolsDamage();
 }
 
 bool EX_IncrementalManager::CallOperation(std::string_view name, const OpArg& arg) {

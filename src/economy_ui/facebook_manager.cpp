@@ -20,8 +20,8 @@ void Facebook_Manager::OnCreated() {
     AppEvents().Initialize([] { AppEvents().ActivateApp(); });
 }
 
-void Facebook_Manager::LogAchievedLevelEvent(const std::string& Level_Name, const std::string& Level_Type,
-                                             int Currency) {
+void Facebook_Manager::LogAchievedLevelEvent(const std::string& Level_Name,
+                                             const std::string& Level_Type, int Currency) {
   const AppEventParams params{
       {"fb_level", Level_Name}, {"fb_content_type", Level_Type}, {"virtual_currency", Currency}};
   AppEvents().LogEvent("fb_mobile_level_achieved", std::nullopt, params);
@@ -30,15 +30,17 @@ void Facebook_Manager::LogAchievedLevelEvent(const std::string& Level_Name, cons
 void Facebook_Manager::LogRevivePanel(const std::string& Level_Name, const std::string& Level_Type,
                                       int /*Currency*/, int /*Score*/, int /*Time_Spent*/,
                                       const std::string& Obstacle) {
-  const AppEventParams params{{"fb_level", Level_Name}, {"fb_content_type", Level_Type}, {"obstacle", Obstacle}};
+  const AppEventParams params{
+      {"fb_level", Level_Name}, {"fb_content_type", Level_Type}, {"obstacle", Obstacle}};
   AppEvents().LogEvent("Level_End", std::nullopt, params);
 }
 
-void Facebook_Manager::LogGameOver(const std::string& Level_Name, const std::string& Level_Type, int Currency,
-                                   int Score, int Time_Spent, const std::string& Obstacle) {
-  const AppEventParams params{{"fb_level", Level_Name},   {"fb_content_type", Level_Type},
+void Facebook_Manager::LogGameOver(const std::string& Level_Name, const std::string& Level_Type,
+                                   int Currency, int Score, int Time_Spent,
+                                   const std::string& Obstacle) {
+  const AppEventParams params{{"fb_level", Level_Name},       {"fb_content_type", Level_Type},
                               {"virtual_currency", Currency}, {"score", Score},
-                              {"time_spent", Time_Spent}, {"obstacle", Obstacle}};
+                              {"time_spent", Time_Spent},     {"obstacle", Obstacle}};
   AppEvents().LogEvent("Game_Over", std::nullopt, params);
 }
 

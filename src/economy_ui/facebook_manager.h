@@ -14,13 +14,14 @@ class Facebook_Manager : public Behaviour {
   [[nodiscard]] static Facebook_Manager* Instance() { return instance_.get(); }
 
   // "fb_mobile_level_achieved" with the level, its type and the currency.
-  void LogAchievedLevelEvent(const std::string& Level_Name, const std::string& Level_Type, int Currency);
+  void LogAchievedLevelEvent(const std::string& Level_Name, const std::string& Level_Type,
+                             int Currency);
   // "Level_End" with the level, its type and the obstacle only; the other arguments are not sent.
-  void LogRevivePanel(const std::string& Level_Name, const std::string& Level_Type, int Currency, int Score,
-                      int Time_Spent, const std::string& Obstacle);
+  void LogRevivePanel(const std::string& Level_Name, const std::string& Level_Type, int Currency,
+                      int Score, int Time_Spent, const std::string& Obstacle);
   // "Game_Over" with every argument.
-  void LogGameOver(const std::string& Level_Name, const std::string& Level_Type, int Currency, int Score,
-                   int Time_Spent, const std::string& Obstacle);
+  void LogGameOver(const std::string& Level_Name, const std::string& Level_Type, int Currency,
+                   int Score, int Time_Spent, const std::string& Obstacle);
 
   void OnCreated() override;
 

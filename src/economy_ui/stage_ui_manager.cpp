@@ -27,7 +27,8 @@ void StageUIManager::StartStageUIManager() {
     if (Text* label = first ? first->gameObject().Get<Text>() : nullptr)
       label->text = std::to_string(i);
     else
-      ReportContentError(*this, "stageIndicatorPrefab", "the indicator's first child has no text label");
+      ReportContentError(*this, "stageIndicatorPrefab",
+                         "the indicator's first child has no text label");
     stageInds.emplace_back(indicator);
   }
   // 15 x stageCount - 15 in ints; 64-bit so that no count overflows.

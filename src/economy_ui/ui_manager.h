@@ -1,6 +1,7 @@
-// Base of the HUD manager: stage captions, the play button, the level-complete, revive and game-over
-// panels, confetti, the haptics and sound toggles, the progress bar, the scene-reloading buttons and
-// the desktop shortcuts for testers. Talks to the currency, level, game and time managers.
+// Base of the HUD manager: stage captions, the play button, the level-complete, revive and
+// game-over panels, confetti, the haptics and sound toggles, the progress bar, the scene-reloading
+// buttons and the desktop shortcuts for testers. Talks to the currency, level, game and time
+// managers.
 #pragma once
 
 #include <cstdint>
@@ -33,7 +34,7 @@ class UIManager : public Singleton<T> {
   Ref<GameObject> gameOverPanel;
   Ref<GameObject> levelCompletePanel;
   Ref<Text> levelCollectedMoneyText;
-  Ref<GameObject> playButton;  // hidden when pressed
+  Ref<GameObject> playButton;                  // hidden when pressed
   std::vector<Ref<GameObject>> stars;          // not used by any operation
   std::vector<Ref<GameObject>> starParticles;  // not used by any operation
   std::vector<Ref<Text>> levelTxts;            // stage captions
@@ -43,9 +44,9 @@ class UIManager : public Singleton<T> {
   // The upgrade strip as the level-complete panel shows it; slides along its local x.
   Ref<Transform> Incrementals;
   Ref<GameObject> nextLevelButton;
-  Ref<GameObject> cntIncButton;  // continue button of the level-complete panel
-  Ref<GameObject> reward;        // shown after continuing
-  Ref<GameObject> playUi;        // in-play overlay, hidden when a panel opens
+  Ref<GameObject> cntIncButton;                  // continue button of the level-complete panel
+  Ref<GameObject> reward;                        // shown after continuing
+  Ref<GameObject> playUi;                        // in-play overlay, hidden when a panel opens
   std::vector<Ref<GameObject>> HapticButtonUIs;  // [1] the look for on, [0] for off
   std::vector<Ref<GameObject>> SoundButtonUIs;   // [1] the look for on, [0] for off
   float firstDistance = 0;                       // not used by any operation
@@ -148,7 +149,8 @@ class UIManager : public Singleton<T> {
     }
     SetSound();
   }
-  // Shows the on or off look of the sound toggle; the main camera's audio listener hears only when on.
+  // Shows the on or off look of the sound toggle; the main camera's audio listener hears only when
+  // on.
   void SetSound() {
     const bool on = Settings().GetInt(kSoundKey, 1) == 1;
     ShowToggleLook(SoundButtonUIs, "SoundButtonUIs", on);
@@ -206,7 +208,8 @@ class UIManager : public Singleton<T> {
 
   // progressionSlider shows player / finish.
   void UpdateProgressBar(float player, float finish) {
-    if (Require(progressionSlider, *this, "progressionSlider")) progressionSlider->value(player / finish);
+    if (Require(progressionSlider, *this, "progressionSlider"))
+      progressionSlider->value(player / finish);
   }
 
   bool CallOperation(std::string_view name, const OpArg& arg) override {

@@ -51,7 +51,8 @@ void DressCollectable::level(int value) {
   const EX_GameManager* gm = EX_GameManager::Instance();
   if (!gm || value < 0 || value >= static_cast<int>(gm->dressFashionScores.size())) return;
   if (Require(_fashionScoreText, *this, "_fashionScoreText"))
-    _fashionScoreText->text = "+" + FormatInt(gm->dressFashionScores[static_cast<std::size_t>(value)]);
+    _fashionScoreText->text =
+        "+" + FormatInt(gm->dressFashionScores[static_cast<std::size_t>(value)]);
 }
 
 void DressCollectable::Load() {
@@ -64,7 +65,8 @@ void DressCollectable::Load() {
   _dressChildCount = _dresses ? _dresses->childCount() : 0;
   Require(_dresses, *this, "_dresses");
   if (Require(_fillbar, *this, "_fillbar")) _fillbar->fillAmount(0);
-  if (Require(_stencil, *this, "_stencil")) _stencilStartYPos = _stencil->transform().localPosition().y;
+  if (Require(_stencil, *this, "_stencil"))
+    _stencilStartYPos = _stencil->transform().localPosition().y;
   _stencilDecreaseTreshold = (_stencilStartYPos - _stencilMaxYPos) / _maxFillAmount;
   _distance = _stencilStartYPos - _stencilMaxYPos;
 }
@@ -126,7 +128,8 @@ void DressCollectable::ActivateRope() {
   if (Transform* tinted = rope->GetChild(0))
     if (auto* renderer = tinted->gameObject().Get<Renderer>()) renderer->material().color = _color;
   if (auto* chain = rope->gameObject().Get<ChainPhysics>()) chain->enabled(true);
-  if (auto* skinned = piece->gameObject().GetInChildren<SkinnedRenderer>(true)) skinned->enabled(true);
+  if (auto* skinned = piece->gameObject().GetInChildren<SkinnedRenderer>(true))
+    skinned->enabled(true);
   if (Transform* companion = piece->GetChild(1)) companion->gameObject().SetActive(true);
   tweens.ScaleTo(*rope, 1, kRopeInSeconds);
   ++_ropeCount;

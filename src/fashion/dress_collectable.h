@@ -1,7 +1,8 @@
 // A dress stand on the track: rope shots (through its hit volume) fill it and wind coloured rope
 // pieces on it that keep filling until they wear off. A full stand throws its current dress to the
 // nearest phase station's dress conveyor and moves to the next dress; after the last it sinks, and
-// it sinks at once when the runner touches it. Loaded by the upgrade manager from the Evolution level.
+// it sinks at once when the runner touches it. Loaded by the upgrade manager from the Evolution
+// level.
 #pragma once
 
 #include <vector>

@@ -91,9 +91,11 @@ void DressController::ReachDoor() {
     const Vec3 at = transform().position() - Vec3(0, 0, 1);
     if (GameObject* burst =
             particles->InsParticleGameObject(particles->dressParticle, at, kParticleSeconds))
-      if (auto* renderer = burst->GetInChildren<Renderer>(true)) renderer->material().color = _color;
+      if (auto* renderer = burst->GetInChildren<Renderer>(true))
+        renderer->material().color = _color;
   }
-  PhaseController* station = _trigger ? _trigger->gameObject().GetInParent<PhaseController>() : nullptr;
+  PhaseController* station =
+      _trigger ? _trigger->gameObject().GetInParent<PhaseController>() : nullptr;
   ProgressDoorController* door = station ? station->progressDoorController() : nullptr;
   if (door)
     door->IncreaseFashionScore(_level);

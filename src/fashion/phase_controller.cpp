@@ -86,7 +86,8 @@ void PhaseController::OnFrame() {
 
 void PhaseController::fashionLevel(int value) {
   _fashionLevel = value;
-  if (Require(_fashoinLevelText, *this, "_fashoinLevelText")) _fashoinLevelText->text = FormatInt(value);
+  if (Require(_fashoinLevelText, *this, "_fashoinLevelText"))
+    _fashoinLevelText->text = FormatInt(value);
 }
 
 Transform* PhaseController::spoolConveyor() const {
@@ -135,7 +136,8 @@ void PhaseController::FillPlaceholder(SpoolController& placeholder) {
       if (from)
         into->damage(from->damage());
       else
-        ReportContentError(*into, "isClone", "the spool that filled this placeholder has no SpoolController");
+        ReportContentError(*into, "isClone",
+                           "the spool that filled this placeholder has no SpoolController");
       into->isClone = false;
     }
     if (spool) Destroy(spool->gameObject());

@@ -28,7 +28,8 @@ void RopeAreaTrigger::Interact() {
       if (target) target->PhaseTriggered();
     });
   } else {
-    ReportContentError(*this, "parent", "a rope-area trigger needs a phase station among its parents");
+    ReportContentError(*this, "parent",
+                       "a rope-area trigger needs a phase station among its parents");
   }
   if (!EventManager::OnPlayerEnterPhase.empty()) EventManager::OnPlayerEnterPhase.Raise();
 }

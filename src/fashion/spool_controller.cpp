@@ -70,7 +70,8 @@ void SpoolController::SetColor() {
 
   const EX_GameManager* gm = EX_GameManager::Instance();
   if (!gm) return;
-  const long long level = EvolveLevel(gm->EvolveThresholdsReached(_damage), gm->evolveColors.size());
+  const long long level =
+      EvolveLevel(gm->EvolveThresholdsReached(_damage), gm->evolveColors.size());
   _evolveLevel = static_cast<int>(level);
   if (!Require(_ropeRenderer, *this, "_ropeRenderer")) return;
   tweens.FinishTweensOf(*_ropeRenderer);

@@ -24,7 +24,8 @@ void EX_CameraManager::OnPhysicsStep() {
 void EX_CameraManager::ChangeCamState(CameraState state, float time) {
   currentCameraState = state;
   if (!Require(Camera, *this, "Camera")) return;
-  const Ref<Transform>& marker = At(CameraPositions, static_cast<int>(state), *this, "CameraPositions");
+  const Ref<Transform>& marker =
+      At(CameraPositions, static_cast<int>(state), *this, "CameraPositions");
   if (!Require(marker, *this, "CameraPositions")) return;
   Tweens().MoveLocal(*Camera, marker->localPosition(), time);
   Tweens().TurnLocalTo(*Camera, marker->localEulerAngles(), time);
@@ -33,7 +34,8 @@ void EX_CameraManager::ChangeCamState(CameraState state, float time) {
 void EX_CameraManager::CamShake(float duration, float strength, int vibrato, int randomness) {
   if (!Require(Camera, *this, "Camera")) return;
   Tweens().FinishTweensOf(*Camera, Callbacks::Skip);
-  Tweens().ShakeLocalPosition(*Camera, duration, Vec3(strength), vibrato, static_cast<float>(randomness), true);
+  Tweens().ShakeLocalPosition(*Camera, duration, Vec3(strength), vibrato,
+                              static_cast<float>(randomness), true);
 }
 
 void CameraFollow::OnPhysicsStep() {

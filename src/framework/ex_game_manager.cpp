@@ -38,7 +38,8 @@ void EX_GameManager::StartGame() {
   if (!EventManager::OnGameStart.empty()) EventManager::OnGameStart.Raise();
   state = STATE::Play;
   if (CheatManager* cheats = CheatManager::Instance()) cheats->CloseCheatButtons();
-  if (EX_IncrementalManager* upgrades = EX_IncrementalManager::Instance()) upgrades->CloseIncrementalButtons();
+  if (EX_IncrementalManager* upgrades = EX_IncrementalManager::Instance())
+    upgrades->CloseIncrementalButtons();
   if (EX_CurrencyManager* currency = EX_CurrencyManager::Instance()) currency->CloseCurrency();
   if (EX_CameraManager* camera = EX_CameraManager::Instance())
     camera->ChangeCamState(EX_CameraManager::CameraState::Run, 0.35f);
@@ -102,10 +103,10 @@ void EX_GameManager::CharacterUnRagdoll(Transform& characterParent) {
 
 bool EX_GameManager::CallOperation(std::string_view name, const OpArg& arg) {
   static const OperationTable<EX_GameManager> table{{"StartGame", &EX_GameManager::StartGame},
-                                                     {"Win", &EX_GameManager::Win},
-                                                     {"Lose", &EX_GameManager::Lose},
-                                                     {"NextStage", &EX_GameManager::NextStage},
-                                                     {"Perfect", &EX_GameManager::Perfect}};
+                                                    {"Win", &EX_GameManager::Win},
+                                                    {"Lose", &EX_GameManager::Lose},
+                                                    {"NextStage", &EX_GameManager::NextStage},
+                                                    {"Perfect", &EX_GameManager::Perfect}};
   return table.Call(*this, name, arg);
 }
 

@@ -11,7 +11,8 @@ std::vector<std::string> EX_LevelManager::SplitLevelOrder(const std::string& ord
   std::size_t start = 0;
   for (;;) {
     const std::size_t comma = order.find(',', start);
-    entries.push_back(order.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+    entries.push_back(
+        order.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
     if (comma == std::string::npos) break;
     start = comma + 1;
   }

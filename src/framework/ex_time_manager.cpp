@@ -2,7 +2,9 @@
 
 namespace sr {
 
-void EX_TimeManager::OnCreated() { GameTime().targetFrameRate = 60; }
+void EX_TimeManager::OnCreated() {
+  GameTime().targetFrameRate = 60;
+}
 
 Tween EX_TimeManager::Delay(float seconds, std::function<void()> step, TweenId id) {
   return Tweens().Delay(transform(), seconds, std::move(step), std::move(id));

@@ -18,7 +18,9 @@ float Wrap(float x) {
   return w < 0 ? 0 : (w > 360 ? 360 : w);
 }
 
-float Folded(float a) { return a > 180 ? a - 180 : a; }
+float Folded(float a) {
+  return a > 180 ? a - 180 : a;
+}
 
 // Exactly one of the two past 180 flips the comparison of the folded angles.
 bool Greater(float a, float b) {

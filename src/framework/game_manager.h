@@ -15,11 +15,15 @@ struct GameManagerHelpers {
   [[nodiscard]] static Vec2 GetMousePosition();
   // An angle in degrees in [0, 360], kept between min and max as the wrapped comparison decides.
   [[nodiscard]] static float ClampAngle(float angle, float min, float max);
-  [[nodiscard]] static float ConvertAngle(float _angle) { return _angle > 180 ? _angle - 360 : _angle; }
+  [[nodiscard]] static float ConvertAngle(float _angle) {
+    return _angle > 180 ? _angle - 360 : _angle;
+  }
   // "$" + amount with a K/M/B/T suffix formatted with `format` ("F1", "F2", ...), or "$" + the
   // amount truncated toward zero below a thousand.
   [[nodiscard]] static std::string ReturnMoneyText(float Money, const std::string& format);
-  [[nodiscard]] static std::string ReturnMoneyText(float Money) { return ReturnMoneyText(Money, "F1"); }
+  [[nodiscard]] static std::string ReturnMoneyText(float Money) {
+    return ReturnMoneyText(Money, "F1");
+  }
 };
 
 template <class T>

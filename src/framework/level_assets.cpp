@@ -13,7 +13,9 @@ LevelAssets::Loader& CurrentLoader() {
 }
 }  // namespace
 
-void LevelAssets::SetLoader(Loader loader) { CurrentLoader() = std::move(loader); }
+void LevelAssets::SetLoader(Loader loader) {
+  CurrentLoader() = std::move(loader);
+}
 
 std::shared_ptr<EX_Level> LevelAssets::Load(std::string_view path) {
   if (!CurrentLoader()) {

@@ -5,7 +5,9 @@
 
 namespace sr {
 
-Transform* ObjectPool::poolParent() const { return poolParentRef.get(); }
+Transform* ObjectPool::poolParent() const {
+  return poolParentRef.get();
+}
 
 GameObject& ObjectPool::MakeInstance(const Prefab& prefab) {
   GameObject& instance = Instantiate(prefab);
@@ -20,7 +22,8 @@ void ObjectPool::OnCreated() {
   poolParentRef = &parent.transform();
   for (const PooledObject& entry : objectsToPool) {
     if (!entry.prefab) {
-      LogError("content error: " + gameObject().name() + " (ObjectPool): objectsToPool has an entry without a template");
+      LogError("content error: " + gameObject().name() +
+               " (ObjectPool): objectsToPool has an entry without a template");
       continue;
     }
     std::vector<Ref<GameObject>> idle;
@@ -64,7 +67,8 @@ GameObject* ObjectPool::GetPooledObject(const Prefab* prefab, Transform* parent)
   return instance;
 }
 
-GameObject* ObjectPool::GetPooledObject(const Prefab* prefab, Vec3 position, Quat rotation, Transform* parent) {
+GameObject* ObjectPool::GetPooledObject(const Prefab* prefab, Vec3 position, Quat rotation,
+                                        Transform* parent) {
   GameObject* instance = GetObject(prefab);
   if (!instance) return nullptr;
   instance->transform().SetParent(parent, true);
@@ -86,7 +90,8 @@ void ObjectPool::ResetTransform(GameObject& instance) {
 void ObjectPool::ReturnPooledObject(GameObject& instance) {
   const Prefab* prefab = FindPrefabFromObject(instance);
   if (!prefab) {
-    LogError("ObjectPool: '" + instance.name() + "' matches no pooled template; it was not returned");
+    LogError("ObjectPool: '" + instance.name() +
+             "' matches no pooled template; it was not returned");
     return;
   }
   pooledObjects[prefab].emplace_back(instance);

@@ -31,7 +31,8 @@ class ObjectPool : public Singleton<ObjectPool> {
   // GetObject, hung under `parent` (world pose kept) at local position zero.
   GameObject* GetPooledObject(const Prefab* prefab, Transform* parent);
   // GetObject, hung under `parent` (null: the scene root; world pose kept), then placed.
-  GameObject* GetPooledObject(const Prefab* prefab, Vec3 position, Quat rotation, Transform* parent);
+  GameObject* GetPooledObject(const Prefab* prefab, Vec3 position, Quat rotation,
+                              Transform* parent);
   void ReturnPooledObject(GameObject& instance);
   // Takes the instance back after `delay` seconds of game time (now when delay <= 0).
   void ReturnToPool(GameObject& instance, float delay);

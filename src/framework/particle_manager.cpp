@@ -9,7 +9,8 @@ void ParticleManager::InsParticle(const Prefab* effect, Vec3 position, float des
   (void)InsParticleGameObject(effect, position, destroyTime);
 }
 
-GameObject* ParticleManager::InsParticleGameObject(const Prefab* effect, Vec3 position, float destroyTime) {
+GameObject* ParticleManager::InsParticleGameObject(const Prefab* effect, Vec3 position,
+                                                   float destroyTime) {
   ObjectPool* pool = ObjectPool::Instance();
   if (!pool) return nullptr;
   GameObject* instance = pool->GetPooledObject(effect, position, kIdentity, nullptr);

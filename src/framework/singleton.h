@@ -18,7 +18,8 @@ class Singleton : public Behaviour {
   [[nodiscard]] static T* Instance() {
     RegisterReset();
     if (m_ShuttingDown) {
-      LogWarning("[Singleton] Instance '" + ClassNameOf<T>() + "' already destroyed. Returning null.");
+      LogWarning("[Singleton] Instance '" + ClassNameOf<T>() +
+                 "' already destroyed. Returning null.");
       return nullptr;
     }
     std::lock_guard<std::recursive_mutex> lock(m_Lock);

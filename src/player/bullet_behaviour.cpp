@@ -60,7 +60,8 @@ void BulletBehaviour::damage(float value) {
 void BulletBehaviour::SetColor(bool right) {
   if (const EX_GameManager* gm = EX_GameManager::Instance();
       gm && Require(_ropeRenderer, *this, "_ropeRenderer")) {
-    const long long index = ColorIndex(gm->EvolveThresholdsReached(_damage), gm->evolveColors.size());
+    const long long index =
+        ColorIndex(gm->EvolveThresholdsReached(_damage), gm->evolveColors.size());
     _ropeRenderer->material().color = At(gm->evolveColors, index, *gm, "evolveColors");
   }
   if (right) {

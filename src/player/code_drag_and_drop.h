@@ -1,5 +1,5 @@
-// Placeholder for a drag-and-drop controller: attachable to an object, with no fields and no behaviour
-// yet. The game's runner is steered by PlayerController.
+// Placeholder for a drag-and-drop controller: attachable to an object, with no fields and no
+// behaviour yet. The game's runner is steered by PlayerController.
 #pragma once
 
 #include "platform/core/behaviour.h"

@@ -53,8 +53,8 @@ void PlayerRunnerController::OnFrame() {
     const float change = pos1.x - pos2.x;
     pos1 = pos2;
     const Vec3 euler = t.eulerAngles();
-    const float heading =
-        GameManagerHelpers::ClampAngle(euler.y + change * sensitivity * dt * kTurnScale, -rotateClamp, rotateClamp);
+    const float heading = GameManagerHelpers::ClampAngle(
+        euler.y + change * sensitivity * dt * kTurnScale, -rotateClamp, rotateClamp);
     t.eulerAngles({euler.x, heading, euler.z});
     SetVelocity(t.forward() * speed);
   } else {

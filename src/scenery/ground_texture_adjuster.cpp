@@ -13,7 +13,8 @@ void GroundTextureAdjuster::Adjust() {
 }
 
 bool GroundTextureAdjuster::CallOperation(std::string_view name, const OpArg& arg) {
-  static const OperationTable<GroundTextureAdjuster> table{{"Adjust", &GroundTextureAdjuster::Adjust}};
+  static const OperationTable<GroundTextureAdjuster> table{
+      {"Adjust", &GroundTextureAdjuster::Adjust}};
   return table.Call(*this, name, arg);
 }
 

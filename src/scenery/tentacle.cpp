@@ -18,7 +18,8 @@ void Tentacle::OnFirstFrame() {
 
 void Tentacle::OnFrame() {
   if (wiggleDir) {
-    const float swing = wiggleMagnitude * static_cast<float>(std::sin(GameTime().time * wiggleSpeed));
+    const float swing =
+        wiggleMagnitude * static_cast<float>(std::sin(GameTime().time * wiggleSpeed));
     wiggleDir->localEulerAngles({0, swing, 0});
   }
   if (!Require(targetDir, *this, "targetDir")) return;
@@ -32,7 +33,8 @@ void Tentacle::OnFrame() {
   for (std::size_t i = 1; i < n; ++i) {
     const float trail = static_cast<float>(i) / trailSpeed;
     if (!stop)
-      segmentPoses[i] = SmoothDamp(segmentPoses[i], segmentPoses[i - 1] + spacing, segmentV[i], smoothSpeed + trail, dt);
+      segmentPoses[i] = SmoothDamp(segmentPoses[i], segmentPoses[i - 1] + spacing, segmentV[i],
+                                   smoothSpeed + trail, dt);
     else
       segmentPoses[i] = SmoothDamp(segmentPoses[i], target, segmentV[i], trail + 0.0001f, dt);
   }

@@ -37,7 +37,8 @@ constexpr Vec3 kSqueezed{0.7f, 1, 0.7f};
 
 // A tween that changes nothing: a timer whose completion runs a step; it dies with `owner`.
 Tween Timer(Object& owner, float seconds) {
-  return Tweens().Value(owner, [] { return 0.0f; }, [](float) {}, 1, seconds);
+  return Tweens().Value(
+      owner, [] { return 0.0f; }, [](float) {}, 1, seconds);
 }
 
 void Switch(const Ref<GameObject>& object, bool on, const Behaviour& owner, const char* field) {
@@ -61,7 +62,8 @@ void CollectibleSpools::OnCreated() {
   // measures the rope from where it starts.
   if (_collectableSpoolOuterRope) _startYpos = _collectableSpoolOuterRope->localPosition().y;
 
-  if (!Require(_spoolParent, *this, "_spoolParent") || !Require(_spoolPrefab, *this, "_spoolPrefab"))
+  if (!Require(_spoolParent, *this, "_spoolParent") ||
+      !Require(_spoolPrefab, *this, "_spoolPrefab"))
     return;
   std::vector<Renderer*> found;
   for (int i = 0; i < _spoolCount; ++i) {
@@ -72,7 +74,8 @@ void CollectibleSpools::OnCreated() {
     for (Renderer* r : found)
       if (r != own) _ropeRenderers.emplace_back(r);
     if (Transform* child = _spoolParent->GetChild(i))
-      child->localEulerAngles({0, 360.0f / static_cast<float>(_spoolCount) * static_cast<float>(i), 0});
+      child->localEulerAngles(
+          {0, 360.0f / static_cast<float>(_spoolCount) * static_cast<float>(i), 0});
   }
 }
 
@@ -106,7 +109,8 @@ void CollectibleSpools::SetLevel(int myLevel) {
 }
 
 void CollectibleSpools::CalculateRopeDistance() {
-  _maxStamina = std::pow(_staminaHardness * static_cast<float>(_level), _maxStaminaIncreaseTreshold);
+  _maxStamina =
+      std::pow(_staminaHardness * static_cast<float>(_level), _maxStaminaIncreaseTreshold);
   _ropeDistanceIncreaseTreshold = _ropeDistance() / _maxStamina;
 }
 

@@ -39,9 +39,9 @@ void Obstacles::Interact() {
     player->currentSpeed = kKnockBackSpeed;
     const Vec3 at = player->transform().position();
     if (ParticleManager* particles = ParticleManager::Instance())
-      particles->InsParticle(
-          particles->ObstacleHitParticle,
-          {at.x, kParticleY, (at.z + transform().position().z) * 0.5f}, kParticleSeconds);
+      particles->InsParticle(particles->ObstacleHitParticle,
+                             {at.x, kParticleY, (at.z + transform().position().z) * 0.5f},
+                             kParticleSeconds);
   } else if (game) {
     Require(game->player, *game, "player");
   }

@@ -34,7 +34,8 @@ constexpr float kSinkY = -5;
 constexpr float kSinkSeconds = 0.5f;
 
 Tween Timer(Object& owner, float seconds) {
-  return Tweens().Value(owner, [] { return 0.0f; }, [](float) {}, 1, seconds);
+  return Tweens().Value(
+      owner, [] { return 0.0f; }, [](float) {}, 1, seconds);
 }
 
 // The character's spool places: the children of the rig's spool holder.
@@ -183,7 +184,9 @@ void SpoolGateController::Interact() {
         gt.SetParent(&placeholder->transform(), true);
         placeholder->isClone = false;
         tweens.ScaleTo(gt, 1, kFlySeconds).WithDelay(d);
-        tweens.TurnBy(gt, {0, 0, 360}, kFlySeconds, Axes::Local).WithEase(Ease::InQuad).WithDelay(d);
+        tweens.TurnBy(gt, {0, 0, 360}, kFlySeconds, Axes::Local)
+            .WithEase(Ease::InQuad)
+            .WithDelay(d);
         const Ref<SpoolController> p(placeholder);
         tweens.JumpLocalTo(gt, {0, 0, 0}, kFlyPower, 1, kFlySeconds)
             .WithDelay(d)

@@ -13,7 +13,8 @@ namespace sr {
 inline Tween TimerTween(Behaviour& owner, float seconds, std::function<void()> step) {
   // The tweened number is a throwaway: only the tween's clock and completion matter.
   return Tweens()
-      .Value(owner, [] { return 0.0f; }, [](float) {}, 1, seconds)
+      .Value(
+          owner, [] { return 0.0f; }, [](float) {}, 1, seconds)
       .OnDone(std::move(step));
 }
 

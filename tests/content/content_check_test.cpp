@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <unistd.h>
+#include <fstream>
 
 #include "content/content_check.h"
 #include "support/game_world.h"
@@ -12,7 +12,8 @@ namespace {
 class ContentCheck : public ::testing::Test {
  protected:
   void SetUp() override {
-    copy = std::filesystem::temp_directory_path() / ("spoolrun_check_" + std::to_string(::getpid()));
+    copy =
+        std::filesystem::temp_directory_path() / ("spoolrun_check_" + std::to_string(::getpid()));
     std::filesystem::remove_all(copy);
     std::filesystem::copy(ShippedData(), copy, std::filesystem::copy_options::recursive);
   }

@@ -16,7 +16,8 @@ std::vector<float> CarriedDamage() {
   const EX_GameManager* gm = EX_GameManager::Instance();
   auto* rig = gm->player->gameObject().GetInChildren<CharacterController>();
   for (const Transform* slot : rig->spools()->children())
-    if (auto* spool = slot->GetChild(0) ? slot->GetChild(0)->gameObject().Get<SpoolController>() : nullptr)
+    if (auto* spool =
+            slot->GetChild(0) ? slot->GetChild(0)->gameObject().Get<SpoolController>() : nullptr)
       out.push_back(spool->damage());
   return out;
 }

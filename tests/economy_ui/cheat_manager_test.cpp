@@ -19,7 +19,9 @@
 namespace sr {
 namespace {
 
-bool Active(const Ref<GameObject>& object) { return object && object->activeInHierarchy(); }
+bool Active(const Ref<GameObject>& object) {
+  return object && object->activeInHierarchy();
+}
 
 bool Click(GameObject* control) {
   Button* button = control ? control->Get<Button>() : nullptr;
@@ -32,7 +34,9 @@ GameObject* Named(const Ref<GameObject>& parent, const std::string& name) {
   return nullptr;
 }
 
-std::string Label(const Ref<GameObject>& button) { return button->GetInChildren<Text>(true)->text; }
+std::string Label(const Ref<GameObject>& button) {
+  return button->GetInChildren<Text>(true)->text;
+}
 
 // The real game scene with its cheat panel, on a fresh store.
 class CheatPanel : public ::testing::Test {
@@ -78,7 +82,8 @@ TEST_F(CheatPanel, AFreshInstallShowsAClosedPanelAndInvisibleControls) {
   cheats->Buttons->GetAllInChildren(images, true);
   cheats->SpeedButton->GetAllInChildren(images, true);
   EXPECT_EQ(images.size(), 4u);
-  for (const Image* image : images) EXPECT_EQ(image->color, (Color{0, 0, 0, 0})) << image->gameObject().name();
+  for (const Image* image : images)
+    EXPECT_EQ(image->color, (Color{0, 0, 0, 0})) << image->gameObject().name();
 }
 
 TEST(CheatPanelCode, OpensOnlyWhenTheRecordedTapsSpellTheCode) {
@@ -88,10 +93,8 @@ TEST(CheatPanelCode, OpensOnlyWhenTheRecordedTapsSpellTheCode) {
     bool opens;
   };
   const Case cases[] = {
-      {"LLRRLR", "LLRRLR", true},
-      {"LLRRLR", "RRLLRRLR", true},  // the last six taps count
-      {"LLRRLR", "LLRRL", false},
-      {"LR", "LR", true},
+      {"LLRRLR", "LLRRLR", true},    {"LLRRLR", "RRLLRRLR", true},  // the last six taps count
+      {"LLRRLR", "LLRRL", false},    {"LR", "LR", true},
       {"LR", "RLR", false},  // a shorter code only matches the first taps after a load
       {"LLRRLRL", "LLRRLRL", false},
   };
@@ -213,7 +216,8 @@ TEST_F(CheatPanel, ResetClearsEveryStoredValueAndStartsOverAtTheFirstLevel) {
   ASSERT_EQ(EX_LevelManager::Instance()->currentLevelNumber, 3);
   cheats->OpenCheatPanel();
   ASSERT_TRUE(Press("ResetButton"));
-  for (const char* key : {"Currency", "IncDamageLevel", "HapticOn", "CheatSpeedBtn", "CheatPanelOn"})
+  for (const char* key :
+       {"Currency", "IncDamageLevel", "HapticOn", "CheatSpeedBtn", "CheatPanelOn"})
     EXPECT_FALSE(store().HasKey(key)) << key;
   AfterReload();
   EXPECT_EQ(EX_LevelManager::Instance()->currentLevelNumber, 0);

@@ -47,9 +47,11 @@ TEST(SocialAppEvents, TheThreeLogsSendTheirNamesAndParametersInOrder) {
   fb.LogRevivePanel("5", "Boss", 30, 7, 42, "Saw");
   fb.LogGameOver("6", "Normal", 99, 8, 61, "Wall");
   const Calls expected{
-      AppEventCall::Event("fb_mobile_level_achieved",
-                          {{"fb_level", "4"}, {"fb_content_type", "Normal"}, {"virtual_currency", 1200}}),
-      AppEventCall::Event("Level_End", {{"fb_level", "5"}, {"fb_content_type", "Boss"}, {"obstacle", "Saw"}}),
+      AppEventCall::Event(
+          "fb_mobile_level_achieved",
+          {{"fb_level", "4"}, {"fb_content_type", "Normal"}, {"virtual_currency", 1200}}),
+      AppEventCall::Event("Level_End",
+                          {{"fb_level", "5"}, {"fb_content_type", "Boss"}, {"obstacle", "Saw"}}),
       AppEventCall::Event("Game_Over", {{"fb_level", "6"},
                                         {"fb_content_type", "Normal"},
                                         {"virtual_currency", 99},

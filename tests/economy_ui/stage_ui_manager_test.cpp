@@ -14,8 +14,12 @@
 namespace sr {
 namespace {
 
-float AnchoredX(const GameObject& object) { return object.Get<LayoutRect>()->anchoredPosition.x; }
-std::string Sprite(const Ref<GameObject>& indicator) { return indicator->Get<Image>()->sprite; }
+float AnchoredX(const GameObject& object) {
+  return object.Get<LayoutRect>()->anchoredPosition.x;
+}
+std::string Sprite(const Ref<GameObject>& indicator) {
+  return indicator->Get<Image>()->sprite;
+}
 
 class StageRow : public ::testing::Test {
  protected:
@@ -43,7 +47,8 @@ TEST_F(StageRow, ThreeStagesAreNumberedSpacedCentredAndAdvancedByTheGameManager)
     const GameObject& indicator = *row->stageInds[static_cast<std::size_t>(i)];
     EXPECT_EQ(indicator.transform().parent(), &row->transform());
     EXPECT_FLOAT_EQ(AnchoredX(indicator), 30.0f * static_cast<float>(i));
-    EXPECT_EQ(indicator.transform().GetChild(0)->gameObject().Get<Text>()->text, std::to_string(i + 1));
+    EXPECT_EQ(indicator.transform().GetChild(0)->gameObject().Get<Text>()->text,
+              std::to_string(i + 1));
   }
   EXPECT_FLOAT_EQ(AnchoredX(row->gameObject()), rowX - 30);
   EXPECT_EQ(Sprite(row->stageInds[0]), row->currentSprite);

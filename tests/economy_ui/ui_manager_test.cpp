@@ -18,7 +18,9 @@ namespace {
 
 using STATE = EX_GameManager::STATE;
 
-bool Active(const Ref<GameObject>& object) { return object && object->activeInHierarchy(); }
+bool Active(const Ref<GameObject>& object) {
+  return object && object->activeInHierarchy();
+}
 
 // Clicks a HUD control as the player would (it must be shown).
 bool Click(const Ref<GameObject>& control) {

@@ -154,7 +154,8 @@ TEST_F(DressStand, RopeColourClampsPastTheLastEvolveColour) {
     float damage;
     int colour;
   };
-  for (const Case c : {Case{-1, 0}, Case{0, 0}, Case{5, 1}, Case{40, 3}, Case{100, 1}, Case{300, 1}}) {
+  for (const Case c :
+       {Case{-1, 0}, Case{0, 0}, Case{5, 1}, Case{40, 3}, Case{100, 1}, Case{300, 1}}) {
     stand->SetColor(c.damage);
     EXPECT_EQ(stand->_color, colours[static_cast<std::size_t>(c.colour)]) << c.damage;
   }

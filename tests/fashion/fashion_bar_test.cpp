@@ -68,7 +68,7 @@ TEST_F(FashionBar, AFullRowAddsALevelThenDarkensAndRelightsTheLeftover) {
   world.Seconds(0.15f);
   EXPECT_EQ(bar->_fashionLevelText->text, "4");
   EXPECT_FALSE(rig->evolving());  // 4 is no multiple of 5
-  world.Seconds(0.16f);  // every bar lit; the darkening starts 0.2 s after the level
+  world.Seconds(0.16f);           // every bar lit; the darkening starts 0.2 s after the level
   EXPECT_EQ(Lights(*bar), std::vector<Color>(4, kLit));
   world.Seconds(1);
   EXPECT_EQ(Lights(*bar), (std::vector<Color>{kLit, kDark, kDark, kDark}));

@@ -28,7 +28,9 @@ namespace sr {
 namespace {
 
 std::vector<double> exits;
-void RecordExit() { exits.push_back(GameTime().time); }
+void RecordExit() {
+  exits.push_back(GameTime().time);
+}
 
 // A "PhaseStation" element built from its level-file fields in the real game scene, with the
 // game's character and spool template.
@@ -86,7 +88,8 @@ class PhaseStation : public ::testing::Test {
   }
   int ParkedCount() const {
     int n = 0;
-    for (Transform* slot : station->ropeArea()->children()) n += static_cast<int>(slot->childCount());
+    for (Transform* slot : station->ropeArea()->children())
+      n += static_cast<int>(slot->childCount());
     return n;
   }
   // Exit times since `start`.
@@ -118,7 +121,8 @@ TEST_F(PhaseStation, BuildsItsPartsAndShowsItsLevel) {
 TEST_F(PhaseStation, BeltsScrollBeforeTheGameStarts) {
   const Vec2 before = station->_spoolConveyorRenderer->material().mainTextureOffset;
   world.Seconds(1);
-  for (Renderer* belt : {station->_spoolConveyorRenderer.get(), station->_fashionConveyorRenderer.get()}) {
+  for (Renderer* belt :
+       {station->_spoolConveyorRenderer.get(), station->_fashionConveyorRenderer.get()}) {
     const Vec2 offset = belt->material().mainTextureOffset;
     EXPECT_FLOAT_EQ(offset.x, before.x);
     EXPECT_NEAR(offset.y, before.y - 1.5f, 0.03f);
@@ -193,7 +197,8 @@ TEST_F(PhaseStation, SecondSpoolsJumpTogetherWhileParkedSpoolsLast) {
     EXPECT_EQ(slots->children()[i]->childCount(), i < 2 ? 2u : 1u);
     EXPECT_FALSE(First(i)->isClone);
   }
-  EXPECT_FLOAT_EQ(slots->children()[1]->children()[1]->gameObject().Get<SpoolController>()->damage(), 4);
+  EXPECT_FLOAT_EQ(
+      slots->children()[1]->children()[1]->gameObject().Get<SpoolController>()->damage(), 4);
   EXPECT_EQ(ParkedCount(), 0);
   EXPECT_EQ(exits.size(), 3u);  // slots 2 to 4 found nothing in the first pass
 }

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "fashion/progress_door_controller.h"
 #include "fashion/fashion_fixture.h"
+#include "fashion/progress_door_controller.h"
 #include "framework/ex_game_manager.h"
 
 namespace sr {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "content/level_loader.h"
@@ -45,13 +45,15 @@ class LevelSelection : public ::testing::Test {
 TEST_F(LevelSelection, DefaultOrderMapsCountersThenDrawsAtRandom) {
   const char* expected[] = {"Levels/Level_1", "Levels/Level_2", "Levels/Level_3", "Levels/Level_4",
                             "Levels/Level_2"};
-  for (int counter = 0; counter < 5; ++counter) EXPECT_EQ(LoadWith(counter), expected[counter]) << counter;
+  for (int counter = 0; counter < 5; ++counter)
+    EXPECT_EQ(LoadWith(counter), expected[counter]) << counter;
   EXPECT_EQ(count, 91);
   for (int counter : {91, 92, 500}) {
     const std::string path = LoadWith(counter);
     EXPECT_GE(drawn, 0);
     EXPECT_LT(drawn, 91);
-    const std::vector<std::string> order = EX_LevelManager::SplitLevelOrder(DPManager::kDefaultLevels);
+    const std::vector<std::string> order =
+        EX_LevelManager::SplitLevelOrder(DPManager::kDefaultLevels);
     EXPECT_EQ(path, "Levels/Level_" + order[static_cast<std::size_t>(drawn)]) << counter;
   }
 }
@@ -88,7 +90,8 @@ TEST(LevelCatalogue, IndexOperationsLogTheirFixedTexts) {
 }
 
 TEST(LevelAssetNames, AStoredPathNeverLeavesTheLevelFolder) {
-  const std::string hostile[] = {"../../etc/passwd", "/etc/passwd", "..", "a/b", "a\\b", std::string("x\n", 2)};
+  const std::string hostile[] = {"../../etc/passwd",   "/etc/passwd", "..", "a/b", "a\\b",
+                                 std::string("x\n", 2)};
   for (const std::string& name : hostile) {
     GameWorld world;
     world.memory_.SetString("levels", name);
@@ -101,9 +104,11 @@ TEST(LevelAssetNames, AStoredPathNeverLeavesTheLevelFolder) {
 }
 
 TEST(LevelAssetNames, BrokenLevelFilesAreReportedOnceAndSkipped) {
-  const auto dir = std::filesystem::temp_directory_path() / ("spoolrun_levels_" + std::to_string(::getpid()));
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("spoolrun_levels_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir / "Levels");
-  std::ofstream(dir / "Levels" / "Level_bad.json") << "{ \"track\": [ { \"kind\": \"Floor\", \"position\": [1, 2] } ] }";
+  std::ofstream(dir / "Levels" / "Level_bad.json")
+      << "{ \"track\": [ { \"kind\": \"Floor\", \"position\": [1, 2] } ] }";
   std::ofstream(dir / "Levels" / "Level_odd.json") << "{ \"track\": [ { \"kind\": \"Nope\" } ] }";
   std::ofstream(dir / "Levels" / "Level_cut.json") << "{ \"track\": [ ";
   Engine engine;

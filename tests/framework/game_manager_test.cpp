@@ -14,10 +14,10 @@ TEST(GameManagerHelpers, ReturnMoneyTextPicksTheSuffixByStrictThresholds) {
     const char* text;
   };
   const Case cases[] = {
-      {999, "F1", "$999"},        {1000, "F1", "$1.0K"},       {1500, "F1", "$1.5K"},
-      {750.9f, "F1", "$750"},     {2000000, "F1", "$2.0M"},    {999999, "F1", "$1000.0K"},
-      {1e9f, "F1", "$1000.0M"},   {2.5e9f, "F2", "$2.50B"},    {3e12f, "F1", "$3.0T"},
-      {-750.9f, "F1", "$-750"},   {0, "F1", "$0"},
+      {999, "F1", "$999"},      {1000, "F1", "$1.0K"},    {1500, "F1", "$1.5K"},
+      {750.9f, "F1", "$750"},   {2000000, "F1", "$2.0M"}, {999999, "F1", "$1000.0K"},
+      {1e9f, "F1", "$1000.0M"}, {2.5e9f, "F2", "$2.50B"}, {3e12f, "F1", "$3.0T"},
+      {-750.9f, "F1", "$-750"}, {0, "F1", "$0"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(GameManagerHelpers::ReturnMoneyText(c.money, c.format), c.text) << c.money;
@@ -28,8 +28,9 @@ TEST(GameManagerHelpers, ClampAngleKeepsTheWrappedForm) {
   struct Case {
     float angle, min, max, result;
   };
-  const Case cases[] = {{10, -30, 30, 10},  {40, -30, 30, 30},   {300, -30, 30, 330}, {200, -30, 30, 330},
-                        {20, -30, 30, 20},  {-10, -30, 30, 350}, {370, -30, 30, 10},  {90, 0, 180, 90}};
+  const Case cases[] = {{10, -30, 30, 10},   {40, -30, 30, 30}, {300, -30, 30, 330},
+                        {200, -30, 30, 330}, {20, -30, 30, 20}, {-10, -30, 30, 350},
+                        {370, -30, 30, 10},  {90, 0, 180, 90}};
   for (const Case& c : cases)
     EXPECT_FLOAT_EQ(GameManagerHelpers::ClampAngle(c.angle, c.min, c.max), c.result) << c.angle;
   EXPECT_FLOAT_EQ(GameManagerHelpers::ConvertAngle(270), -90);

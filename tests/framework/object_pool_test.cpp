@@ -20,7 +20,8 @@ class ObjectPoolTest : public ::testing::Test {
   Engine engine;
   HeadlessHost host{engine};
   const Prefab* shot = engine.prefabs().Register("Shot", [](GameObject&) {});
-  const Prefab* spark = engine.prefabs().Register("Spark", [](GameObject& o) { o.Add<ParticleEffect>().playOnEnable = false; });
+  const Prefab* spark = engine.prefabs().Register(
+      "Spark", [](GameObject& o) { o.Add<ParticleEffect>().playOnEnable = false; });
 };
 
 TEST_F(ObjectPoolTest, ElevenRequestsGrowByOneAndAllElevenComeBack) {

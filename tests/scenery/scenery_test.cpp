@@ -24,7 +24,8 @@ TEST_F(Scenery, RotationSpinsAboutItsOwnUpAxis) {
   spinner.transform().eulerAngles({90, 0, 0});  // its own up now points along world -z
   spinner.Add<Rotation>().speed = 45;
   host.RunFrames(50);  // 1 s
-  const Quat expected = EulerToQuat({90, 0, 0}) * glm::angleAxis(glm::radians(45.0f), Vec3(0, 1, 0));
+  const Quat expected =
+      EulerToQuat({90, 0, 0}) * glm::angleAxis(glm::radians(45.0f), Vec3(0, 1, 0));
   EXPECT_NEAR(glm::abs(glm::dot(spinner.transform().rotation(), expected)), 1, 1e-5f);
 }
 
@@ -40,7 +41,8 @@ TEST_F(Scenery, GroundTextureRepeatsMirroredOncePerTenUnitsOfWorldLength) {
     Renderer& renderer = ground.Add<Renderer>();
     ground.Add<GroundTextureAdjuster>();
     host.RunFrames(1);
-    EXPECT_EQ(renderer.material().mainTextureScale, Vec2(1, c.expectedY)) << c.parentZ << " x " << c.localZ;
+    EXPECT_EQ(renderer.material().mainTextureScale, Vec2(1, c.expectedY))
+        << c.parentZ << " x " << c.localZ;
   }
 }
 
@@ -105,7 +107,8 @@ TEST_F(TentacleScene, PointsTrailAfterTheTargetAndSettleAtTheirSpacing) {
   settled({0, 2, 10});
   t.stop = true;
   host.RunFrames(100);
-  for (int i = 0; i < 5; ++i) EXPECT_NEAR(glm::length(t.segmentPoses[i] - Vec3(0, 2, 10)), 0, 1e-3f) << i;
+  for (int i = 0; i < 5; ++i)
+    EXPECT_NEAR(glm::length(t.segmentPoses[i] - Vec3(0, 2, 10)), 0, 1e-3f) << i;
 }
 
 TEST_F(TentacleScene, WiggleSwingsItsTransformBySineOfGameTime) {

@@ -18,7 +18,9 @@
 
 namespace sr {
 
-inline std::filesystem::path ShippedData() { return std::filesystem::path(SPOOLRUN_SOURCE_DIR) / "data"; }
+inline std::filesystem::path ShippedData() {
+  return std::filesystem::path(SPOOLRUN_SOURCE_DIR) / "data";
+}
 
 class GameWorld {
  public:
@@ -36,7 +38,7 @@ class GameWorld {
   // Loads scene 0 without level content, for tests that place every element themselves.
   void StartWithoutLevel() {
     Settings().SetString("levels", "none");  // names no level file: the level is left empty
-    LogCapture quiet;                          // the missing level is reported, as designed
+    LogCapture quiet;                        // the missing level is reported, as designed
     Start();
   }
   void Frames(long n, const HeadlessHost::Script& script = {}) { host.RunFrames(n, script); }

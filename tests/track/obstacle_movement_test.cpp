@@ -30,10 +30,10 @@ class Movement : public ::testing::Test {
  protected:
   void SetUp() override { world.Start(); }
   ObstacleMovement& Place(const std::string& movementJson, Vec3 at = {40, 1, 10}) {
-    GameObject& object = PlaceElement(
-        R"({"kind": "Obstacle", "position": [)" + std::to_string(at.x) + "," +
-        std::to_string(at.y) + "," + std::to_string(at.z) + R"(], "movement": )" + movementJson +
-        "}");
+    GameObject& object =
+        PlaceElement(R"({"kind": "Obstacle", "position": [)" + std::to_string(at.x) + "," +
+                     std::to_string(at.y) + "," + std::to_string(at.z) + R"(], "movement": )" +
+                     movementJson + "}");
     world.Frames(1);
     return *object.Get<ObstacleMovement>();
   }
@@ -47,7 +47,8 @@ TEST_F(Movement, AHitRunGoesAlongTheObjectsForwardUntilItPassesItsDistance) {
   for (float dz : {4.0f, -4.0f}) {
     SCOPED_TRACE(dz);
     ObstacleMovement& m = Place(R"({"hasHitMovement": true, "movementSpeedZ": 10,
-                                    "movementDir": [0, 0, )" + std::to_string(dz) + "]}");
+                                    "movementDir": [0, 0, )" +
+                                std::to_string(dz) + "]}");
     world.Seconds(0.3f);
     EXPECT_FLOAT_EQ(At(m).z, 10);  // waits for the hit
     m.Hit();

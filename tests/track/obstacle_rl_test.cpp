@@ -15,7 +15,8 @@ class SideSlider : public ::testing::Test {
   void SetUp() override { world.Start(); }
   ObstacleRL& Place(const std::string& shape) {
     GameObject& object = PlaceElement(R"({"kind": "ObstacleRL", "position": [40, 0, 10],
-                                          "shape": ")" + shape + R"("})");
+                                          "shape": ")" +
+                                      shape + R"("})");
     world.Frames(1);
     return *object.Get<ObstacleRL>();
   }

@@ -25,14 +25,16 @@ class ObstacleTouch : public ::testing::Test {
     ASSERT_NE(runner, nullptr);
   }
   Obstacles& Place(Vec3 at, const std::string& extra = "") {
-    GameObject& object = PlaceElement(R"({"kind": "Obstacle", "position": [)" +
-                                      std::to_string(at.x) + "," + std::to_string(at.y) + "," +
-                                      std::to_string(at.z) + R"(], "scale": [2, 2, 1])" + extra +
-                                      "}");
+    GameObject& object =
+        PlaceElement(R"({"kind": "Obstacle", "position": [)" + std::to_string(at.x) + "," +
+                     std::to_string(at.y) + "," + std::to_string(at.z) +
+                     R"(], "scale": [2, 2, 1])" + extra + "}");
     world.Frames(1);
     return *object.Get<Obstacles>();
   }
-  static bool ColliderOn(const Obstacles& o) { return o.gameObject().Get<BoxCollider>()->enabled(); }
+  static bool ColliderOn(const Obstacles& o) {
+    return o.gameObject().Get<BoxCollider>()->enabled();
+  }
   int Knocks() const {
     int n = 0;
     for (const HapticCall& c : world.haptics.calls())

@@ -18,12 +18,12 @@ class FloorPieces : public ::testing::Test {
   Platforms& Place(const std::string& type, float factor, Vec3 at = {40, 0, 10},
                    Vec3 size = {6, 1, 20}) {
     auto v = [](Vec3 p) {
-      return "[" + std::to_string(p.x) + "," + std::to_string(p.y) + "," + std::to_string(p.z) + "]";
+      return "[" + std::to_string(p.x) + "," + std::to_string(p.y) + "," + std::to_string(p.z) +
+             "]";
     };
-    GameObject& object = PlaceElement(R"({"kind": "Platform", "type": ")" + type +
-                                      R"(", "speedFactor": )" + std::to_string(factor) +
-                                      R"(, "position": )" + v(at) + R"(, "scale": )" + v(size) +
-                                      "}");
+    GameObject& object = PlaceElement(
+        R"({"kind": "Platform", "type": ")" + type + R"(", "speedFactor": )" +
+        std::to_string(factor) + R"(, "position": )" + v(at) + R"(, "scale": )" + v(size) + "}");
     world.Frames(1);
     return *object.Get<Platforms>();
   }

@@ -157,7 +157,8 @@ TEST_F(SpoolGate, SpoolsTakeOverThePlaceholdersOneAfterAnother) {
   gate->Interact();
   EXPECT_FALSE(gate->gameObject().Get<Collider>()->enabled());
   for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(spools[static_cast<std::size_t>(i)]->transform().parent(), &PlaceSpool(i + 1).transform());
+    EXPECT_EQ(spools[static_cast<std::size_t>(i)]->transform().parent(),
+              &PlaceSpool(i + 1).transform());
     starts.push_back(spools[static_cast<std::size_t>(i)]->transform().localPosition());
   }
   world.Seconds(0.05f);

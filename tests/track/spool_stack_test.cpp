@@ -16,8 +16,8 @@
 #include "platform/ui/text.h"
 #include "track/collectable_spool_trigger.h"
 #include "track/collectible_spools.h"
-#include "track/spool_gate_controller.h"
 #include "track/spool_fixture.h"
+#include "track/spool_gate_controller.h"
 
 namespace sr {
 namespace {
@@ -26,7 +26,8 @@ constexpr float kFrame = 1.0f / 60;
 
 std::vector<Color> Colors(int n) {
   std::vector<Color> colors;
-  for (int i = 0; i < n; ++i) colors.push_back({static_cast<float>(i) / static_cast<float>(n), 0, 1, 1});
+  for (int i = 0; i < n; ++i)
+    colors.push_back({static_cast<float>(i) / static_cast<float>(n), 0, 1, 1});
   return colors;
 }
 
@@ -121,7 +122,8 @@ TEST_F(SpoolStack, LevelSetsStaminaRopeDropAndColours) {
   for (const auto& [level, stamina] : cases) {
     AtLevel(level);
     EXPECT_NEAR(stack->_maxStamina, stamina, 0.01f) << level;
-    EXPECT_FLOAT_EQ(stack->ropeDistanceIncreaseTreshold(), stack->_ropeDistance() / stack->_maxStamina);
+    EXPECT_FLOAT_EQ(stack->ropeDistanceIncreaseTreshold(),
+                    stack->_ropeDistance() / stack->_maxStamina);
     EXPECT_EQ(stack->_ropeLevelText->text, std::to_string(level));
     EXPECT_EQ(InnerColor(), gm->evolveColors[static_cast<std::size_t>(level - 1)]);
     EXPECT_EQ(OuterColor(), gm->evolveColors[static_cast<std::size_t>(level)]);
@@ -236,8 +238,11 @@ TEST_F(SpoolStack, TouchHandsOverOneSpoolOfTheLevelAndSinks) {
   const Vec3 at = stack->_spool->transform().position();
   stack->Interact();
   EXPECT_FALSE(stack->gameObject().Get<Collider>()->enabled());
-  EXPECT_FALSE(stack->gameObject().GetInChildren<CollectableSpoolTrigger>()->gameObject()
-                   .Get<Collider>()->enabled());
+  EXPECT_FALSE(stack->gameObject()
+                   .GetInChildren<CollectableSpoolTrigger>()
+                   ->gameObject()
+                   .Get<Collider>()
+                   ->enabled());
   EXPECT_FALSE(stack->_canvas->activeSelf());
   EXPECT_FALSE(stack->_spool->activeSelf());
 

@@ -6,7 +6,9 @@
 
 namespace sr {
 
-Transform& Behaviour::transform() const { return owner_->transform(); }
+Transform& Behaviour::transform() const {
+  return owner_->transform();
+}
 
 void Behaviour::enabled(bool value) {
   if (enabled_ == value) return;
@@ -14,6 +16,8 @@ void Behaviour::enabled(bool value) {
   if (owner_) owner_->scene().EnabledChanged(*this);
 }
 
-std::string Behaviour::ClassName() const { return PlainClassName(typeid(*this)); }
+std::string Behaviour::ClassName() const {
+  return PlainClassName(typeid(*this));
+}
 
 }  // namespace sr

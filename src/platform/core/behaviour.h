@@ -62,12 +62,13 @@ class Behaviour : public Object {
   friend class Scene;
   friend class GameObject;
   GameObject* owner_ = nullptr;
-  long sequence_ = 0;         // creation order within the scene
+  long sequence_ = 0;  // creation order within the scene
   bool enabled_ = true;
-  bool created_ = false;      // OnCreated has run
-  bool live_ = false;         // OnEnabled has run without a matching OnDisabled
-  bool started_ = false;      // OnFirstFrame has run
-  bool pendingAwake_ = false; // added while the scene builds a tree; hooks wait for the build to end
+  bool created_ = false;  // OnCreated has run
+  bool live_ = false;     // OnEnabled has run without a matching OnDisabled
+  bool started_ = false;  // OnFirstFrame has run
+  bool pendingAwake_ =
+      false;  // added while the scene builds a tree; hooks wait for the build to end
   bool destroyQueued_ = false;
   bool dead_ = false;
 };

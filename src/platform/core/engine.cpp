@@ -20,7 +20,9 @@ std::vector<std::function<void()>>& Resets() {
 constexpr float kMaxFrameSeconds = 1.0f / 3.0f;
 }  // namespace
 
-void Engine::OnNewEngine(std::function<void()> reset) { Resets().push_back(std::move(reset)); }
+void Engine::OnNewEngine(std::function<void()> reset) {
+  Resets().push_back(std::move(reset));
+}
 
 Engine::Engine(std::uint64_t seed)
     : random_(seed), scene_(std::make_unique<Scene>(*this)), prefabs_(*scene_), previous_(current) {
@@ -39,7 +41,9 @@ Engine& Engine::Current() {
   return *current;
 }
 
-bool Engine::HasCurrent() { return current != nullptr; }
+bool Engine::HasCurrent() {
+  return current != nullptr;
+}
 
 void Engine::AddSystem(const void* key, int order, std::unique_ptr<EngineSystem> system) {
   auto pos = std::find_if(systems_.begin(), systems_.end(),
@@ -47,7 +51,9 @@ void Engine::AddSystem(const void* key, int order, std::unique_ptr<EngineSystem>
   systems_.insert(pos, SystemEntry{key, order, std::move(system)});
 }
 
-void Engine::RegisterScene(int index, SceneBuilder builder) { builders_[index] = std::move(builder); }
+void Engine::RegisterScene(int index, SceneBuilder builder) {
+  builders_[index] = std::move(builder);
+}
 
 void Engine::LoadScene(int index) {
   if (inFrame_)
@@ -90,13 +96,15 @@ void Engine::RunFrame(float realDeltaSeconds) {
       fixedAccumulator_ -= step;
       time_.deltaTime = time_.fixedDeltaTime;
       scene_->RunPhysicsSteps();
-      for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->FixedStep(time_.fixedDeltaTime);
+      for (std::size_t i = 0; i < systems_.size(); ++i)
+        systems_[i].system->FixedStep(time_.fixedDeltaTime);
     }
     time_.deltaTime = frameDelta;
   }
 
   scene_->RunFrames();
-  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->AfterFrameSteps(time_.deltaTime);
+  for (std::size_t i = 0; i < systems_.size(); ++i)
+    systems_[i].system->AfterFrameSteps(time_.deltaTime);
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->Animate(time_.deltaTime);
   scene_->RunAfterFrames();
   scene_->FlushDestroyed();
@@ -110,6 +118,8 @@ void Engine::RunFrame(float realDeltaSeconds) {
   }
 }
 
-void Engine::Quit() { scene_->NotifyQuit(); }
+void Engine::Quit() {
+  scene_->NotifyQuit();
+}
 
 }  // namespace sr

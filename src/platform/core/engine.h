@@ -106,17 +106,29 @@ class Engine {
 };
 
 // Shorthands for game code: the current engine's pieces.
-inline Scene& CurrentScene() { return Engine::Current().scene(); }
-inline Time& GameTime() { return Engine::Current().time(); }
-inline Input& CurrentInput() { return Engine::Current().input(); }
-inline Random& Rng() { return Engine::Current().random(); }
+inline Scene& CurrentScene() {
+  return Engine::Current().scene();
+}
+inline Time& GameTime() {
+  return Engine::Current().time();
+}
+inline Input& CurrentInput() {
+  return Engine::Current().input();
+}
+inline Random& Rng() {
+  return Engine::Current().random();
+}
 // A new object in the current scene.
 inline GameObject& NewObject(std::string name, Transform* parent = nullptr) {
   return CurrentScene().CreateObject(std::move(name), parent);
 }
 // Queue destruction at the end of the frame.
-inline void Destroy(GameObject& object) { object.scene().Destroy(object); }
-inline void Destroy(Behaviour& behaviour) { behaviour.gameObject().scene().Destroy(behaviour); }
+inline void Destroy(GameObject& object) {
+  object.scene().Destroy(object);
+}
+inline void Destroy(Behaviour& behaviour) {
+  behaviour.gameObject().scene().Destroy(behaviour);
+}
 inline GameObject& Instantiate(const Prefab& prefab, Transform* parent = nullptr) {
   return Engine::Current().prefabs().Instantiate(prefab, parent);
 }

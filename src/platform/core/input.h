@@ -18,10 +18,53 @@ struct Touch {
 };
 
 enum class Key : int {
-  A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-  Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
-  Space, Return, Escape, LeftShift, RightShift, LeftControl, LeftArrow, RightArrow, UpArrow,
-  DownArrow, Count
+  A,
+  B,
+  C,
+  D,
+  E,
+  F,
+  G,
+  H,
+  I,
+  J,
+  K,
+  L,
+  M,
+  N,
+  O,
+  P,
+  Q,
+  R,
+  S,
+  T,
+  U,
+  V,
+  W,
+  X,
+  Y,
+  Z,
+  Alpha0,
+  Alpha1,
+  Alpha2,
+  Alpha3,
+  Alpha4,
+  Alpha5,
+  Alpha6,
+  Alpha7,
+  Alpha8,
+  Alpha9,
+  Space,
+  Return,
+  Escape,
+  LeftShift,
+  RightShift,
+  LeftControl,
+  LeftArrow,
+  RightArrow,
+  UpArrow,
+  DownArrow,
+  Count
 };
 
 class Input {
@@ -31,7 +74,7 @@ class Input {
   [[nodiscard]] int touchCount() const { return static_cast<int>(touches.size()); }
 
   Vec2 pointerPosition{0, 0};
-  [[nodiscard]] bool pointerPressed() const { return pointerPressed_; }   // went down this frame
+  [[nodiscard]] bool pointerPressed() const { return pointerPressed_; }  // went down this frame
   [[nodiscard]] bool pointerHeld() const { return pointerHeld_; }
   [[nodiscard]] bool pointerReleased() const { return pointerReleased_; }  // went up this frame
 

@@ -14,12 +14,16 @@ void Log(LogLevel level, std::string_view message) {
     return;
   }
   static constexpr const char* kPrefix[] = {"", "warning: ", "error: "};
-  std::fprintf(stderr, "%s%.*s\n", kPrefix[static_cast<int>(level)], static_cast<int>(message.size()),
-               message.data());
+  std::fprintf(stderr, "%s%.*s\n", kPrefix[static_cast<int>(level)],
+               static_cast<int>(message.size()), message.data());
 }
 
-LogCapture::LogCapture() : outer_(current) { current = this; }
-LogCapture::~LogCapture() { current = outer_; }
+LogCapture::LogCapture() : outer_(current) {
+  current = this;
+}
+LogCapture::~LogCapture() {
+  current = outer_;
+}
 
 int LogCapture::Count(LogLevel level) const {
   int n = 0;

@@ -10,9 +10,15 @@ namespace sr {
 enum class LogLevel : int { Info, Warning, Error };
 
 void Log(LogLevel level, std::string_view message);
-inline void LogInfo(std::string_view m) { Log(LogLevel::Info, m); }
-inline void LogWarning(std::string_view m) { Log(LogLevel::Warning, m); }
-inline void LogError(std::string_view m) { Log(LogLevel::Error, m); }
+inline void LogInfo(std::string_view m) {
+  Log(LogLevel::Info, m);
+}
+inline void LogWarning(std::string_view m) {
+  Log(LogLevel::Warning, m);
+}
+inline void LogError(std::string_view m) {
+  Log(LogLevel::Error, m);
+}
 
 struct LogEntry {
   LogLevel level;

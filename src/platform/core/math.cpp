@@ -75,7 +75,9 @@ int SaturatingToInt(double v) {
   return static_cast<int>(v);
 }
 
-int SaturatingCeilToInt(double v) { return SaturatingToInt(std::ceil(v)); }
+int SaturatingCeilToInt(double v) {
+  return SaturatingToInt(std::ceil(v));
+}
 
 Color LerpColor(const Color& a, const Color& b, float t) {
   t = Clamp01(t);

@@ -1,5 +1,6 @@
 // Vector, rotation and colour types shared by the engine and the game, with the euler-angle
-// convention designers author in (degrees; applied roll about z, then pitch about x, then yaw about y).
+// convention designers author in (degrees; applied roll about z, then pitch about x, then yaw about
+// y).
 #pragma once
 
 #include <glm/glm.hpp>
@@ -30,8 +31,12 @@ inline constexpr Quat kIdentity{1.0f, 0.0f, 0.0f, 0.0f};
 // Rotation that turns direction `from` onto direction `to` by the shortest arc.
 [[nodiscard]] Quat FromToRotation(Vec3 from, Vec3 to);
 
-[[nodiscard]] inline float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
-[[nodiscard]] inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+[[nodiscard]] inline float Clamp01(float v) {
+  return v < 0 ? 0 : (v > 1 ? 1 : v);
+}
+[[nodiscard]] inline float Lerp(float a, float b, float t) {
+  return a + (b - a) * t;
+}
 // Float to int as the game expects of a cast: truncates toward zero, saturates at the int range,
 // and NaN gives 0 (never undefined behaviour).
 [[nodiscard]] int SaturatingToInt(double v);

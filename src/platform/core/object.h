@@ -1,5 +1,6 @@
 // Base of everything the scene owns (objects and their behaviours): a unique instance id and the
-// anchor that weak handles (`Ref<T>`) read, so a destroyed target reads as null instead of dangling.
+// anchor that weak handles (`Ref<T>`) read, so a destroyed target reads as null instead of
+// dangling.
 #pragma once
 
 #include <cstdint>
@@ -35,7 +36,9 @@ class Object {
 
 // The anchor a handle to `target` shares. Types that are not objects themselves (a transform
 // lives and dies with its game object) provide an overload found by argument lookup.
-inline detail::Anchor* AnchorOf(Object* target) { return target->AnchorForRefs(); }
+inline detail::Anchor* AnchorOf(Object* target) {
+  return target->AnchorForRefs();
+}
 
 // Weak handle to an object or behaviour. Reads null once the target has been destroyed. Single
 // game thread only (plain reference counts).
@@ -78,9 +81,7 @@ class Ref {
   }
   ~Ref() { Release(); }
 
-  [[nodiscard]] T* get() const noexcept {
-    return anchor_ && anchor_->target ? ptr_ : nullptr;
-  }
+  [[nodiscard]] T* get() const noexcept { return anchor_ && anchor_->target ? ptr_ : nullptr; }
   T* operator->() const noexcept { return get(); }
   T& operator*() const noexcept { return *get(); }
   explicit operator bool() const noexcept { return get() != nullptr; }

@@ -4,7 +4,8 @@
 //
 //   bool CharacterController::CallOperation(std::string_view name, const OpArg& arg) {
 //     static const OperationTable<CharacterController> table{
-//         {"Fire", &CharacterController::Fire}, {"ChangeDress", &CharacterController::ChangeDress}};
+//         {"Fire", &CharacterController::Fire}, {"ChangeDress",
+//         &CharacterController::ChangeDress}};
 //     return table.Call(*this, name, arg);
 //   }
 #pragma once
@@ -29,7 +30,8 @@ class OperationTable {
     std::string name;
     std::function<void(T&, const OpArg&)> call;
 
-    Entry(std::string n, void (T::*m)()) : name(std::move(n)), call([m](T& t, const OpArg&) { (t.*m)(); }) {}
+    Entry(std::string n, void (T::*m)())
+        : name(std::move(n)), call([m](T& t, const OpArg&) { (t.*m)(); }) {}
     Entry(std::string n, void (T::*m)(int))
         : name(std::move(n)), call([m](T& t, const OpArg& a) { (t.*m)(AsInt(a)); }) {}
     Entry(std::string n, void (T::*m)(float))

@@ -28,7 +28,8 @@ std::uint64_t Random::Next() {
 
 int Random::Range(int min, int maxExclusive) {
   if (maxExclusive <= min) return min;
-  const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - min);
+  const std::uint64_t span =
+      static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - min);
   return static_cast<int>(min + static_cast<std::int64_t>(Next() % span));
 }
 

@@ -86,7 +86,9 @@ void Scene::Refresh(Behaviour& b) {
   }
 }
 
-void Scene::HierarchyChanged(GameObject& object) { UpdateActivation(object); }
+void Scene::HierarchyChanged(GameObject& object) {
+  UpdateActivation(object);
+}
 
 void Scene::UpdateActivation(GameObject& o) {
   const Transform* parent = o.transform_.parent();
@@ -105,10 +107,11 @@ void Scene::RunFirstFrames() {
     for (Behaviour* b : toStart_)
       if (b->live_ && !b->started_ && !b->dead_) startBatch_.push_back(b);
     if (startBatch_.empty()) break;
-    std::stable_sort(startBatch_.begin(), startBatch_.end(), [](const Behaviour* a, const Behaviour* b) {
-      const int oa = a->ExecutionOrder(), ob = b->ExecutionOrder();
-      return oa != ob ? oa < ob : a->sequence_ < b->sequence_;
-    });
+    std::stable_sort(startBatch_.begin(), startBatch_.end(),
+                     [](const Behaviour* a, const Behaviour* b) {
+                       const int oa = a->ExecutionOrder(), ob = b->ExecutionOrder();
+                       return oa != ob ? oa < ob : a->sequence_ < b->sequence_;
+                     });
     for (Behaviour* b : startBatch_) {
       if (b->dead_ || !b->live_ || b->started_) continue;
       b->started_ = true;

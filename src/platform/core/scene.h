@@ -88,8 +88,8 @@ class Scene {
   Engine& engine_;
   std::vector<std::unique_ptr<GameObject>> owned_;
   std::vector<Transform*> roots_;
-  std::vector<Behaviour*> all_;       // creation order; dead entries removed after each flush
-  std::vector<Behaviour*> toStart_;   // live or pending behaviours still waiting for OnFirstFrame
+  std::vector<Behaviour*> all_;      // creation order; dead entries removed after each flush
+  std::vector<Behaviour*> toStart_;  // live or pending behaviours still waiting for OnFirstFrame
   std::vector<Behaviour*> startBatch_;
   std::vector<Ref<Behaviour>> pendingAwake_;
   std::vector<Ref<GameObject>> destroyQueue_, destroyBatch_;

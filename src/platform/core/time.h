@@ -8,9 +8,9 @@ struct Time {
   float unscaledDeltaTime = 0;  // real seconds of this frame
   double time = 0;              // game seconds since start
   double unscaledTime = 0;
-  float timeScale = 1;          // 0 freezes game time, tweens and timed routines
+  float timeScale = 1;  // 0 freezes game time, tweens and timed routines
   float fixedDeltaTime = 0.02f;
-  int targetFrameRate = -1;     // frames per second a host should aim for; -1 means as fast as it can
+  int targetFrameRate = -1;  // frames per second a host should aim for; -1 means as fast as it can
   long frameCount = 0;
 };
 

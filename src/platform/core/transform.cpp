@@ -9,7 +9,9 @@
 
 namespace sr {
 
-detail::Anchor* AnchorOf(Transform* transform) { return transform->gameObject().AnchorForRefs(); }
+detail::Anchor* AnchorOf(Transform* transform) {
+  return transform->gameObject().AnchorForRefs();
+}
 
 Transform* Transform::GetChild(int index) const {
   if (index < 0 || index >= childCount()) return nullptr;

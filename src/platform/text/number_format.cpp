@@ -54,8 +54,9 @@ Decimal ToDecimal(float value, int significant) {
   Decimal d;
   d.negative = std::signbit(value);
   char buffer[160];
-  const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(static_cast<double>(value)),
-                                          std::chars_format::scientific, 120);
+  const auto [end, error] =
+      std::to_chars(buffer, buffer + sizeof buffer, std::fabs(static_cast<double>(value)),
+                    std::chars_format::scientific, 120);
   if (error != std::errc{}) return d;
   // "d.ddd...e±XX": the leading digit, then the digits after the point, then the exponent.
   const char* exponent = std::find(buffer, end, 'e');
@@ -77,7 +78,9 @@ Decimal ToDecimal(float value, int significant) {
   return d;
 }
 
-Decimal FloatDecimal(float value) { return ToDecimal(value, kFloatDigits); }
+Decimal FloatDecimal(float value) {
+  return ToDecimal(value, kFloatDigits);
+}
 
 std::optional<std::string> NonFinite(float value) {
   if (std::isnan(value)) return "NaN";
@@ -85,7 +88,9 @@ std::optional<std::string> NonFinite(float value) {
   return std::nullopt;
 }
 
-char DigitAt(const Decimal& d, int index) { return index >= 0 && index < d.count ? d.digits[index] : '0'; }
+char DigitAt(const Decimal& d, int index) {
+  return index >= 0 && index < d.count ? d.digits[index] : '0';
+}
 
 // Integer part (grouped by threes when `grouped`), then the point and `decimals` digits.
 std::string FixedText(float value, int decimals, bool grouped) {
@@ -144,21 +149,31 @@ std::string GeneralText(float value, int precision) {
 
 }  // namespace
 
-std::string FormatFixed(float value, int decimals) { return FixedText(value, decimals, false); }
+std::string FormatFixed(float value, int decimals) {
+  return FixedText(value, decimals, false);
+}
 
-std::string FormatGrouped(float value, int decimals) { return FixedText(value, decimals, true); }
+std::string FormatGrouped(float value, int decimals) {
+  return FixedText(value, decimals, true);
+}
 
-std::string FormatGeneral(float value) { return GeneralText(value, kFloatDigits); }
+std::string FormatGeneral(float value) {
+  return GeneralText(value, kFloatDigits);
+}
 
-std::string FormatInt(long long value) { return fmt::format_int(value).str(); }
+std::string FormatInt(long long value) {
+  return fmt::format_int(value).str();
+}
 
 std::optional<std::string> FormatStandard(float value, std::string_view format) {
   if (format.empty() || format.size() > 3) return std::nullopt;
   int precision = -1;
   if (format.size() > 1) {
     const std::string_view digits = format.substr(1);
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), precision);
-    if (error != std::errc{} || end != digits.data() + digits.size() || precision < 0) return std::nullopt;
+    const auto [end, error] =
+        std::from_chars(digits.data(), digits.data() + digits.size(), precision);
+    if (error != std::errc{} || end != digits.data() + digits.size() || precision < 0)
+      return std::nullopt;
   }
   switch (format[0]) {
     case 'F':

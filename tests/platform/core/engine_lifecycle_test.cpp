@@ -63,12 +63,14 @@ TEST_F(EngineLifecycle, TreeInstantiatedDuringAFrameWakesAtOnceAndStartsNextFram
 
   host.RunFrames(1);
   EXPECT_EQ(journal, (std::vector<std::string>{"root:created", "root:enabled", "leaf:created",
-                                                "leaf:enabled", "spawned"}))
-      << "hooks of a tree built mid-frame run when its build ends; frame steps wait for the first-frame step";
+                                               "leaf:enabled", "spawned"}))
+      << "hooks of a tree built mid-frame run when its build ends; frame steps wait for the "
+         "first-frame step";
   journal.clear();
   host.RunFrames(1);
-  EXPECT_EQ(journal, (std::vector<std::string>{"root:first", "leaf:first", "root:physics", "leaf:physics",
-                                                "root:frame", "leaf:frame", "root:after", "leaf:after"}));
+  EXPECT_EQ(journal,
+            (std::vector<std::string>{"root:first", "leaf:first", "root:physics", "leaf:physics",
+                                      "root:frame", "leaf:frame", "root:after", "leaf:after"}));
 }
 
 TEST_F(EngineLifecycle, SceneLoadWakesEverythingThenStartsByExecutionOrder) {
@@ -85,7 +87,8 @@ TEST_F(EngineLifecycle, SceneLoadWakesEverythingThenStartsByExecutionOrder) {
   journal.clear();
   engine.time().fixedDeltaTime = 1.0f;  // no physics step in this frame
   host.RunFrames(1);
-  EXPECT_EQ(journal, (std::vector<std::string>{"b:first", "a:first", "a:frame", "b:frame", "a:after", "b:after"}));
+  EXPECT_EQ(journal, (std::vector<std::string>{"b:first", "a:first", "a:frame", "b:frame",
+                                               "a:after", "b:after"}));
 }
 
 TEST_F(EngineLifecycle, AncestorActivityDrivesEnableAndDisable) {
@@ -104,7 +107,8 @@ TEST_F(EngineLifecycle, AncestorActivityDrivesEnableAndDisable) {
   child.SetActive(true);
   r.enabled(false);
   r.enabled(true);
-  EXPECT_EQ(journal, (std::vector<std::string>{"child:disabled", "child:enabled", "child:disabled", "child:enabled"}));
+  EXPECT_EQ(journal, (std::vector<std::string>{"child:disabled", "child:enabled", "child:disabled",
+                                               "child:enabled"}));
 }
 
 TEST_F(EngineLifecycle, DestructionWaitsForTheEndOfTheFrameThenHandlesReadNull) {
@@ -177,7 +181,8 @@ TEST_F(EngineLifecycle, FixedStepsFollowGameTime) {
   journal.clear();
   sixty.RunFrames(30);
   EXPECT_EQ(std::count(journal.begin(), journal.end(), "s:physics"), 0);
-  EXPECT_EQ(std::count(journal.begin(), journal.end(), "s:frame"), 30) << "frames still run at time scale 0";
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "s:frame"), 30)
+      << "frames still run at time scale 0";
 }
 
 TEST_F(EngineLifecycle, LookupsFollowSceneOrder) {

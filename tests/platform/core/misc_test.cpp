@@ -40,7 +40,8 @@ TEST(ContentChecks, OutOfRangeReadsLogOnceAndGoOnWithTheNearestEntry) {
   const std::vector<int> empty;
   EXPECT_EQ(At(empty, 0, owner, "empty"), 0);
   ASSERT_EQ(log.Count(LogLevel::Error), 2) << "once per owner and field";
-  EXPECT_NE(log.entries()[0].message.find("Gate (Owner): values[7] is out of range (size 3)"), std::string::npos);
+  EXPECT_NE(log.entries()[0].message.find("Gate (Owner): values[7] is out of range (size 3)"),
+            std::string::npos);
 
   Ref<GameObject> missing;
   EXPECT_FALSE(Require(missing, owner, "target"));
@@ -55,7 +56,8 @@ class Receiver : public Behaviour {
   void Fire() { ++fired; }
   void Take(float v) { last = v; }
   bool CallOperation(std::string_view name, const OpArg& arg) override {
-    static const OperationTable<Receiver> table{{"Fire", &Receiver::Fire}, {"Take", &Receiver::Take}};
+    static const OperationTable<Receiver> table{{"Fire", &Receiver::Fire},
+                                                {"Take", &Receiver::Take}};
     return table.Call(*this, name, arg);
   }
 };
