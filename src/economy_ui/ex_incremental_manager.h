@@ -75,13 +75,14 @@ class EX_IncrementalManager : public Singleton<EX_IncrementalManager> {
   bool CallOperation(std::string_view name, const OpArg& arg) override;
 
  private:
-  // Steps 1, 3, 4, 5: find, pulse, haptic, level up and store. Null when the ID is unknown.
+  // What both kinds of purchase share first: find, pulse, haptic, level up and store. Null when
+  // the ID is unknown.
   Incremental* BeginPurchase(const std::string& ID, bool takeMoney);
-  // Steps 8, 9, 10: next cost stored, evolve check, button refresh.
+  // What both share last: next cost stored, evolve check, button refresh.
   void EndPurchase(Incremental& inc);
   void ShowBlockedLook(Incremental& inc);
 
-  // Effects on elements of the level. Each reaches its element's class once that class exists.
+  // Effects of the upgrades on the level's elements: stacks, spool gates, fashion bar, stands, rig.
   void ApplyDamageLevel(int n);
   void ApplySpoolGateTexts(int n);
   void ApplyFashionScore(int fashionLevel, int fashionScore);
