@@ -2,8 +2,10 @@
 // default; a wrong type records a problem (naming file and JSON pointer) and keeps the default.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "content/content_file.h"
@@ -33,6 +35,27 @@ class Fields {
 
   // A required string; records "missing required field" when absent.
   [[nodiscard]] std::string RequiredString(std::string_view key) const;
+  // A required name out of `choices`, stored as its value in `out`; "missing required field" when
+  // absent and "expected "a", "b" or "c"" for any other name (`out` is then left as it was).
+  template <class E>
+  void RequiredChoice(std::string_view key, E& out,
+                      std::initializer_list<std::pair<std::string_view, E>> choices) const {
+    const std::string name = RequiredString(key);
+    for (const auto& [text, value] : choices)
+      if (name == text) {
+        out = value;
+        return;
+      }
+    if (name.empty()) return;
+    std::string expected = "expected ";
+    std::size_t i = 0;
+    for (const auto& choice : choices) {
+      if (i > 0) expected += i + 1 == choices.size() ? " or " : ", ";
+      expected += "\"" + std::string(choice.first) + "\"";
+      ++i;
+    }
+    Problem(key, expected);
+  }
   // A nested object (an empty one when missing; a problem when not an object).
   [[nodiscard]] Fields Object(std::string_view key) const;
   // The elements of an array of objects (none when missing; a problem when not an array).

@@ -90,15 +90,10 @@ PlacedGate ParseGate(const Fields& f) {
   f.Read("x", g.x);
   f.Read("width", g.width);
   if (!(g.width > 0)) f.Problem("width", "a gate needs a width above 0");
-  const std::string type = f.RequiredString("type");
-  if (type == "FireRate")
-    g.type = GateBehaviour::GateTypes::FireRate;
-  else if (type == "Damage")
-    g.type = GateBehaviour::GateTypes::Damage;
-  else if (type == "Range")
-    g.type = GateBehaviour::GateTypes::Range;
-  else if (!type.empty())
-    f.Problem("type", "expected \"FireRate\", \"Damage\" or \"Range\"");
+  using Type = GateBehaviour::GateTypes;
+  f.RequiredChoice(
+      "type", g.type,
+      {{"FireRate", Type::FireRate}, {"Damage", Type::Damage}, {"Range", Type::Range}});
   f.Read("value", g.value);
   g.limited = f.Has("limit");
   f.Read("limit", g.limit);

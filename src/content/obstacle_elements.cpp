@@ -177,17 +177,12 @@ ElementBuilder ParsePlatform(const Fields& f) {
   f.RejectUnknown(
       {"kind", "position", "rotation", "scale", "type", "speedFactor", "bfColor", "lrColor"});
   Platforms::PlatformTypes type = Platforms::PlatformTypes::backward;
-  const std::string name = f.RequiredString("type");
-  if (name == "backward")
-    type = Platforms::PlatformTypes::backward;
-  else if (name == "forward")
-    type = Platforms::PlatformTypes::forward;
-  else if (name == "left")
-    type = Platforms::PlatformTypes::left;
-  else if (name == "right")
-    type = Platforms::PlatformTypes::right;
-  else if (!name.empty())
-    f.Problem("type", "expected \"backward\", \"forward\", \"left\" or \"right\"");
+  using Type = Platforms::PlatformTypes;
+  f.RequiredChoice("type", type,
+                   {{"backward", Type::backward},
+                    {"forward", Type::forward},
+                    {"left", Type::left},
+                    {"right", Type::right}});
   float speedFactor = 1;
   f.Read("speedFactor", speedFactor);
   // The runner divides by the factor on a backward piece.
@@ -228,15 +223,10 @@ ElementBuilder ParseTrap(const Fields& f) {
   for (const Fields& pf : f.Array("phases")) {
     pf.RejectUnknown({"mode", "vector", "time", "ease", "delay"});
     Phase p;
-    const std::string mode = pf.RequiredString("mode");
-    if (mode == "rotate")
-      p.mode = Phase::mode::rotate;
-    else if (mode == "move")
-      p.mode = Phase::mode::move;
-    else if (mode == "explode")
-      p.mode = Phase::mode::explode;
-    else if (!mode.empty())
-      pf.Problem("mode", "expected \"rotate\", \"move\" or \"explode\"");
+    pf.RequiredChoice("mode", p.mode,
+                      {{"rotate", Phase::mode::rotate},
+                       {"move", Phase::mode::move},
+                       {"explode", Phase::mode::explode}});
     pf.Read("vector", p.vector);
     pf.Read("time", p.time);
     if (p.time < 0) pf.Problem("time", "expected a time of 0 or more");
