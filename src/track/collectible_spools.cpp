@@ -16,6 +16,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "track/collectable_spool_trigger.h"
+#include "track/timer_tween.h"
 
 namespace sr {
 
@@ -34,12 +35,6 @@ constexpr float kSinkWait = 0.2f;
 constexpr float kSinkY = -1;
 constexpr float kSinkSeconds = 0.5f;
 constexpr Vec3 kSqueezed{0.7f, 1, 0.7f};
-
-// A tween that changes nothing: a timer whose completion runs a step; it dies with `owner`.
-Tween Timer(Object& owner, float seconds) {
-  return Tweens().Value(
-      owner, [] { return 0.0f; }, [](float) {}, 1, seconds);
-}
 
 void Switch(const Ref<GameObject>& object, bool on, const Behaviour& owner, const char* field) {
   if (Require(object, owner, field)) object->SetActive(on);
@@ -188,9 +183,9 @@ void CollectibleSpools::Hit(float damage) {
     if (barRef) barRef->fillAmount(target);
   });
   const Ref<CollectibleSpools> self(this);
-  Timer(*this, kDrainWait).WithId(_drainId).OnDone([self] {
+  TimerTween(*this, kDrainWait, [self] {
     if (self) self->StartDrain();
-  });
+  }).WithId(_drainId);
 }
 
 void CollectibleSpools::StartDrain() {
@@ -232,7 +227,7 @@ void CollectibleSpools::EvolveRopeAnimation(float increaseTime, float /*newStami
   const Ref<CollectibleSpools> self(this);
   tweens.ScaleTo(outer, kSqueezed, 2 * t).OnDone([self, t] {
     if (!self) return;
-    Timer(*self, t).OnDone([self, t] {
+    TimerTween(*self, t, [self, t] {
       if (!self || !self->_collectableSpoolOuterRope) return;
       Transform& rope = *self->_collectableSpoolOuterRope;
       const Ref<Transform> ropeRef(&rope);
@@ -288,7 +283,7 @@ void CollectibleSpools::Interact() {
   }
 
   const Ref<CollectibleSpools> self(this);
-  Timer(*this, kSinkWait).OnDone([self] {
+  TimerTween(*this, kSinkWait, [self] {
     if (self) Tweens().MoveY(self->transform(), kSinkY, kSinkSeconds);
   });
 }

@@ -16,6 +16,7 @@
 #include "platform/ui/text.h"
 #include "player/character_controller.h"
 #include "player/player_controller.h"
+#include "track/timer_tween.h"
 
 namespace sr {
 
@@ -32,11 +33,6 @@ constexpr float kNextFlyDelay = 0.1f;
 constexpr Vec3 kSecondSpoolAt{0, 0, 0.25f};
 constexpr float kSinkY = -5;
 constexpr float kSinkSeconds = 0.5f;
-
-Tween Timer(Object& owner, float seconds) {
-  return Tweens().Value(
-      owner, [] { return 0.0f; }, [](float) {}, 1, seconds);
-}
 
 // The character's spool places: the children of the rig's spool holder.
 Transform* CharacterPlaces(const Behaviour& owner) {
@@ -120,9 +116,9 @@ void SpoolGateController::Hit(float damage) {
     if (barRef) barRef->fillAmount(target);
   });
   const Ref<SpoolGateController> self(this);
-  Timer(*this, kDrainWait).WithId(_drainId).OnDone([self] {
+  TimerTween(*this, kDrainWait, [self] {
     if (self) self->StartDrain();
-  });
+  }).WithId(_drainId);
 }
 
 void SpoolGateController::StartDrain() {
