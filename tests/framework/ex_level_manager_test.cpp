@@ -103,6 +103,18 @@ TEST(LevelAssetNames, AStoredPathNeverLeavesTheLevelFolder) {
   }
 }
 
+// A stored name is echoed in the error, escaped: it can neither end the log line nor send
+// terminal controls.
+TEST(LevelAssetNames, ControlCharactersOfAStoredNameReachTheLogEscaped) {
+  GameWorld world;
+  world.memory_.SetString("levels", "1\nerror: forged\x1b[2J\xc2\x9b");
+  LogCapture log;
+  world.Start();
+  ASSERT_EQ(log.Count("Level asset 'Levels/Level_1\\x0aerror: forged\\x1b[2J\\u009b'"), 1);
+  for (const LogEntry& e : log.entries())
+    for (char c : e.message) EXPECT_GE(static_cast<unsigned char>(c), 0x20) << e.message;
+}
+
 TEST(LevelAssetNames, BrokenLevelFilesAreReportedOnceAndSkipped) {
   const auto dir =
       std::filesystem::temp_directory_path() / ("spoolrun_levels_" + std::to_string(::getpid()));

@@ -8,14 +8,37 @@ namespace {
 LogCapture* current = nullptr;
 }
 
+std::string EscapeControlCharacters(std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+    if (c < 0x20 || c == 0x7f) {
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    } else if (c == 0xc2 && next >= 0x80 && next <= 0x9f) {
+      out += "\\u00";
+      out += kHex[next >> 4];
+      out += kHex[next & 15];
+      ++i;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
 void Log(LogLevel level, std::string_view message) {
+  const std::string line = EscapeControlCharacters(message);
   if (current) {
-    current->entries_.push_back({level, std::string(message)});
+    current->entries_.push_back({level, line});
     return;
   }
   static constexpr const char* kPrefix[] = {"", "warning: ", "error: "};
-  std::fprintf(stderr, "%s%.*s\n", kPrefix[static_cast<int>(level)],
-               static_cast<int>(message.size()), message.data());
+  std::fprintf(stderr, "%s%s\n", kPrefix[static_cast<int>(level)], line.c_str());
 }
 
 LogCapture::LogCapture() : outer_(current) {

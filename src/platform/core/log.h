@@ -1,4 +1,6 @@
 // The engine's log: info, warning and error lines to standard error, or to a capture sink in tests.
+// Every line is escaped on its way in, so text from files or the store cannot break a line or send
+// terminal controls.
 #pragma once
 
 #include <string>
@@ -8,6 +10,10 @@
 namespace sr {
 
 enum class LogLevel : int { Info, Warning, Error };
+
+// `text` with control characters (C0, DEL and the UTF-8 forms of C1) written as \xNN or \u00NN;
+// the rest, backslashes included, unchanged. Applying it twice changes nothing more.
+[[nodiscard]] std::string EscapeControlCharacters(std::string_view text);
 
 void Log(LogLevel level, std::string_view message);
 inline void LogInfo(std::string_view m) {
