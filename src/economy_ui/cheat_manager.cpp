@@ -3,6 +3,7 @@
 #include "economy_ui/ex_currency_manager.h"
 #include "economy_ui/ex_ui_manager.h"
 #include "framework/dp_manager.h"
+#include "framework/stored_keys.h"
 #include "platform/core/content_checks.h"
 #include "platform/storage/settings_store.h"
 #include "platform/ui/image.h"
@@ -12,9 +13,9 @@ namespace sr {
 
 namespace {
 
-constexpr const char* kPanelOnKey = "CheatPanelOn";
-constexpr const char* kSpeedButtonKey = "CheatSpeedBtn";
-constexpr const char* kShowAdsKey = "ShowAds";
+constexpr std::string_view kPanelOnKey = stored::kCheatPanelOn.key;
+constexpr std::string_view kSpeedButtonKey = stored::kCheatSpeedBtn.key;
+constexpr std::string_view kShowAdsKey = stored::kShowAds.key;
 constexpr Color kClear{0, 0, 0, 0};
 
 void MakeClear(GameObject* object) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "economy_ui/ex_incremental_manager.h"
+#include "framework/stored_keys.h"
 #include "platform/core/content_checks.h"
 #include "platform/storage/settings_store.h"
 #include "platform/text/number_format.h"
@@ -10,16 +11,12 @@
 
 namespace sr {
 
-namespace {
-constexpr const char* kCurrencyKey = "Currency";
-}  // namespace
-
 float EX_CurrencyManager::Money() const {
-  return Settings().GetFloat(kCurrencyKey, 0);
+  return stored::kCurrency.ReadFloat(0);
 }
 
 void EX_CurrencyManager::Money(float value) {
-  Settings().SetFloat(kCurrencyKey, value);
+  Settings().SetFloat(stored::kCurrency.key, value);
   if (Require(MoneyText, *this, "MoneyText")) MoneyText->text = MoneyToText(value);
 }
 

@@ -7,6 +7,7 @@
 #include "fashion/fashion_bar_controller.h"
 #include "framework/dp_manager.h"
 #include "framework/ex_game_manager.h"
+#include "framework/stored_keys.h"
 #include "platform/core/content_checks.h"
 #include "platform/core/log.h"
 #include "platform/services/haptics_service.h"
@@ -23,10 +24,10 @@ namespace sr {
 namespace {
 
 std::string LevelKey(const std::string& id) {
-  return "Inc" + id + "Level";
+  return stored::kUpgradeLevel.For(id);
 }
 std::string CostKey(const std::string& id) {
-  return "Inc" + id + "Cost";
+  return stored::kUpgradeCost.For(id);
 }
 
 // Level counters are 32-bit ints that wrap as unchecked 32-bit arithmetic does.
@@ -78,8 +79,8 @@ std::pair<int, int> EX_IncrementalManager::FashionScoreOf(int evolutionLevel, in
 void EX_IncrementalManager::LoadIncrementals() {
   SettingsStore& store = Settings();
   for (Incremental& inc : IncrementalList) {
-    inc.level = store.GetInt(LevelKey(inc.ID), 0);
-    inc.currentCost = store.GetFloat(CostKey(inc.ID), inc.baseCost);
+    inc.level = stored::kUpgradeLevel.ReadInt(store, 0, LevelKey(inc.ID));
+    inc.currentCost = stored::kUpgradeCost.ReadFloat(store, inc.baseCost, CostKey(inc.ID));
     if (inc.ID == "Damage") {
       const int n = SpoolLevel(inc.level);
       ApplyDamageLevel(n);
@@ -95,7 +96,7 @@ void EX_IncrementalManager::LoadIncrementals() {
 }
 
 void EX_IncrementalManager::ShowBlockedLook(Incremental& inc) {
-  SetActive(inc.RwBtn, Settings().GetInt("ShowRw", 0) == 1);
+  SetActive(inc.RwBtn, Settings().GetInt(stored::kShowRw.key, 0) == 1);
   SetActive(inc.DisableBtn, true);
   if (inc.CostText) inc.CostText->color = DisabledCostTextColor;
 }

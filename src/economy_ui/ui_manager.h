@@ -14,6 +14,7 @@
 #include "framework/ex_level_manager.h"
 #include "framework/ex_time_manager.h"
 #include "framework/singleton.h"
+#include "framework/stored_keys.h"
 #include "platform/core/content_checks.h"
 #include "platform/render/audio_listener.h"
 #include "platform/render/camera.h"
@@ -237,9 +238,9 @@ class UIManager : public Singleton<T> {
   }
 
  private:
-  static constexpr const char* kHapticKey = "HapticOn";
-  static constexpr const char* kSoundKey = "SoundOn";
-  static constexpr const char* kLevelKey = "level";
+  static constexpr std::string_view kHapticKey = stored::kHapticOn.key;
+  static constexpr std::string_view kSoundKey = stored::kSoundOn.key;
+  static constexpr std::string_view kLevelKey = stored::kLevel.key;
 
   // Tested in this order within one frame; with left shift held, R replays, clears the store and
   // replays again.

@@ -1,5 +1,7 @@
 #include "framework/ex_game_manager.h"
 
+#include <cstdint>
+
 #include "economy_ui/cheat_manager.h"
 #include "economy_ui/ex_currency_manager.h"
 #include "economy_ui/ex_incremental_manager.h"
@@ -8,6 +10,7 @@
 #include "framework/event_manager.h"
 #include "framework/ex_camera_manager.h"
 #include "framework/ex_level_manager.h"
+#include "framework/stored_keys.h"
 #include "platform/anim/animator.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/services/analytics_service.h"
@@ -16,9 +19,16 @@
 
 namespace sr {
 
-int EX_GameManager::LevelNumber() {
+namespace {
+// The stored counter plus one, wrapping as the game's 32-bit ints do.
+int CounterPlusOne() {
   const EX_LevelManager* levels = EX_LevelManager::Instance();
-  return (levels ? levels->currentLevelNumber : 0) + 1;
+  return static_cast<int>(static_cast<std::uint32_t>(levels ? levels->currentLevelNumber : 0) + 1u);
+}
+}  // namespace
+
+int EX_GameManager::LevelNumber() {
+  return CounterPlusOne();
 }
 
 long long EX_GameManager::EvolveThresholdsReached(float damage) const {
@@ -49,8 +59,7 @@ void EX_GameManager::Win() {
   if (state == STATE::Lose || state == STATE::Win) return;
   Analytics().LevelCompleted(LevelNumber());
   if (EX_UIManager* hud = EX_UIManager::Instance()) hud->ConfettiEnable();
-  const EX_LevelManager* levels = EX_LevelManager::Instance();
-  Settings().SetInt("level", (levels ? levels->currentLevelNumber : 0) + 1);
+  Settings().SetInt(stored::kLevel.key, CounterPlusOne());
   state = STATE::Win;
   Haptics().Play(HapticPreset::Success);
   if (EX_UIManager* hud = EX_UIManager::Instance()) hud->ShowLevelCompletePanel(3);

@@ -2,6 +2,7 @@
 
 #include "framework/dp_manager.h"
 #include "framework/level_assets.h"
+#include "framework/stored_keys.h"
 #include "platform/storage/settings_store.h"
 
 namespace sr {
@@ -20,10 +21,10 @@ std::vector<std::string> EX_LevelManager::SplitLevelOrder(const std::string& ord
 }
 
 void EX_LevelManager::OnCreated() {
-  currentLevelNumber = Settings().GetInt("level", 0);
+  currentLevelNumber = stored::kLevel.ReadInt(0);
   const DPManager* dp = DPManager::Instance();
   const std::vector<std::string> entries =
-      SplitLevelOrder(Settings().GetString("levels", dp ? dp->Levels : DPManager::kDefaultLevels));
+      SplitLevelOrder(stored::kLevels.ReadText(dp ? dp->Levels : DPManager::kDefaultLevels));
   levels.clear();
   levelCount = static_cast<int>(entries.size());
   GameTime().timeScale = 1;

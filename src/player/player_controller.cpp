@@ -1,5 +1,7 @@
 #include "player/player_controller.h"
 
+#include <cstdint>
+
 #include "economy_ui/cheat_manager.h"
 #include "economy_ui/ex_currency_manager.h"
 #include "fashion/fashion_bar_controller.h"
@@ -9,6 +11,7 @@
 #include "framework/ex_time_manager.h"
 #include "framework/i_interactable.h"
 #include "framework/particle_manager.h"
+#include "framework/stored_keys.h"
 #include "platform/core/content_checks.h"
 #include "platform/core/engine.h"
 #include "platform/physics/collider.h"
@@ -174,12 +177,15 @@ void PlayerController::OnTriggerEntered(Collider& other) {
       // A level without a level-end road measures from the origin.
       const float levelEndZ = game->levelEnd ? game->levelEnd->transform().position().z : 0;
       const float distance = game->player->transform().position().z - levelEndZ;
-      if (Settings().GetFloat("HighScoreZ", 0) < distance)
-        Settings().SetFloat("HighScoreZ", distance);
+      if (stored::kHighScoreZ.ReadFloat(0) < distance)
+        Settings().SetFloat(stored::kHighScoreZ.key, distance);
     }
     other.enabled(false);
     if (Require(playerRb, *this, "playerRb")) playerRb->isKinematic = true;
-    Settings().SetInt("EndCounter", Settings().GetInt("EndCounter", 1) + 1);
+    // Wraps as the 32-bit counter does.
+    const int ends = stored::kEndCounter.ReadInt(1);
+    Settings().SetInt(stored::kEndCounter.key,
+                      static_cast<int>(static_cast<std::uint32_t>(ends) + 1u));
     EX_TimeManager::After(1, [manager = Ref<EX_GameManager>(game)] {
       if (manager) manager->Win();
     });

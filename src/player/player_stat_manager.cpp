@@ -2,6 +2,7 @@
 
 #include "economy_ui/ex_incremental_manager.h"
 #include "framework/dp_manager.h"
+#include "framework/stored_keys.h"
 #include "platform/core/content_checks.h"
 #include "platform/storage/settings_store.h"
 
@@ -34,13 +35,13 @@ DesignValues Design() {
 }
 
 float BaseDamage() {
-  return Settings().GetFloat("BaseDamage", Design().BaseDamage);
+  return stored::kBaseDamage.ReadFloat(Design().BaseDamage);
 }
 float BaseRate() {
-  return Settings().GetFloat("BaseRate", Design().BaseFireRate);
+  return stored::kBaseRate.ReadFloat(Design().BaseFireRate);
 }
 float BaseRange() {
-  return Settings().GetFloat("BaseRange", Design().BaseRange);
+  return stored::kBaseRange.ReadFloat(Design().BaseRange);
 }
 
 // The upgrade entry `id`; a missing one is a content error of the stats and counts as level 0.
@@ -63,7 +64,7 @@ float UpgradePoints(const PlayerStatManager& owner, std::string_view id) {
 
 float WeaponPoints(const PlayerStatManager& owner, const std::vector<float>& table,
                    std::string_view field) {
-  return At(table, Settings().GetInt("WeaponLevel", 0), owner, field);
+  return At(table, stored::kWeaponLevel.ReadInt(0), owner, field);
 }
 
 }  // namespace
@@ -117,8 +118,8 @@ float PlayerStatManager::BulletRange() const {
 }
 
 void PlayerStatManager::SetGateValue(const std::string& StatID, float GateValue) {
-  const float multiplier = Settings().GetFloat("GateMultiplier", Design().GateEarnMultiplier);
-  const float maxEarn = Settings().GetFloat("GateMaxEarn", Design().GateMaxEarn);
+  const float multiplier = stored::kGateMultiplier.ReadFloat(Design().GateEarnMultiplier);
+  const float maxEarn = stored::kGateMaxEarn.ReadFloat(Design().GateMaxEarn);
   const float add = Clamp(multiplier * GateValue, 0, maxEarn);
   if (StatID == "Damage")
     GateDamageValue += add;

@@ -6,6 +6,7 @@
 #include "fashion/fashion_bar_controller.h"
 #include "framework/dp_manager.h"
 #include "framework/ex_game_manager.h"
+#include "framework/stored_keys.h"
 #include "platform/core/content_checks.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/collider.h"
@@ -79,7 +80,7 @@ void GateBehaviour::SetGate() {
 
   if (isLockedGate) {
     const DPManager* dp = DPManager::Instance();
-    const float m = Settings().GetFloat("LockedGateMultiplier", dp ? dp->LockedGateMultiplier : 1);
+    const float m = stored::kLockedGateMultiplier.ReadFloat(dp ? dp->LockedGateMultiplier : 1);
     // The maximum is still 0 here, so the bar reads full.
     LockedGateValue(_lockedGateValue * m);
     _lockedGateMaxValue = _lockedGateValue;

@@ -7,6 +7,7 @@
 #include "framework/dp_manager.h"
 #include "framework/ex_game_manager.h"
 #include "framework/ex_time_manager.h"
+#include "framework/stored_keys.h"
 #include "platform/core/content_checks.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -98,7 +99,7 @@ std::vector<int> LevelEnd::ParseHealths(const std::string& list, const Behaviour
 void LevelEnd::OnFirstFrame() {
   if (EX_GameManager* gm = EX_GameManager::Instance()) gm->levelEnd = this;
   SpawnRoad();
-  if (Settings().GetFloat("HighScoreZ", 0) != 0) ShowHighScore(0);
+  if (stored::kHighScoreZ.ReadFloat(0) != 0) ShowHighScore(0);
 }
 
 void LevelEnd::SpawnRoad() {
@@ -106,11 +107,11 @@ void LevelEnd::SpawnRoad() {
   SettingsStore& settings = Settings();
   // The whole list is read before the first piece is made.
   const std::vector<int> healths = ParseHealths(
-      settings.GetString("LevelEndWallHealths",
-                         dp ? dp->LevelEndWallHealths : DPManager::kDefaultLevelEndWallHealths),
+      stored::kLevelEndWallHealths.ReadText(
+          settings, dp ? dp->LevelEndWallHealths : DPManager::kDefaultLevelEndWallHealths),
       *this);
-  const float f = settings.GetFloat("FinishWallDistance", dp ? dp->FinishWallDistance : 10);
-  const int endCounter = settings.GetInt("EndCounter", 1);
+  const float f = stored::kFinishWallDistance.ReadFloat(settings, dp ? dp->FinishWallDistance : 10);
+  const int endCounter = stored::kEndCounter.ReadInt(settings, 1);
   if (!Require(FinRoadPrefab, *this, "FinRoadPrefab")) return;
   Prefabs& prefabs = gameObject().scene().engine().prefabs();
   Transform& self = transform();
@@ -185,7 +186,7 @@ void LevelEnd::SpawnRoad() {
 
 void LevelEnd::RunStoppedAt(float runnerZ) {
   const float d = runnerZ - transform().position().z;
-  if (Settings().GetFloat("HighScoreZ", 0) < d) Settings().SetFloat("HighScoreZ", d);
+  if (stored::kHighScoreZ.ReadFloat(0) < d) Settings().SetFloat(stored::kHighScoreZ.key, d);
   if (Require(HighScoreFlag, *this, "HighScoreFlag") && !HighScoreFlag->activeSelf())
     ShowHighScore(0.1f);
 }
@@ -195,7 +196,7 @@ void LevelEnd::ShowHighScore(float time) {
     if (!self || !Require(self->HighScoreFlag, *self, "HighScoreFlag")) return;
     GameObject& flag = *self->HighScoreFlag;
     flag.SetActive(true);
-    const float z = self->transform().position().z + Settings().GetFloat("HighScoreZ", 0);
+    const float z = self->transform().position().z + stored::kHighScoreZ.ReadFloat(0);
     flag.transform().position({kFlagRise.x, kFlagRise.y, z});
     Tweens().MoveY(flag.transform(), kFlagUpY, kFlagUpSeconds).WithId(kFlagUpId);
   });

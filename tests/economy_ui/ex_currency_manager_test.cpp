@@ -78,10 +78,14 @@ TEST(EX_CurrencyManager, EveryChangeRewritesTheStoreAndTheCounterTogether) {
   EXPECT_FLOAT_EQ(store.GetFloat("Currency"), 2000);
   EXPECT_EQ(currency.MoneyText->text, "2K");
 
-  // Going below zero is not prevented: purchases are only offered when affordable.
+  // Going below zero is not prevented (purchases are only offered when affordable), but a
+  // negative amount reads back as 0, once reported.
+  LogCapture log;
   currency.SpendMoney(2500);
-  EXPECT_FLOAT_EQ(currency.Money(), -500);
   EXPECT_EQ(currency.MoneyText->text, "-500");
+  EXPECT_FLOAT_EQ(currency.Money(), 0);
+  EXPECT_FLOAT_EQ(currency.Money(), 0);
+  EXPECT_EQ(log.Count("settings key \"Currency\" holds -500"), 1);
 }
 
 TEST(EX_CurrencyManager, BankingAppliesTheIncomeUpgradeAndRefreshesTheButtons) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "framework/ex_game_manager.h"
 #include "platform/ui/button.h"
 #include "support/game_world.h"
@@ -109,6 +111,21 @@ TEST_F(GameManagerFlow, ReloadStartsAFreshManagerInPause) {
   ASSERT_NE(fresh, nullptr);
   EXPECT_NE(fresh, gm);
   EXPECT_EQ(fresh->state, EX_GameManager::STATE::Pause);
+}
+
+// The level number and the stored advance wrap as the game's 32-bit ints do: no overflow.
+TEST(GameManagerCounter, ALevelCounterAtTheTopOfTheIntRangeWraps) {
+  GameWorld world;
+  world.memory_.SetInt("level", INT32_MAX);
+  world.Start();
+  EX_GameManager* gm = EX_GameManager::Instance();
+  ASSERT_NE(gm, nullptr);
+  EXPECT_EQ(EX_GameManager::LevelNumber(), INT32_MIN);
+  gm->StartGame();
+  gm->Win();
+  EXPECT_EQ(world.memory_.GetInt("level"), INT32_MIN);
+  ASSERT_EQ(world.analytics.reports().size(), 2u);
+  EXPECT_EQ(world.analytics.reports()[1], (LevelReport{LevelEvent::Completed, INT32_MIN}));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -271,6 +273,17 @@ TEST_F(Runner, EndTriggerKeepsABetterHighScore) {
   host.RunSeconds(1);
   EXPECT_EQ(store.GetFloat("HighScoreZ"), 500);
   EXPECT_EQ(store.GetInt("EndCounter"), 6);
+}
+
+// The counter wraps as a 32-bit int does (no overflow), and a NaN high score gives way.
+TEST_F(Runner, EndTriggerWrapsTheCounterAndReplacesANaNHighScore) {
+  store.SetFloat("HighScoreZ", std::nanf(""));
+  store.SetInt("EndCounter", INT32_MAX);
+  Piece("End", {0, 0, 3});
+  Play();
+  host.RunSeconds(1);
+  EXPECT_EQ(store.GetInt("EndCounter"), INT32_MIN);
+  EXPECT_GT(store.GetFloat("HighScoreZ"), 1);
 }
 
 TEST_F(Runner, FinMoneyIsCollectedOnlyOnceDetached) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -312,6 +313,26 @@ TEST_F(Road, ShotsBreakWeakWallsTheRunnerCollectsTheirMoneyAndTheEndPieceWins) {
   EXPECT_FLOAT_EQ(Settings().GetFloat("HighScoreZ"),
                   runner->transform().position().z - road.transform().position().z);
   EXPECT_EQ(Settings().GetInt("EndCounter"), 2);
+}
+
+// 100,000 stored entries once took gigabytes: the road takes the first 100 rows, logged once.
+TEST_F(Road, AHugeStoredListBuildsAtMostTheDeclaredRows) {
+  std::string healths = "1";
+  for (int i = 1; i < 100000; ++i) healths += ",1";
+  LogCapture log;
+  const LevelEnd& road = Build(healths);
+  EXPECT_EQ(Walls(road).size(), 100u * 3u);
+  EXPECT_EQ(log.Count("settings key \"LevelEndWallHealths\" holds more than 100 entries"), 1);
+}
+
+// A NaN high score compares below nothing: it reads as 0, so the next run replaces it.
+TEST_F(Road, ANaNHighScoreReadsAsZeroAndTheNextRunReplacesIt) {
+  Settings().SetFloat("HighScoreZ", std::nanf(""));
+  LogCapture log;
+  LevelEnd& road = Build("1,2", 50);
+  road.RunStoppedAt(62);
+  EXPECT_FLOAT_EQ(Settings().GetFloat("HighScoreZ"), 12);
+  EXPECT_EQ(log.Count("settings key \"HighScoreZ\" holds nan"), 1);
 }
 
 }  // namespace

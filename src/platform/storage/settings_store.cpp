@@ -26,6 +26,13 @@ std::string SettingsStore::GetString(std::string_view key, std::string_view def)
   return s ? *s : std::string(def);
 }
 
+bool SettingsStore::FirstReport(std::string_view key) const {
+  for (const std::string& k : reported_)
+    if (k == key) return false;
+  reported_.emplace_back(key);
+  return true;
+}
+
 SettingsStore& Settings() {
   static MemorySettingsStore fallback;
   return current ? *current : fallback;

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace sr {
 
@@ -39,6 +40,13 @@ class SettingsStore {
   // Deleting a missing key does nothing.
   virtual void DeleteKey(std::string_view key) = 0;
   virtual void DeleteAll() = 0;
+
+  // True the first time `key` is passed here, false after: a stored value that is out of range is
+  // logged once per store, however often it is read.
+  [[nodiscard]] bool FirstReport(std::string_view key) const;
+
+ private:
+  mutable std::vector<std::string> reported_;
 };
 
 static_assert(sizeof(int) == sizeof(std::int32_t), "settings ints are 32-bit");

@@ -1,0 +1,50 @@
+// A settings key the game reads, declared once with its type, range, default and meaning. Reading
+// through the declaration checks what the store holds: an int or float outside the range is
+// clamped to it, a float that is not a finite number gives the default, and a comma-separated text
+// is cut after its last allowed entry; each is logged once per store (an edited store may hold
+// anything). An absent key gives the default as it is: defaults are designer values, checked where
+// they are declared.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/storage/settings_store.h"
+
+namespace sr {
+
+struct StoredKey {
+  enum class Type : int { Int, Float, Text, Toggle };
+
+  // The key, or its pattern with <ID> where the reader puts a name ("Inc<ID>Level").
+  std::string_view key;
+  Type type = Type::Int;
+  double min = INT32_MIN;  // Int and Float: the values kept as stored, both ends included
+  double max = INT32_MAX;
+  std::size_t maxEntries = 0;    // Text: the comma-separated entries kept (0: all)
+  std::string_view defaultText;  // the default as the reference names it
+  std::string_view meaning;
+
+  // The key of a pattern for one name: "Inc<ID>Level" for "Damage" is "IncDamageLevel".
+  [[nodiscard]] std::string For(std::string_view id) const;
+
+  // The value of `name` (this declaration's key when empty) in `store`, checked as above.
+  [[nodiscard]] int ReadInt(const SettingsStore& store, int def, std::string_view name = {}) const;
+  [[nodiscard]] float ReadFloat(const SettingsStore& store, float def,
+                                std::string_view name = {}) const;
+  [[nodiscard]] std::string ReadText(const SettingsStore& store, std::string_view def) const;
+  // The same, from the current store.
+  [[nodiscard]] int ReadInt(int def, std::string_view name = {}) const {
+    return ReadInt(Settings(), def, name);
+  }
+  [[nodiscard]] float ReadFloat(float def, std::string_view name = {}) const {
+    return ReadFloat(Settings(), def, name);
+  }
+  [[nodiscard]] std::string ReadText(std::string_view def) const {
+    return ReadText(Settings(), def);
+  }
+};
+
+}  // namespace sr

@@ -1,0 +1,57 @@
+#include "platform/storage/stored_key.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "platform/core/log.h"
+#include "platform/storage/memory_settings_store.h"
+
+namespace sr {
+namespace {
+
+constexpr StoredKey kRate{"Rate", StoredKey::Type::Float, 0.5, 20, 0, "1", "a rate"};
+constexpr StoredKey kCount{"Count", StoredKey::Type::Int, 0, 100, 0, "0", "a count"};
+constexpr StoredKey kList{"List", StoredKey::Type::Text, 0, 0, 3, "\"\"", "a list"};
+
+// What an edited store may hold, and what the game reads instead.
+TEST(StoredKey, OutOfRangeValuesAreClampedAndNonFiniteOnesGiveTheDefault) {
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    float stored;
+    float read;
+  };
+  const Case cases[] = {{5, 5}, {1e5f, 20}, {-3, 0.5f}, {inf, 1}, {-inf, 1}, {std::nanf(""), 1}};
+  for (const Case& c : cases) {
+    MemorySettingsStore store;
+    store.SetFloat("Rate", c.stored);
+    EXPECT_FLOAT_EQ(kRate.ReadFloat(store, 1), c.read) << c.stored;
+  }
+  MemorySettingsStore store;
+  EXPECT_FLOAT_EQ(kRate.ReadFloat(store, 99), 99) << "an absent key gives the default as it is";
+  store.SetInt("Count", -7);
+  EXPECT_EQ(kCount.ReadInt(store, 3), 0);
+  store.SetInt("IncXCount", 700);
+  EXPECT_EQ(kCount.ReadInt(store, 3, "IncXCount"), 100);
+  store.SetString("List", "a,b,,c,d");
+  EXPECT_EQ(kList.ReadText(store, ""), "a,b,");
+}
+
+TEST(StoredKey, ABadValueIsLoggedOncePerStoreHoweverOftenItIsRead) {
+  LogCapture log;
+  MemorySettingsStore store;
+  store.SetFloat("Rate", 1e5f);
+  for (int i = 0; i < 10; ++i) (void)kRate.ReadFloat(store, 1);
+  ASSERT_EQ(log.entries().size(), 1u);
+  EXPECT_EQ(log.entries()[0].level, LogLevel::Warning);
+  EXPECT_EQ(log.entries()[0].message,
+            "settings key \"Rate\" holds 100000, outside 0.5 to 20; 20 is used");
+  MemorySettingsStore other;
+  other.SetFloat("Rate", 1e5f);
+  (void)kRate.ReadFloat(other, 1);
+  EXPECT_EQ(log.entries().size(), 2u);
+}
+
+}  // namespace
+}  // namespace sr
