@@ -51,6 +51,12 @@ std::int64_t LastSeq(const std::filesystem::path& file) {
   return 0;
 }
 
+// The number after `seq`: past the largest one (or from a line that carried none, 0 or less) the
+// numbering starts again at 1, never overflowing.
+std::int64_t NextSeq(std::int64_t seq) {
+  return seq >= 1 && seq < INT64_MAX ? seq + 1 : 1;
+}
+
 }  // namespace
 
 JsonLinesLog::JsonLinesLog(std::filesystem::path folder, std::string_view fileName,
@@ -58,7 +64,7 @@ JsonLinesLog::JsonLinesLog(std::filesystem::path folder, std::string_view fileNa
     : folder_(std::move(folder)), path_(folder_ / fileName), maxBytes_(maxBytes) {
   std::int64_t last = LastSeq(path_);
   if (last == 0) last = LastSeq(rotatedPath());
-  nextSeq_ = last + 1;
+  nextSeq_ = NextSeq(last);
 }
 
 JsonLinesLog::~JsonLinesLog() {
@@ -81,7 +87,8 @@ double JsonLinesLog::Decimal(float v) {
 }
 
 void JsonLinesLog::Write(std::string_view call, const nlohmann::ordered_json& fields) {
-  const std::int64_t seq = nextSeq_++;
+  const std::int64_t seq = nextSeq_;
+  nextSeq_ = NextSeq(seq);
   try {
     nlohmann::ordered_json record = {{"seq", seq}, {"call", call}};
     if (fields.is_object()) record.update(fields);

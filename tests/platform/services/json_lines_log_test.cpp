@@ -74,6 +74,23 @@ TEST(JsonLinesLog, NumberingGoesOnFromTheLastLineOfAnEarlierRun) {
   EXPECT_EQ(Seqs(after.path()), std::vector<std::int64_t>{5});
 }
 
+// An edited or very old log may end on any number: past the largest (or at none) numbering starts
+// again at 1 instead of overflowing.
+TEST(JsonLinesLog, NumberingAfterTheLargestSeqOrANonPositiveOneStartsAgainAtOne) {
+  for (const char* last : {"9223372036854775807", "18446744073709551615", "0", "-7"}) {
+    LogFolder folder;
+    {
+      std::ofstream(folder.path() / "test.jsonl") << R"({"seq":)" << last << R"(,"call":"x"})"
+                                                  << "\n";
+    }
+    JsonLinesLog log(folder.path(), "test.jsonl");
+    log.Write("next", nullptr);
+    const auto lines = ReadJsonLines(log.path());
+    ASSERT_EQ(lines.size(), 2u) << last;
+    EXPECT_EQ(lines[1].at("seq"), 1) << last;
+  }
+}
+
 TEST(JsonLinesLog, AnUnwritableFolderWarnsOnceAndTheGameGoesOn) {
   LogFolder folder;
   // A plain file where the folder should be: no folder can be made under it, even as root.
