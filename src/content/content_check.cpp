@@ -36,6 +36,26 @@ std::vector<std::string> CheckLevel(const std::filesystem::path& file) {
   return problems;
 }
 
+// Why `path`, neither a folder nor a regular file, cannot be checked.
+std::string NotContent(const std::filesystem::path& path) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  switch (status.type()) {
+    case std::filesystem::file_type::not_found:
+      return std::filesystem::is_symlink(path, ec) ? "a link to nothing (no such file or folder)"
+                                                   : "no such file or folder";
+    case std::filesystem::file_type::fifo:
+      return "a named pipe, not a file or folder";
+    case std::filesystem::file_type::socket:
+      return "a socket, not a file or folder";
+    case std::filesystem::file_type::block:
+    case std::filesystem::file_type::character:
+      return "a device, not a file or folder";
+    default:
+      return ec ? "cannot be read (" + ec.message() + ")" : "not a file or folder";
+  }
+}
+
 }  // namespace
 
 std::vector<std::string> CheckContent(const std::vector<std::filesystem::path>& paths) {
@@ -65,7 +85,7 @@ std::vector<std::string> CheckContent(const std::vector<std::filesystem::path>& 
         add(CheckLevel(path));
       }
     } else {
-      problems.push_back(path.string() + ": no such file or folder");
+      problems.push_back(path.string() + ": " + NotContent(path));
     }
   }
   return problems;

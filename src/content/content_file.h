@@ -2,6 +2,7 @@
 // each naming the file and the field as a JSON pointer.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,9 +13,13 @@ namespace sr {
 
 class ContentFile {
  public:
+  // The largest file read: far above any real content, low enough that parsing stays cheap.
+  static constexpr std::uintmax_t kMaxBytes = std::uintmax_t{4} << 20;
+
   explicit ContentFile(std::string displayName) : name_(std::move(displayName)) {}
 
-  // Reads and parses `path`; false (with a problem) when it cannot be read or is not JSON.
+  // Reads and parses `path`; false (with a problem) when it is not a regular file of at most
+  // kMaxBytes, cannot be read or is not JSON.
   bool Load(const std::filesystem::path& path);
   bool Parse(const std::string& text);
 
@@ -23,7 +28,7 @@ class ContentFile {
   [[nodiscard]] const std::vector<std::string>& problems() const { return problems_; }
   [[nodiscard]] bool ok() const { return problems_.empty(); }
 
-  // Records "<file>: <pointer>: <message>".
+  // Records "<file>: <pointer>: <message>", control characters escaped.
   void Problem(const std::string& pointer, const std::string& message);
   // Logs every problem as an error.
   void LogProblems() const;

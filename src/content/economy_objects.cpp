@@ -1,6 +1,8 @@
 // The economy part of the game scene: the currency and upgrade managers with their designer values
 // from game.json, and the HUD objects they drive (the money counter and the upgrade strip).
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "content/game_scene.h"
 #include "economy_ui/ex_currency_manager.h"
@@ -41,39 +43,63 @@ Image& AddImage(GameObject& object, std::string sprite, Color color = {1, 1, 1, 
   return image;
 }
 
-std::vector<EX_IncrementalManager::Incremental> ReadUpgrades(const Fields& section) {
-  std::vector<EX_IncrementalManager::Incremental> list;
-  for (const Fields& entry : section.Array("IncrementalList")) {
-    entry.RejectUnknown({"ID", "baseCost", "expoRatio", "increment", "IncreaseAmount", "hasEvolve",
-                         "evolveRate", "maxLevel"});
-    EX_IncrementalManager::Incremental inc;
-    inc.ID = entry.RequiredString("ID");
-    entry.Read("baseCost", inc.baseCost);
-    entry.Read("expoRatio", inc.expoRatio);
-    entry.Read("increment", inc.increment);
-    entry.Read("IncreaseAmount", inc.IncreaseAmount);
-    entry.Read("hasEvolve", inc.hasEvolve);
-    entry.Read("evolveRate", inc.evolveRate);
-    entry.Read("maxLevel", inc.maxLevel);
+using Incremental = EX_IncrementalManager::Incremental;
+
+const FieldTable<Incremental> kUpgradeFields{
+    "Upgrade",
+    "One incremental upgrade. At level L (purchases so far) its next purchase costs baseCost + "
+    "increment × L + expoRatio × L × (L + 1) / 2.",
+    {Field("ID", &Incremental::ID, "the upgrade's name; also names its settings keys").Required(),
+     Field("baseCost", &Incremental::baseCost, {0, 1e12}, "cost of the first purchase"),
+     Field("expoRatio", &Incremental::expoRatio, {0, 1e9}, "coefficient of the triangular term"),
+     Field("increment", &Incremental::increment, {0, 1e9}, "coefficient of the linear term"),
+     Field("IncreaseAmount", &Incremental::IncreaseAmount, {0, 1e6},
+           "effect per level, read by the part that uses the upgrade"),
+     Field("hasEvolve", &Incremental::hasEvolve, "whether purchases of Income log evolve steps"),
+     Field("evolveRate", &Incremental::evolveRate, {0, 1000}, "levels per evolve step"),
+     Field("maxLevel", &Incremental::maxLevel, {0, 1000000}, "the last level; 0: no maximum")}};
+
+// Drops entries without an ID or with one already used (their settings keys would be shared),
+// and names the IDs the game needs that are missing.
+void CheckUpgrades(const Fields& f, EX_IncrementalManager& m) {
+  const std::string list = f.Where("IncrementalList");
+  std::vector<Incremental> kept;
+  for (std::size_t i = 0; i < m.IncrementalList.size(); ++i) {
+    Incremental& inc = m.IncrementalList[i];
     inc.currentCost = inc.baseCost;
     if (inc.ID.empty()) continue;
     bool duplicate = false;
-    for (const auto& other : list) duplicate = duplicate || other.ID == inc.ID;
+    for (const auto& other : kept) duplicate = duplicate || other.ID == inc.ID;
     if (duplicate) {
-      entry.Problem("ID",
-                    "the ID \"" + inc.ID + "\" is used twice (its settings keys would be shared)");
+      f.file().Problem(
+          list + "/" + std::to_string(i) + "/ID",
+          "the ID \"" + inc.ID + "\" is used twice (its settings keys would be shared)");
       continue;
     }
-    list.push_back(std::move(inc));
+    kept.push_back(std::move(inc));
   }
+  m.IncrementalList = std::move(kept);
   for (const char* id : kRequiredIds) {
     bool found = false;
-    for (const auto& inc : list) found = found || inc.ID == id;
-    if (!found)
-      section.Problem("IncrementalList", std::string("no upgrade with the ID \"") + id + "\"");
+    for (const auto& inc : m.IncrementalList) found = found || inc.ID == id;
+    if (!found) f.Problem("IncrementalList", std::string("no upgrade with the ID \"") + id + "\"");
   }
-  return list;
 }
+
+const FieldTable<EX_IncrementalManager> kUpgradeManagerFields{
+    "EX_IncrementalManager",
+    "The upgrades bought between levels and their button strip.",
+    {Field("EnabledCostTextColor", &EX_IncrementalManager::EnabledCostTextColor,
+           "colour of a cost the player can pay"),
+     Field("DisabledCostTextColor", &EX_IncrementalManager::DisabledCostTextColor,
+           "colour of a cost the player cannot pay"),
+     Field(
+         "IncrementalList", &EX_IncrementalManager::IncrementalList, {0, 16}, kUpgradeFields,
+         "the upgrades in strip order; Income, Damage, FireRate, Range and Evolution are needed")},
+    &CheckUpgrades};
+
+struct NoFields {};
+const FieldTable<NoFields> kCurrencyFields{"EX_CurrencyManager", "The money counter.", {}};
 
 // One button group: the buy button, the blocking overlay, the rewarded button and two captions.
 // The group itself is what pulses on a purchase.
@@ -118,9 +144,8 @@ void BuildEconomyObjects(Engine& engine, GameConfig& config) {
   // Designer fields are all set before any creation step of these objects runs.
   scene.BeginBuild();
 
-  config.Section("EX_CurrencyManager").RejectUnknown({});
-  const Fields upgrades = config.Section("EX_IncrementalManager");
-  upgrades.RejectUnknown({"EnabledCostTextColor", "DisabledCostTextColor", "IncrementalList"});
+  NoFields none;
+  config.Read(kCurrencyFields, none);
 
   GameObject& canvasObject = scene.CreateObject("EconomyCanvas");
   Canvas& canvas = canvasObject.Add<Canvas>();
@@ -150,9 +175,7 @@ void BuildEconomyObjects(Engine& engine, GameConfig& config) {
 
   GameObject& managerObject = scene.CreateObject("EX_IncrementalManager");
   EX_IncrementalManager& manager = managerObject.Add<EX_IncrementalManager>();
-  upgrades.Read("EnabledCostTextColor", manager.EnabledCostTextColor);
-  upgrades.Read("DisabledCostTextColor", manager.DisabledCostTextColor);
-  manager.IncrementalList = ReadUpgrades(upgrades);
+  config.Read(kUpgradeManagerFields, manager);
 
   const int count = static_cast<int>(manager.IncrementalList.size());
   GameObject& strip = scene.CreateObject("IncrementalButtons", &canvasObject.transform());

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "content/common_ranges.h"
 #include "fashion/dress_collectable.h"
 #include "fashion/dress_collectable_trigger.h"
 #include "fashion/dress_controller.h"
@@ -123,30 +124,40 @@ void BuildStand(GameObject& root, const PlacedStand& s) {
   stand._fashionScoreText = label;
 }
 
-}  // namespace
+std::string FillAmountsProblem(const PlacedStand& s) {
+  if (s.fillAmounts.size() < s.dressColors.size()) return "needs a fill amount for every dress";
+  return {};
+}
+
+std::string StencilProblem(const PlacedStand& s) {
+  return s.stencilStartY > s.stencilMaxY ? "" : "the stencil must start above stencilMaxY";
+}
+
+const FieldTable<PlacedStand> kStandFields{
+    "DressStand",
+    "A stand of dresses to shoot full: each dress level asks for its fill of damage.",
+    {Field("fillAmounts", &PlacedStand::fillAmounts, {0, 16}, {0.001, 1e9},
+           "damage that fills each dress level")
+         .Check(&FillAmountsProblem),
+     Field("dressColors", &PlacedStand::dressColors, {1, 16}, "colour of each dress level")
+         .Required(),
+     Field("dressSpeed", &PlacedStand::dressSpeed, {0.001, 1e4}, "speed of a dress's ride"),
+     Field("ropePieces", &PlacedStand::ropePieces, {0, 32}, "rope pieces hanging on the stand"),
+     Field("stencilStartY", &PlacedStand::stencilStartY, kPlaceRange,
+           "height the stencil starts at")
+         .Check(&StencilProblem),
+     Field("stencilMaxY", &PlacedStand::stencilMaxY, kPlaceRange, "height the stencil ends at"),
+     Field("color", &PlacedStand::standColor, "colour of the stand")}};
 
 ElementBuilder ParseDressStand(const Fields& f) {
-  f.RejectUnknown({"kind", "position", "rotation", "scale", "fillAmounts", "dressColors",
-                   "dressSpeed", "ropePieces", "stencilStartY", "stencilMaxY", "color"});
   PlacedStand s;
-  f.Read("fillAmounts", s.fillAmounts);
-  f.Read("dressColors", s.dressColors);
-  f.Read("dressSpeed", s.dressSpeed);
-  f.Read("ropePieces", s.ropePieces);
-  f.Read("stencilStartY", s.stencilStartY);
-  f.Read("stencilMaxY", s.stencilMaxY);
-  f.Read("color", s.standColor);
-  if (s.dressColors.empty()) f.Problem("dressColors", "a dress stand needs at least one dress");
-  if (s.fillAmounts.size() < s.dressColors.size())
-    f.Problem("fillAmounts", "needs a fill amount for every dress");
-  for (float amount : s.fillAmounts)
-    if (!(amount > 0)) f.Problem("fillAmounts", "every fill amount must be above 0");
-  if (!(s.dressSpeed > 0)) f.Problem("dressSpeed", "must be above 0");
-  if (s.ropePieces < 0) f.Problem("ropePieces", "must not be negative");
-  if (!(s.stencilStartY > s.stencilMaxY))
-    f.Problem("stencilStartY", "the stencil must start above stencilMaxY");
+  ReadElement(f, kStandFields, s);
   return [s](GameObject& object) { BuildStand(object, s); };
 }
+
+}  // namespace
+
+const ElementKind kDressStandKind{kStandFields, &ParseDressStand};
 
 ProgressDoorController& BuildProgressDoor(GameObject& station, Vec3 at, int bars) {
   GameObject& door = Child(station, "ProgressDoor", at);

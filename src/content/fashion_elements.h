@@ -10,8 +10,8 @@ namespace sr {
 class GameObject;
 class ProgressDoorController;
 
-// "DressStand": a stand of dresses to shoot full, with its fill per dress level.
-ElementBuilder ParseDressStand(const Fields& fields);
+// "DressStand": a stand of dresses to shoot full; its fields are listed in docs/content.md.
+extern const ElementKind kDressStandKind;
 
 // Builds a progress door with `bars` bars (dark, scale 0) under `station` at `at`.
 ProgressDoorController& BuildProgressDoor(GameObject& station, Vec3 at, int bars);

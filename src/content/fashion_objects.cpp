@@ -2,6 +2,7 @@
 // lights turn green), with the looks of the "FashionBar" section; the game manager points at it.
 #include <string>
 
+#include "content/common_ranges.h"
 #include "content/game_scene.h"
 #include "fashion/fashion_bar_controller.h"
 #include "framework/ex_game_manager.h"
@@ -25,24 +26,17 @@ struct BarLook {
   Color labelColor{1, 1, 1, 1};
 };
 
-BarLook ReadLook(const Fields& f) {
-  f.RejectUnknown({"bars", "anchor", "position", "barSize", "spacing", "levelFontSize",
-                   "frameColor", "labelColor"});
-  BarLook look;
-  f.Read("bars", look.bars);
-  f.Read("anchor", look.anchor);
-  f.Read("position", look.position);
-  f.Read("barSize", look.barSize);
-  f.Read("spacing", look.spacing);
-  f.Read("levelFontSize", look.levelFontSize);
-  f.Read("frameColor", look.frameColor);
-  f.Read("labelColor", look.labelColor);
-  if (look.bars < 1) {
-    f.Problem("bars", "the fashion bar needs at least one bar");
-    look.bars = 1;
-  }
-  return look;
-}
+const FieldTable<BarLook> kBarFields{
+    "FashionBar",
+    "The fashion bar on the HUD: the fashion level and a row of bars that light up.",
+    {Field("bars", &BarLook::bars, {1, 20}, "bars in the row"),
+     Field("anchor", &BarLook::anchor, kAnchorRange, "anchor of the bar on the screen"),
+     Field("position", &BarLook::position, kScreenRange, "offset from the anchor"),
+     Field("barSize", &BarLook::barSize, kScreenSizeRange, "size of one bar"),
+     Field("spacing", &BarLook::spacing, kScreenSizeRange, "distance between bar centres"),
+     Field("levelFontSize", &BarLook::levelFontSize, {1, 1000}, "size of the level label"),
+     Field("frameColor", &BarLook::frameColor, "colour of the bars' frames"),
+     Field("labelColor", &BarLook::labelColor, "colour of the level label")}};
 
 LayoutRect& Place(GameObject& object, Vec2 anchor, Vec2 position, Vec2 size) {
   LayoutRect& rect = object.Add<LayoutRect>();
@@ -60,7 +54,8 @@ GameObject& Child(GameObject& parent, std::string name) {
 
 void BuildFashionObjects(Engine& engine, GameConfig& config) {
   Scene& scene = engine.scene();
-  const BarLook look = ReadLook(config.Section("FashionBar"));
+  BarLook look;
+  config.Read(kBarFields, look);
   scene.BeginBuild();
 
   GameObject& canvas = scene.CreateObject("FashionCanvas");

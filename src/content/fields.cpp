@@ -1,5 +1,9 @@
 #include "content/fields.h"
 
+#include <limits>
+
+#include "content/field_value.h"
+
 namespace sr {
 
 namespace {
@@ -20,6 +24,14 @@ std::string Escape(std::string_view key) {
   }
   return out;
 }
+
+// Undeclared reads still convert safely: every number must fit a float, every list is bounded.
+FieldLimits Unlimited() {
+  FieldLimits l;
+  l.range = {-std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+  l.count = {0, 1 << 16};
+  return l;
+}
 }  // namespace
 
 Fields::Fields(ContentFile& file, const nlohmann::json& object, std::string pointer)
@@ -28,149 +40,64 @@ Fields::Fields(ContentFile& file, const nlohmann::json& object, std::string poin
       pointer_(std::move(pointer)) {}
 
 bool Fields::Has(std::string_view key) const {
-  return Find(key) != nullptr;
+  return Value(key) != nullptr;
 }
 
-const nlohmann::json* Fields::Find(std::string_view key) const {
+const nlohmann::json* Fields::Value(std::string_view key) const {
   const auto it = object_.find(key);
   return it == object_.end() ? nullptr : &*it;
 }
 
-std::string Fields::PointerOf(std::string_view key) const {
+std::string Fields::Where(std::string_view key) const {
   return pointer_ + "/" + Escape(key);
 }
 
 void Fields::Problem(std::string_view key, const std::string& message) const {
-  file_.Problem(key.empty() ? pointer_ : PointerOf(key), message);
+  file_.Problem(key.empty() ? pointer_ : Where(key), message);
+}
+
+template <class T>
+void Fields::ReadUnlimited(std::string_view key, T& out) const {
+  static const FieldLimits limits = Unlimited();
+  if (const auto* v = Value(key)) ReadValue(FieldValue(*v, file_, Where(key), limits), out);
 }
 
 void Fields::Read(std::string_view key, float& out) const {
-  if (const auto* v = Find(key)) {
-    if (v->is_number())
-      out = v->get<float>();
-    else
-      Problem(key, "expected a number");
-  }
+  ReadUnlimited(key, out);
 }
-
 void Fields::Read(std::string_view key, int& out) const {
-  if (const auto* v = Find(key)) {
-    if (v->is_number_integer() && v->get<long long>() >= INT32_MIN &&
-        v->get<long long>() <= INT32_MAX)
-      out = v->get<int>();
-    else
-      Problem(key, "expected a whole number");
-  }
+  ReadUnlimited(key, out);
 }
-
 void Fields::Read(std::string_view key, bool& out) const {
-  if (const auto* v = Find(key)) {
-    if (v->is_boolean())
-      out = v->get<bool>();
-    else
-      Problem(key, "expected true or false");
-  }
+  ReadUnlimited(key, out);
 }
-
 void Fields::Read(std::string_view key, std::string& out) const {
-  if (const auto* v = Find(key)) {
-    if (v->is_string())
-      out = v->get<std::string>();
-    else
-      Problem(key, "expected a string");
-  }
+  ReadUnlimited(key, out);
 }
-
 void Fields::Read(std::string_view key, Vec3& out) const {
-  if (const auto* v = Find(key)) {
-    if (v->is_array() && v->size() == 3 && (*v)[0].is_number() && (*v)[1].is_number() &&
-        (*v)[2].is_number())
-      out = {(*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>()};
-    else
-      Problem(key, "expected [x, y, z]");
-  }
+  ReadUnlimited(key, out);
 }
-
 void Fields::Read(std::string_view key, Vec2& out) const {
-  if (const auto* v = Find(key)) {
-    if (v->is_array() && v->size() == 2 && (*v)[0].is_number() && (*v)[1].is_number())
-      out = {(*v)[0].get<float>(), (*v)[1].get<float>()};
-    else
-      Problem(key, "expected [x, y]");
-  }
+  ReadUnlimited(key, out);
 }
-
-bool Fields::ReadColor(const nlohmann::json& v, Color& out, const std::string& at) const {
-  const bool shape = v.is_array() && (v.size() == 3 || v.size() == 4);
-  bool numbers = shape;
-  for (std::size_t i = 0; numbers && i < v.size(); ++i)
-    numbers = v[i].is_number() && v[i].get<float>() >= 0 && v[i].get<float>() <= 1;
-  if (!numbers) {
-    file_.Problem(at, "expected a colour [r, g, b] or [r, g, b, a] with parts in 0..1");
-    return false;
-  }
-  out = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(),
-         v.size() == 4 ? v[3].get<float>() : 1.0f};
-  return true;
-}
-
 void Fields::Read(std::string_view key, Color& out) const {
-  if (const auto* v = Find(key)) ReadColor(*v, out, PointerOf(key));
+  ReadUnlimited(key, out);
 }
-
-namespace {
-template <class T, class Check>
-void ReadArray(const Fields& f, const nlohmann::json* v, std::string_view key, std::vector<T>& out,
-               Check check, const char* what) {
-  if (!v) return;
-  if (!v->is_array()) {
-    f.Problem(key, std::string("expected an array of ") + what);
-    return;
-  }
-  std::vector<T> items;
-  for (std::size_t i = 0; i < v->size(); ++i) {
-    if (!check((*v)[i])) {
-      f.file().Problem(f.pointer() + "/" + std::string(key) + "/" + std::to_string(i),
-                       std::string("expected ") + what);
-      return;
-    }
-    items.push_back((*v)[i].get<T>());
-  }
-  out = std::move(items);
-}
-}  // namespace
-
 void Fields::Read(std::string_view key, std::vector<int>& out) const {
-  ReadArray<int>(
-      *this, Find(key), key, out, [](const nlohmann::json& j) { return j.is_number_integer(); },
-      "whole numbers");
+  ReadUnlimited(key, out);
 }
-
 void Fields::Read(std::string_view key, std::vector<float>& out) const {
-  ReadArray<float>(
-      *this, Find(key), key, out, [](const nlohmann::json& j) { return j.is_number(); }, "numbers");
+  ReadUnlimited(key, out);
 }
-
 void Fields::Read(std::string_view key, std::vector<std::string>& out) const {
-  ReadArray<std::string>(
-      *this, Find(key), key, out, [](const nlohmann::json& j) { return j.is_string(); }, "strings");
+  ReadUnlimited(key, out);
 }
-
 void Fields::Read(std::string_view key, std::vector<Color>& out) const {
-  const auto* v = Find(key);
-  if (!v) return;
-  if (!v->is_array()) {
-    Problem(key, "expected an array of colours");
-    return;
-  }
-  std::vector<Color> items(v->size());
-  for (std::size_t i = 0; i < v->size(); ++i)
-    if (!ReadColor((*v)[i], items[i], PointerOf(key) + "/" + std::to_string(i))) return;
-  out = std::move(items);
+  ReadUnlimited(key, out);
 }
 
 std::string Fields::RequiredString(std::string_view key) const {
-  const auto* v = Find(key);
+  const auto* v = Value(key);
   if (!v) {
     Problem(key, "missing required field");
     return {};
@@ -183,21 +110,21 @@ std::string Fields::RequiredString(std::string_view key) const {
 }
 
 Fields Fields::Object(std::string_view key) const {
-  const auto* v = Find(key);
+  const auto* v = Value(key);
   if (v && !v->is_object()) Problem(key, "expected an object");
-  return Fields(file_, v ? *v : EmptyObject(), PointerOf(key));
+  return Fields(file_, v ? *v : EmptyObject(), Where(key));
 }
 
 std::vector<Fields> Fields::Array(std::string_view key) const {
   std::vector<Fields> out;
-  const auto* v = Find(key);
+  const auto* v = Value(key);
   if (!v) return out;
   if (!v->is_array()) {
     Problem(key, "expected an array");
     return out;
   }
   for (std::size_t i = 0; i < v->size(); ++i) {
-    const std::string at = PointerOf(key) + "/" + std::to_string(i);
+    const std::string at = Where(key) + "/" + std::to_string(i);
     if (!(*v)[i].is_object()) {
       file_.Problem(at, "expected an object");
       continue;
@@ -208,11 +135,16 @@ std::vector<Fields> Fields::Array(std::string_view key) const {
 }
 
 void Fields::RejectUnknown(std::initializer_list<std::string_view> known) const {
-  for (auto it = object_.begin(); it != object_.end(); ++it) {
-    bool listed = false;
-    for (std::string_view k : known) listed |= it.key() == k;
-    if (!listed) Problem(it.key(), "unknown field");
-  }
+  RejectUnknown([known](std::string_view key) {
+    for (std::string_view k : known)
+      if (key == k) return true;
+    return false;
+  });
+}
+
+void Fields::RejectUnknown(const std::function<bool(std::string_view key)>& known) const {
+  for (auto it = object_.begin(); it != object_.end(); ++it)
+    if (!known(it.key())) Problem(it.key(), "unknown field");
 }
 
 }  // namespace sr

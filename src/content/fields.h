@@ -1,7 +1,10 @@
-// Typed reads of one JSON object of a content file. A missing optional field keeps the given
-// default; a wrong type records a problem (naming file and JSON pointer) and keeps the default.
+// One JSON object of a content file, for the reads of its fields. Content loaders declare their
+// fields in a FieldTable (field_table.h), which reads through this; the typed reads below carry no
+// declared range and serve tests and tools. A missing optional field keeps the given default; a
+// wrong type records a problem (naming file and JSON pointer) and keeps the default.
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -18,6 +21,10 @@ class Fields {
   Fields(ContentFile& file, const nlohmann::json& object, std::string pointer);
 
   [[nodiscard]] bool Has(std::string_view key) const;
+  // The JSON value of `key`, or null when the object lacks it.
+  [[nodiscard]] const nlohmann::json* Value(std::string_view key) const;
+  // The JSON pointer of `key` in this object, as problems name it.
+  [[nodiscard]] std::string Where(std::string_view key) const;
   [[nodiscard]] const std::string& pointer() const { return pointer_; }
   [[nodiscard]] ContentFile& file() const { return file_; }
 
@@ -62,13 +69,13 @@ class Fields {
   [[nodiscard]] std::vector<Fields> Array(std::string_view key) const;
   // Problems for keys of this object that `known` does not list (catches typos in content).
   void RejectUnknown(std::initializer_list<std::string_view> known) const;
+  void RejectUnknown(const std::function<bool(std::string_view key)>& known) const;
 
   void Problem(std::string_view key, const std::string& message) const;
 
  private:
-  [[nodiscard]] const nlohmann::json* Find(std::string_view key) const;
-  [[nodiscard]] std::string PointerOf(std::string_view key) const;
-  bool ReadColor(const nlohmann::json& v, Color& out, const std::string& at) const;
+  template <class T>
+  void ReadUnlimited(std::string_view key, T& out) const;
 
   ContentFile& file_;
   const nlohmann::json& object_;

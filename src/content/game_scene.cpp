@@ -14,6 +14,7 @@ void BuildGameScene(Engine& engine, GameConfig& config) {
   BuildPlayerObjects(engine, config);
   BuildFashionObjects(engine, config);
   BuildLevelObjects(engine, config);
+  config.RejectUnknownSections();
 }
 
 void InstallGame(Engine& engine) {

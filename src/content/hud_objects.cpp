@@ -37,29 +37,22 @@ struct HudLook {
   std::string completedSprite = "StageCompleted";
 };
 
-HudLook ReadLook(const Fields& f) {
-  f.RejectUnknown({"panelColor", "confirmColor", "declineColor", "toggleOffColor", "reviveBarColor",
-                   "rewardColor", "confettiColors", "stageIndicatorSize", "stageIndicatorColor",
-                   "currentSprite", "completedSprite"});
-  HudLook look;
-  f.Read("panelColor", look.panelColor);
-  f.Read("confirmColor", look.confirmColor);
-  f.Read("declineColor", look.declineColor);
-  f.Read("toggleOffColor", look.toggleOffColor);
-  f.Read("reviveBarColor", look.reviveBarColor);
-  f.Read("rewardColor", look.rewardColor);
-  f.Read("confettiColors", look.confettiColors);
-  f.Read("stageIndicatorSize", look.stageIndicatorSize);
-  f.Read("stageIndicatorColor", look.stageIndicatorColor);
-  f.Read("currentSprite", look.currentSprite);
-  f.Read("completedSprite", look.completedSprite);
-  if (look.confettiColors.empty()) f.Problem("confettiColors", "needs at least one colour");
-  // Indicators sit 30 units apart; wider ones would overlap.
-  if (!(look.stageIndicatorSize.x > 0 && look.stageIndicatorSize.x <= 30 &&
-        look.stageIndicatorSize.y > 0))
-    f.Problem("stageIndicatorSize", "the width must be in (0, 30] and the height above 0");
-  return look;
-}
+const FieldTable<HudLook> kHudFields{
+    "HUD",
+    "Colours and sprites of the HUD panels and the stage indicator.",
+    {Field("panelColor", &HudLook::panelColor, "background of the panels"),
+     Field("confirmColor", &HudLook::confirmColor, "buttons that go on"),
+     Field("declineColor", &HudLook::declineColor, "buttons that decline"),
+     Field("toggleOffColor", &HudLook::toggleOffColor, "a toggle that is off"),
+     Field("reviveBarColor", &HudLook::reviveBarColor, "the revive countdown bar"),
+     Field("rewardColor", &HudLook::rewardColor, "the reward texts"),
+     Field("confettiColors", &HudLook::confettiColors, {1, 32}, "colours of the confetti"),
+     // Indicators sit 30 units apart; wider ones would overlap.
+     Field("stageIndicatorSize", &HudLook::stageIndicatorSize, {0.1, 30},
+           "size of one stage indicator"),
+     Field("stageIndicatorColor", &HudLook::stageIndicatorColor, "tint of the stage indicators"),
+     Field("currentSprite", &HudLook::currentSprite, "sprite of the current stage"),
+     Field("completedSprite", &HudLook::completedSprite, "sprite of a completed stage")}};
 
 LayoutRect& Place(GameObject& object, Vec2 anchor, Vec2 position, Vec2 size,
                   Vec2 pivot = {0.5f, 0.5f}) {
@@ -177,7 +170,8 @@ void BuildConfetti(GameObject& confetti, const HudLook& look) {
 }  // namespace
 
 void BuildHudObjects(Engine& engine, GameConfig& config) {
-  const HudLook look = ReadLook(config.Section("HUD"));
+  HudLook look;
+  config.Read(kHudFields, look);
   RegisterStageIndicator(engine, look);
 
   Scene& scene = engine.scene();

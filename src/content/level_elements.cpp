@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "content/common_ranges.h"
 #include "content/fashion_elements.h"
 #include "content/level_end_elements.h"
 #include "content/obstacle_elements.h"
@@ -23,21 +24,39 @@ namespace sr {
 
 namespace {
 
-// A piece of plain track: a flat box the runner runs on.
-ElementBuilder ParseFloor(const Fields& f) {
-  f.RejectUnknown({"kind", "position", "rotation", "scale", "color"});
+struct FloorValues {
   Color color{0.55f, 0.6f, 0.68f, 1};
-  f.Read("color", color);
-  return [color](GameObject& object) {
+};
+
+const FieldTable<FloorValues> kFloorFields{
+    "Floor",
+    "A piece of plain track: a flat box, sized by its scale, that the runner runs on.",
+    {Field("color", &FloorValues::color, "colour of the floor")}};
+
+ElementBuilder ParseFloor(const Fields& f) {
+  FloorValues v;
+  ReadElement(f, kFloorFields, v);
+  return [color = v.color](GameObject& object) {
     auto& renderer = object.Add<Renderer>();
     renderer.material().color = color;
   };
 }
 
+struct NoFields {};
+
 // A trigger volume with a tag the runner reacts to ("Finish", "End").
 template <const char* Tag>
+const FieldTable<NoFields> kTagFields{
+    Tag,
+    Tag == std::string_view("End")
+        ? "The end trigger: the runner stops and the level is won a second later."
+        : "The finish trigger: the run moves on to the level-end road.",
+    {}};
+
+template <const char* Tag>
 ElementBuilder ParseTagTrigger(const Fields& f) {
-  f.RejectUnknown({"kind", "position", "rotation", "scale"});
+  NoFields none;
+  ReadElement(f, kTagFields<Tag>, none);
   return [](GameObject& object) {
     object.tag(Tag);
     object.Add<BoxCollider>().isTrigger = true;
@@ -66,6 +85,10 @@ constexpr float kGateHeight = 3;
 constexpr float kGateDepth = 0.5f;
 constexpr int kFashionMarkers = 3;
 constexpr Color kLockedColor{0.4f, 0.4f, 0.45f, 0.7f};
+// Gate values and limits are points or damage; their labels saturate at the int range.
+constexpr FieldRange kGatePoints{-1e10, 1e10};
+// [negative, zero or above]
+constexpr FieldCount kColorPair{2, 2};
 
 Material Named(std::string name, Color color) {
   Material m;
@@ -74,40 +97,35 @@ Material Named(std::string name, Color color) {
   return m;
 }
 
-void ReadColorPair(const Fields& f, const char* key, std::vector<Color>& out) {
-  std::vector<Color> read = out;
-  f.Read(key, read);
-  if (read.size() == 2)
-    out = std::move(read);
-  else
-    f.Problem(key, "expected two colours: [negative, zero or above]");
-}
-
-PlacedGate ParseGate(const Fields& f) {
-  f.RejectUnknown({"x", "width", "type", "value", "limit", "lock", "fashion", "colors",
-                   "materialColors", "limitColors"});
-  PlacedGate g;
-  f.Read("x", g.x);
-  f.Read("width", g.width);
-  if (!(g.width > 0)) f.Problem("width", "a gate needs a width above 0");
-  using Type = GateBehaviour::GateTypes;
-  f.RequiredChoice(
-      "type", g.type,
-      {{"FireRate", Type::FireRate}, {"Damage", Type::Damage}, {"Range", Type::Range}});
-  f.Read("value", g.value);
-  g.limited = f.Has("limit");
-  f.Read("limit", g.limit);
-  g.locked = f.Has("lock");
-  f.Read("lock", g.lock);
-  // A lock of 0 or less would open at set-up yet keep showing its bar.
-  if (g.locked && !(g.lock > 0)) f.Problem("lock", "a locked gate needs a lock above 0");
-  g.fashion = f.Has("fashion");
-  f.Read("fashion", g.fashionLevel);
-  ReadColorPair(f, "colors", g.colors);
-  ReadColorPair(f, "materialColors", g.materialColors);
-  ReadColorPair(f, "limitColors", g.limitColors);
-  return g;
-}
+const FieldTable<PlacedGate> kGateFields{
+    "Stat gate",
+    "One gate of a group: shots raise its value, and the runner takes it as a fire-rate, damage "
+    "or range bonus.",
+    {Field("x", &PlacedGate::x, kPlaceRange, "sideways position in the group"),
+     Field("width", &PlacedGate::width, {0.1, 100}, "width of the gate"),
+     Field("type", &PlacedGate::type,
+           {{"FireRate", GateBehaviour::GateTypes::FireRate},
+            {"Damage", GateBehaviour::GateTypes::Damage},
+            {"Range", GateBehaviour::GateTypes::Range}},
+           "the stat it raises")
+         .Required(),
+     Field("value", &PlacedGate::value, kGatePoints, "starting value"),
+     Field("limit", &PlacedGate::limit, kGatePoints, "the most the value may reach; a limited gate")
+         .Marks(&PlacedGate::limited),
+     Field("lock", &PlacedGate::lock, kGatePoints, "damage that unlocks it; a locked gate")
+         .Marks(&PlacedGate::locked)
+         .Check([](const PlacedGate& g) -> std::string {
+           // A lock of 0 or less would open at set-up yet keep showing its bar.
+           return g.locked && !(g.lock > 0) ? "a locked gate needs a lock above 0" : "";
+         }),
+     Field("fashion", &PlacedGate::fashionLevel, {0, 1000},
+           "fashion level it asks for; a fashion gate")
+         .Marks(&PlacedGate::fashion),
+     Field("colors", &PlacedGate::colors, kColorPair, "label colours: [negative, zero or above]"),
+     Field("materialColors", &PlacedGate::materialColors, kColorPair,
+           "door colours: [negative, zero or above]"),
+     Field("limitColors", &PlacedGate::limitColors, kColorPair,
+           "limit bar colours: [negative, zero or above]")}};
 
 GameObject& Child(GameObject& parent, std::string name, Vec3 at = {0, 0, 0}, bool active = true) {
   GameObject& child = parent.scene().CreateObject(std::move(name), &parent.transform());
@@ -213,13 +231,19 @@ GateBehaviour& BuildGate(GameObject& group, const PlacedGate& g) {
   return gate;
 }
 
-// Gates standing side by side: passing any one of them sinks the whole group.
-ElementBuilder ParseGateGroup(const Fields& f) {
-  f.RejectUnknown({"kind", "position", "rotation", "scale", "gates"});
+struct GateGroupValues {
   std::vector<PlacedGate> gates;
-  for (const Fields& g : f.Array("gates")) gates.push_back(ParseGate(g));
-  if (gates.empty()) f.Problem("gates", "a gate group needs at least one gate");
-  return [gates](GameObject& object) {
+};
+
+const FieldTable<GateGroupValues> kGateGroupFields{
+    "GateGroup",
+    "Gates standing side by side: passing any one of them sinks the whole group.",
+    {Field("gates", &GateGroupValues::gates, {1, 8}, kGateFields, "the gates").Required()}};
+
+ElementBuilder ParseGateGroup(const Fields& f) {
+  GateGroupValues v;
+  ReadElement(f, kGateGroupFields, v);
+  return [gates = std::move(v.gates)](GameObject& object) {
     std::vector<GateBehaviour*> built;
     built.reserve(gates.size());
     for (const PlacedGate& g : gates) built.push_back(&BuildGate(object, g));
@@ -232,35 +256,39 @@ ElementBuilder ParseGateGroup(const Fields& f) {
 constexpr char kFinish[] = "Finish";
 constexpr char kEnd[] = "End";
 
-struct Kind {
-  std::string_view name;
-  ElementParser parse;
-};
+const FieldTable<ElementPlacement> kPlacementFields{
+    "Element placement",
+    "The fields every element has.",
+    {Field("kind", &ElementPlacement::kind, "the element's kind, one of those below").Required(),
+     Field("position", &ElementPlacement::position, kPlaceRange, "position under the level root"),
+     Field("rotation", &ElementPlacement::rotation, kAngleRange, "euler angles in degrees"),
+     Field("scale", &ElementPlacement::scale, kScaleRange, "scale")}};
 
-constexpr std::array kKinds{
-    Kind{"Floor", &ParseFloor},
-    Kind{"Finish", &ParseTagTrigger<kFinish>},
-    Kind{"End", &ParseTagTrigger<kEnd>},
-    Kind{"GateGroup", &ParseGateGroup},
-    Kind{"Obstacle", &ParseObstacle},
-    Kind{"ObstacleRL", &ParseObstacleRL},
-    Kind{"Platform", &ParsePlatform},
-    Kind{"Trap", &ParseTrap},
-    Kind{"SpoolStack", &ParseSpoolStack},
-    Kind{"SpoolGate", &ParseSpoolGate},
-    Kind{"DressStand", &ParseDressStand},
-    Kind{"PhaseStation", &ParsePhaseStation},
-    Kind{"LevelEnd", &ParseLevelEnd},
-    Kind{"Spinner", &ParseSpinner},
-    Kind{"ShineGround", &ParseShineGround},
+constexpr ElementKind kFloorKind{kFloorFields, &ParseFloor};
+constexpr ElementKind kFinishKind{kTagFields<kFinish>, &ParseTagTrigger<kFinish>};
+constexpr ElementKind kEndKind{kTagFields<kEnd>, &ParseTagTrigger<kEnd>};
+constexpr ElementKind kGateGroupKind{kGateGroupFields, &ParseGateGroup};
+
+constexpr const ElementKind* kKinds[] = {
+    &kFloorKind,      &kFinishKind,       &kEndKind,      &kGateGroupKind,  &kObstacleKind,
+    &kObstacleRLKind, &kPlatformKind,     &kTrapKind,     &kSpoolStackKind, &kSpoolGateKind,
+    &kDressStandKind, &kPhaseStationKind, &kLevelEndKind, &kSpinnerKind,    &kShineGroundKind,
 };
 
 }  // namespace
 
+std::span<const ElementKind* const> ElementKinds() {
+  return kKinds;
+}
+
 ElementParser FindElementKind(std::string_view kind) {
-  for (const Kind& k : kKinds)
-    if (k.name == kind) return k.parse;
+  for (const ElementKind* k : kKinds)
+    if (k->fields.name() == kind) return k->parse;
   return nullptr;
+}
+
+const FieldTable<ElementPlacement>& PlacementFields() {
+  return kPlacementFields;
 }
 
 }  // namespace sr

@@ -166,24 +166,29 @@ void BuildFlag(GameObject& levelEnd, LevelEnd& road) {
   road.HighScoreFlag = flag;
 }
 
-}  // namespace
+std::string WallXProblem(const RoadValues& v) {
+  if (v.wallX.empty()) return "a row needs at least one wall";
+  for (std::size_t i = 1; i < v.wallX.size(); ++i)
+    if (!(v.wallX[i] - v.wallX[i - 1] > kWallGap))
+      return "wall positions must rise from left to right, more than a gap apart";
+  return {};
+}
+
+const FieldTable<RoadValues> kRoadFields{
+    "LevelEnd",
+    "The bonus road at the end of every level: rows of walls to break for money, level-end "
+    "fashion doors after every fifth row, the end piece and the high-score flag.",
+    {Field("WallArmor", &RoadValues::wallArmor, "whether some walls wear armour (1.5 × health)"),
+     Field("Materials", &RoadValues::materials, {1, 64},
+           "one wall colour per group of five rows (six for 30 rows)"),
+     Field("wallX", &RoadValues::wallX, {1, 16}, {-100, 100},
+           "positions of a row's walls across the road, rising from left to right")
+         .Check(&WallXProblem),
+     Field("roadColor", &RoadValues::roadColor, "colour of the road")}};
 
 ElementBuilder ParseLevelEnd(const Fields& f) {
-  f.RejectUnknown(
-      {"kind", "position", "rotation", "scale", "WallArmor", "Materials", "wallX", "roadColor"});
   RoadValues v;
-  f.Read("WallArmor", v.wallArmor);
-  f.Read("Materials", v.materials);
-  f.Read("wallX", v.wallX);
-  f.Read("roadColor", v.roadColor);
-  if (v.materials.empty())
-    f.Problem("Materials", "expected one wall colour per group of five rows (six for 30 rows)");
-  if (v.wallX.empty()) f.Problem("wallX", "a row needs at least one wall");
-  for (std::size_t i = 1; i < v.wallX.size(); ++i)
-    if (!(v.wallX[i] - v.wallX[i - 1] > kWallGap)) {
-      f.Problem("wallX", "wall positions must rise from left to right, more than a gap apart");
-      break;
-    }
+  ReadElement(f, kRoadFields, v);
   return [v](GameObject& object) {
     Prefabs& prefabs = object.scene().engine().prefabs();
     RegisterTemplates(prefabs, v);
@@ -201,5 +206,9 @@ ElementBuilder ParseLevelEnd(const Fields& f) {
     BuildFlag(object, road);
   };
 }
+
+}  // namespace
+
+const ElementKind kLevelEndKind{kRoadFields, &ParseLevelEnd};
 
 }  // namespace sr

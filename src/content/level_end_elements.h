@@ -6,8 +6,7 @@
 
 namespace sr {
 
-// Reads the road's authored values (armour switch, wall colours per group of five rows, wall
-// positions across the road, road colour) and returns the step that dresses the element.
-[[nodiscard]] ElementBuilder ParseLevelEnd(const Fields& fields);
+// Its fields are listed in docs/content.md.
+extern const ElementKind kLevelEndKind;
 
 }  // namespace sr

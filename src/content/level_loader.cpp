@@ -2,6 +2,7 @@
 
 #include "content/asset_names.h"
 #include "content/content_file.h"
+#include "content/field_table.h"
 #include "content/fields.h"
 #include "content/level_elements.h"
 #include "platform/core/engine.h"
@@ -14,35 +15,67 @@ namespace {
 constexpr std::string_view kLevelFolder = "Levels/";
 
 struct PlacedElement {
-  std::string kind;
-  Vec3 position{0, 0, 0};
-  Vec3 rotation{0, 0, 0};
-  Vec3 scale{1, 1, 1};
+  ElementPlacement placement;
   ElementBuilder build;
 };
 
+struct LevelValues {
+  std::string name;
+  std::vector<PlacedElement> track;
+  std::vector<PlacedElement> elements;
+};
+
+// An array of placed elements: each read by the table of its kind.
+void ReadValue(const FieldValue& v, std::vector<PlacedElement>& out) {
+  const auto size = v.ListSize("elements");
+  if (!size) return;
+  for (std::size_t i = 0; i < *size; ++i) {
+    const FieldValue entry = v.Entry(i);
+    if (!entry.json().is_object()) {
+      entry.Problem("expected an object");
+      continue;
+    }
+    const Fields f(entry.file(), entry.json(), entry.pointer());
+    PlacedElement e;
+    PlacementFields().ReadInPlace(f, e.placement);
+    if (e.placement.kind.empty()) continue;
+    const ElementParser parse = FindElementKind(e.placement.kind);
+    if (!parse) {
+      f.Problem("kind", "unknown element kind \"" + e.placement.kind + "\"");
+      continue;
+    }
+    e.build = parse(f);
+    out.push_back(std::move(e));
+  }
+}
+std::string TypeText(const std::vector<PlacedElement>*) {
+  return "array of elements";
+}
+std::string ValueText(const std::vector<PlacedElement>& v) {
+  return v.empty() ? "none" : std::to_string(v.size()) + " elements";
+}
+
+}  // namespace
+
+template <>
+inline constexpr bool field_detail::kCountedField<std::vector<PlacedElement>> = true;
+
+namespace {
+
+const FieldTable<LevelValues> kLevelFields{
+    "Level file",
+    "A level asset: Levels/Level_<name>.json. Elements of both lists are placed the same way; "
+    "the track holds the floor, the elements what stands on it.",
+    {Field("name", &LevelValues::name, "the level's name, for people reading the file"),
+     Field("track", &LevelValues::track, {0, 2000}, "the floor pieces"),
+     Field("elements", &LevelValues::elements, {0, 2000}, "what stands on the track")}};
+
 // Parses the file into placed elements; problems land in `file`.
 std::vector<PlacedElement> ParseLevel(ContentFile& file) {
-  std::vector<PlacedElement> placed;
-  Fields root(file, file.root(), "");
-  root.RejectUnknown({"name", "track", "elements"});
-  for (const char* list : {"track", "elements"}) {
-    for (const Fields& f : root.Array(list)) {
-      PlacedElement e;
-      e.kind = f.RequiredString("kind");
-      f.Read("position", e.position);
-      f.Read("rotation", e.rotation);
-      f.Read("scale", e.scale);
-      if (e.kind.empty()) continue;
-      const ElementParser parse = FindElementKind(e.kind);
-      if (!parse) {
-        f.Problem("kind", "unknown element kind \"" + e.kind + "\"");
-        continue;
-      }
-      e.build = parse(f);
-      placed.push_back(std::move(e));
-    }
-  }
+  LevelValues level;
+  kLevelFields.Read(Fields(file, file.root(), ""), level);
+  std::vector<PlacedElement> placed = std::move(level.track);
+  for (PlacedElement& e : level.elements) placed.push_back(std::move(e));
   return placed;
 }
 
@@ -81,14 +114,18 @@ std::shared_ptr<EX_Level> LoadLevelAsset(std::string_view assetPath,
   level->LevelPrefab = Engine::Current().prefabs().Register(
       path.substr(kLevelFolder.size()), [elements](GameObject& root) {
         for (const PlacedElement& e : *elements) {
-          GameObject& object = NewObject(e.kind, &root.transform());
-          object.transform().localPosition(e.position);
-          object.transform().localEulerAngles(e.rotation);
-          object.transform().localScale(e.scale);
+          GameObject& object = NewObject(e.placement.kind, &root.transform());
+          object.transform().localPosition(e.placement.position);
+          object.transform().localEulerAngles(e.placement.rotation);
+          object.transform().localScale(e.placement.scale);
           e.build(object);
         }
       });
   return level;
+}
+
+const FieldTableBase& LevelFileFields() {
+  return kLevelFields;
 }
 
 std::vector<std::string> CheckLevelFile(const std::filesystem::path& file) {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "content/field_table.h"
 #include "framework/ex_level.h"
 
 namespace sr {
@@ -16,6 +17,8 @@ namespace sr {
 // The asset at `assetPath`, read from the level folder of `dataFolder`; null after logging why.
 [[nodiscard]] std::shared_ptr<EX_Level> LoadLevelAsset(std::string_view assetPath,
                                                        const std::filesystem::path& dataFolder);
+// The fields of a level file's top-level object.
+[[nodiscard]] const FieldTableBase& LevelFileFields();
 // Every problem of one level file, each naming the file and the field.
 [[nodiscard]] std::vector<std::string> CheckLevelFile(const std::filesystem::path& file);
 

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "content/common_ranges.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/physics/box_collider.h"
@@ -33,15 +34,18 @@ struct Health {
   int health = 3;
 };
 
-Health ReadHealth(const Fields& f, bool destroyOnHit) {
-  Health h{destroyOnHit, 3};
-  f.Read("destroyOnHit", h.destroyOnHit);
-  f.Read("health", h.health);
-  // A health below 1 never equals the touch count, so such an obstacle would never sink.
-  if (h.destroyOnHit && h.health < 1)
-    f.Problem("health", "an obstacle that breaks needs a health of 1 or more");
-  return h;
+// A health below 1 never equals the touch count, so such an obstacle would never sink.
+std::string HealthProblem(const Health& h) {
+  return h.destroyOnHit && h.health < 1 ? "an obstacle that breaks needs a health of 1 or more"
+                                        : "";
 }
+
+const FieldTable<Health> kHealthFields{
+    "Health",
+    "How an obstacle counts touches.",
+    {Field("destroyOnHit", &Health::destroyOnHit, "whether touches break it"),
+     Field("health", &Health::health, {0, 1000}, "touches it takes to break")
+         .Check(&HealthProblem)}};
 
 // A touchable block: tagged for the shots to pass, a trigger for the runner, a box to draw.
 Obstacles& MakeObstacle(GameObject& object, const Health& h, Color color,
@@ -58,7 +62,6 @@ Obstacles& MakeObstacle(GameObject& object, const Health& h, Color color,
 }
 
 struct Movement {
-  bool present = false;
   bool hasIdleMovement = false;
   Vec3 target{0, 0, 0};
   float targetTime = 0;
@@ -70,32 +73,34 @@ struct Movement {
   bool isTaked = false;
 };
 
-Movement ReadMovement(const Fields& f) {
-  Movement m;
-  if (!f.Has("movement")) return m;
-  const Fields mf = f.Object("movement");
-  mf.RejectUnknown({"hasIdleMovement", "target", "targetTime", "hasHitMovement", "movementTimeX",
-                    "movementSpeedZ", "movementDir", "stopAllMovementOnDistanceComplete",
-                    "isTaked"});
-  m.present = true;
-  mf.Read("hasIdleMovement", m.hasIdleMovement);
-  mf.Read("target", m.target);
-  mf.Read("targetTime", m.targetTime);
-  mf.Read("hasHitMovement", m.hasHitMovement);
-  mf.Read("movementTimeX", m.movementTimeX);
-  mf.Read("movementSpeedZ", m.movementSpeedZ);
-  mf.Read("movementDir", m.movementDir);
-  mf.Read("stopAllMovementOnDistanceComplete", m.stopAllMovementOnDistanceComplete);
-  mf.Read("isTaked", m.isTaked);
-  if (m.hasIdleMovement && !(m.targetTime > 0))
-    mf.Problem("targetTime", "an idle movement needs a targetTime above 0");
-  if (m.hasHitMovement && m.movementDir.x != 0 && !(m.movementTimeX > 0))
-    mf.Problem("movementTimeX", "a sideways hit movement needs a movementTimeX above 0");
-  return m;
-}
+const FieldTable<Movement> kMovementFields{
+    "Obstacle movement",
+    "An obstacle's idle movement and the movement a touch starts.",
+    {Field("hasIdleMovement", &Movement::hasIdleMovement, "whether it moves to and fro at rest"),
+     Field("target", &Movement::target, kPlaceRange, "the offset of the idle movement"),
+     Field("targetTime", &Movement::targetTime, kSecondsRange, "seconds of one idle stroke")
+         .Check([](const Movement& m) -> std::string {
+           return m.hasIdleMovement && !(m.targetTime > 0)
+                      ? "an idle movement needs a targetTime above 0"
+                      : "";
+         }),
+     Field("hasHitMovement", &Movement::hasHitMovement, "whether a touch sends it moving"),
+     Field("movementTimeX", &Movement::movementTimeX, kSecondsRange,
+           "seconds of the sideways part of a hit movement")
+         .Check([](const Movement& m) -> std::string {
+           return m.hasHitMovement && m.movementDir.x != 0 && !(m.movementTimeX > 0)
+                      ? "a sideways hit movement needs a movementTimeX above 0"
+                      : "";
+         }),
+     Field("movementSpeedZ", &Movement::movementSpeedZ, {-1e4, 1e4},
+           "speed along the track after a touch"),
+     Field("movementDir", &Movement::movementDir, kPlaceRange,
+           "direction and distance of the hit movement"),
+     Field("stopAllMovementOnDistanceComplete", &Movement::stopAllMovementOnDistanceComplete,
+           "whether it stops once the hit movement's distance is done"),
+     Field("isTaked", &Movement::isTaked, "whether it is carried away at first")}};
 
 void AddMovement(GameObject& object, const Movement& m) {
-  if (!m.present) return;
   auto& movement = object.Add<ObstacleMovement>();
   movement.hasIdleMovement = m.hasIdleMovement;
   movement.target = m.target;
@@ -131,31 +136,53 @@ constexpr Shape kShapes[] = {
     {"SawObs", "cylinder", {0, 0, 0}, {2, 0.2f, 2}, {0, 0, 90}},
 };
 
-}  // namespace
+struct ObstacleValues {
+  Color color = kObstacleColor;
+  Health health;
+  bool moves = false;
+  Movement movement;
+};
+
+const FieldTable<ObstacleValues> kObstacleFields{
+    "Obstacle",
+    "A block, sized by its scale, that knocks the runner back.",
+    {Field("color", &ObstacleValues::color, "colour of the block"),
+     Include(&ObstacleValues::health, kHealthFields),
+     Field("movement", &ObstacleValues::movement, kMovementFields, "how it moves; none: it stands")
+         .Marks(&ObstacleValues::moves)}};
 
 ElementBuilder ParseObstacle(const Fields& f) {
-  f.RejectUnknown(
-      {"kind", "position", "rotation", "scale", "color", "destroyOnHit", "health", "movement"});
-  Color color = kObstacleColor;
-  f.Read("color", color);
-  const Health health = ReadHealth(f, true);
-  const Movement movement = ReadMovement(f);
-  return [color, health, movement](GameObject& object) {
-    MakeObstacle(object, health, color);
-    AddMovement(object, movement);
+  ObstacleValues v;
+  ReadElement(f, kObstacleFields, v);
+  return [v](GameObject& object) {
+    MakeObstacle(object, v.health, v.color);
+    if (v.moves) AddMovement(object, v.movement);
   };
 }
 
-ElementBuilder ParseObstacleRL(const Fields& f) {
-  f.RejectUnknown(
-      {"kind", "position", "rotation", "scale", "shape", "color", "destroyOnHit", "health"});
-  const std::string shape = f.RequiredString("shape");
-  if (!shape.empty() && shape != "Wall" && shape != "Spike" && shape != "Saw")
-    f.Problem("shape", "expected \"Wall\", \"Spike\" or \"Saw\"");
+struct SliderValues {
+  std::string shape;
   Color color = kObstacleColor;
-  f.Read("color", color);
-  const Health health = ReadHealth(f, true);
-  return [shape, color, health](GameObject& object) {
+  Health health;
+};
+
+const FieldTable<SliderValues> kSliderFields{
+    "ObstacleRL",
+    "An obstacle that slides from side to side: a wall, a spike or a saw.",
+    {Field("shape", &SliderValues::shape, "\"Wall\", \"Spike\" or \"Saw\"")
+         .Required()
+         .Check([](const SliderValues& v) -> std::string {
+           return v.shape.empty() || v.shape == "Wall" || v.shape == "Spike" || v.shape == "Saw"
+                      ? ""
+                      : "expected \"Wall\", \"Spike\" or \"Saw\"";
+         }),
+     Field("color", &SliderValues::color, "colour of the shapes"),
+     Include(&SliderValues::health, kHealthFields)}};
+
+ElementBuilder ParseObstacleRL(const Fields& f) {
+  SliderValues v;
+  ReadElement(f, kSliderFields, v);
+  return [shape = v.shape, color = v.color, health = v.health](GameObject& object) {
     auto& slider = object.Add<ObstacleRL>();
     slider.Wall = shape == "Wall";
     slider.Spike = shape == "Spike";
@@ -173,26 +200,33 @@ ElementBuilder ParseObstacleRL(const Fields& f) {
   };
 }
 
-ElementBuilder ParsePlatform(const Fields& f) {
-  f.RejectUnknown(
-      {"kind", "position", "rotation", "scale", "type", "speedFactor", "bfColor", "lrColor"});
+struct PlatformValues {
   Platforms::PlatformTypes type = Platforms::PlatformTypes::backward;
-  using Type = Platforms::PlatformTypes;
-  f.RequiredChoice("type", type,
-                   {{"backward", Type::backward},
-                    {"forward", Type::forward},
-                    {"left", Type::left},
-                    {"right", Type::right}});
   float speedFactor = 1;
-  f.Read("speedFactor", speedFactor);
-  // The runner divides by the factor on a backward piece.
-  if (!(speedFactor >= 1 && speedFactor <= 3))
-    f.Problem("speedFactor", "expected a speedFactor from 1 to 3");
-  Color bf = kBfColor;
-  Color lr = kLrColor;
-  f.Read("bfColor", bf);
-  f.Read("lrColor", lr);
-  return [type, speedFactor, bf, lr](GameObject& object) {
+  Color bfColor = kBfColor;
+  Color lrColor = kLrColor;
+};
+
+const FieldTable<PlatformValues> kPlatformFields{
+    "Platform",
+    "A moving floor piece, sized by its scale, that slows, speeds or pushes the runner.",
+    {Field("type", &PlatformValues::type,
+           {{"backward", Platforms::PlatformTypes::backward},
+            {"forward", Platforms::PlatformTypes::forward},
+            {"left", Platforms::PlatformTypes::left},
+            {"right", Platforms::PlatformTypes::right}},
+           "which way it moves the runner")
+         .Required(),
+     // The runner divides by the factor on a backward piece.
+     Field("speedFactor", &PlatformValues::speedFactor, {1, 3}, "how strongly"),
+     Field("bfColor", &PlatformValues::bfColor, "colour of a backward or forward piece"),
+     Field("lrColor", &PlatformValues::lrColor, "colour of a left or right piece")}};
+
+ElementBuilder ParsePlatform(const Fields& f) {
+  PlatformValues v;
+  ReadElement(f, kPlatformFields, v);
+  return [type = v.type, speedFactor = v.speedFactor, bf = v.bfColor,
+          lr = v.lrColor](GameObject& object) {
     object.tag("Platform");
     auto& trigger = object.Add<BoxCollider>();
     trigger.isTrigger = true;
@@ -210,44 +244,52 @@ ElementBuilder ParsePlatform(const Fields& f) {
   };
 }
 
-ElementBuilder ParseTrap(const Fields& f) {
-  f.RejectUnknown({"kind", "position", "rotation", "scale", "color", "destroyOnHit", "health",
-                   "startDelay", "phases"});
+const FieldTable<Phase> kPhaseFields{
+    "Trap phase",
+    "One step of a trap's cycle.",
+    {Field("mode", &Phase::mode,
+           {{"rotate", Phase::mode::rotate},
+            {"move", Phase::mode::move},
+            {"explode", Phase::mode::explode}},
+           "what the step does")
+         .Required(),
+     Field("vector", &Phase::vector, kPlaceRange,
+           "euler angles to add (rotate) or world offset (move)"),
+     Field("time", &Phase::time, kSecondsRange, "seconds the step takes"),
+     Field("ease", &Phase::easeType, "the step's ease"),
+     Field("delay", &Phase::delay, kSecondsRange, "seconds before the step")}};
+
+struct TrapValues {
   Color color = kTrapColor;
-  f.Read("color", color);
-  const Health health = ReadHealth(f, false);
+  Health health{false, 3};
   float startDelay = 0;
-  f.Read("startDelay", startDelay);
-  if (startDelay < 0) f.Problem("startDelay", "expected a startDelay of 0 or more");
   std::vector<Phase> phases;
-  for (const Fields& pf : f.Array("phases")) {
-    pf.RejectUnknown({"mode", "vector", "time", "ease", "delay"});
-    Phase p;
-    pf.RequiredChoice("mode", p.mode,
-                      {{"rotate", Phase::mode::rotate},
-                       {"move", Phase::mode::move},
-                       {"explode", Phase::mode::explode}});
-    pf.Read("vector", p.vector);
-    pf.Read("time", p.time);
-    if (p.time < 0) pf.Problem("time", "expected a time of 0 or more");
-    pf.Read("delay", p.delay);
-    if (p.delay < 0) pf.Problem("delay", "expected a delay of 0 or more");
-    if (pf.Has("ease")) {
-      std::string ease;
-      pf.Read("ease", ease);
-      if (const auto parsed = ParseEase(ease))
-        p.easeType = *parsed;
-      else
-        pf.Problem("ease", "unknown ease \"" + ease + "\"");
-    }
-    phases.push_back(p);
-  }
-  return [color, health, startDelay, phases](GameObject& object) {
-    MakeObstacle(object, health, color);
+};
+
+const FieldTable<TrapValues> kTrapFields{
+    "Trap",
+    "A hazard, sized by its scale, that cycles through its phases.",
+    {Field("color", &TrapValues::color, "colour of the trap"),
+     Include(&TrapValues::health, kHealthFields),
+     Field("startDelay", &TrapValues::startDelay, kSecondsRange, "seconds before the first phase"),
+     Field("phases", &TrapValues::phases, {0, 32}, kPhaseFields, "the cycle")}};
+
+ElementBuilder ParseTrap(const Fields& f) {
+  TrapValues v;
+  ReadElement(f, kTrapFields, v);
+  return [v](GameObject& object) {
+    MakeObstacle(object, v.health, v.color);
     auto& trap = object.Add<Traps>();
-    trap.startDelay = startDelay;
-    trap.Phases = phases;
+    trap.startDelay = v.startDelay;
+    trap.Phases = v.phases;
   };
 }
+
+}  // namespace
+
+const ElementKind kObstacleKind{kObstacleFields, &ParseObstacle};
+const ElementKind kObstacleRLKind{kSliderFields, &ParseObstacleRL};
+const ElementKind kPlatformKind{kPlatformFields, &ParsePlatform};
+const ElementKind kTrapKind{kTrapFields, &ParseTrap};
 
 }  // namespace sr

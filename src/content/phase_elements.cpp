@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/common_ranges.h"
 #include "content/fashion_elements.h"
 #include "fashion/phase_controller.h"
 #include "fashion/phase_trigger.h"
@@ -95,27 +96,27 @@ void BuildStation(GameObject& root, const PlacedStation& s) {
   station._fashoinLevelText = label;
 }
 
-}  // namespace
+const FieldTable<PlacedStation> kStationFields{
+    "PhaseStation",
+    "A phase station: the run slows while spools jump on and dresses ride into the progress door.",
+    {Field("fashionLevel", &PlacedStation::fashionLevel, {0, 1000}, "the station's fashion level"),
+     Field("slots", &PlacedStation::slots, {0, 32}, "parking slots of the rope area"),
+     Field("bars", &PlacedStation::bars, {1, 20}, "bars of the progress door"),
+     Field("doorDistance", &PlacedStation::doorDistance, {kDoorTriggerAhead + 0.001, 1000},
+           "from the rope-area line to the door"),
+     Field("beltLength", &PlacedStation::beltLength, {0.1, 1000}, "how far the belts reach back"),
+     Field("conveyorSpeed", &PlacedStation::conveyorSpeed, kSpeedRange,
+           "scroll speed of the belts' textures, offsets a second"),
+     Field("width", &PlacedStation::width, {0.1, 100}, "the track's width the triggers span")}};
 
 ElementBuilder ParsePhaseStation(const Fields& f) {
-  f.RejectUnknown({"kind", "position", "rotation", "scale", "fashionLevel", "slots", "bars",
-                   "doorDistance", "beltLength", "conveyorSpeed", "width"});
   PlacedStation s;
-  f.Read("fashionLevel", s.fashionLevel);
-  f.Read("slots", s.slots);
-  f.Read("bars", s.bars);
-  f.Read("doorDistance", s.doorDistance);
-  f.Read("beltLength", s.beltLength);
-  f.Read("conveyorSpeed", s.conveyorSpeed);
-  f.Read("width", s.width);
-  if (s.fashionLevel < 0) f.Problem("fashionLevel", "must not be negative");
-  if (s.slots < 0) f.Problem("slots", "must not be negative");
-  if (s.bars < 1) f.Problem("bars", "a progress door needs at least one bar");
-  if (!(s.doorDistance > kDoorTriggerAhead))
-    f.Problem("doorDistance", "the door must stand more than 1 unit past the rope area");
-  if (!(s.beltLength > 0)) f.Problem("beltLength", "must be above 0");
-  if (!(s.width > 0)) f.Problem("width", "must be above 0");
+  ReadElement(f, kStationFields, s);
   return [s](GameObject& object) { BuildStation(object, s); };
 }
+
+}  // namespace
+
+const ElementKind kPhaseStationKind{kStationFields, &ParsePhaseStation};
 
 }  // namespace sr

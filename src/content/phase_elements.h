@@ -6,10 +6,7 @@
 
 namespace sr {
 
-// The element's position is the rope-area line. "fashionLevel" (default 0), "slots" (parking
-// slots, default 6), "bars" (door bars, default 5), "doorDistance" (from the line to the door,
-// default 6), "beltLength" (how far the belts reach back, default 40), "conveyorSpeed" (1.5),
-// "width" (the track's width the triggers span, default 10).
-[[nodiscard]] ElementBuilder ParsePhaseStation(const Fields& fields);
+// The element's position is the rope-area line; its fields are listed in docs/content.md.
+extern const ElementKind kPhaseStationKind;
 
 }  // namespace sr

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/animator_content.h"
+#include "content/common_ranges.h"
 #include "content/game_scene.h"
 #include "content/player_stat_content.h"
 #include "fashion/spool_controller.h"
@@ -45,16 +46,13 @@ struct ShotValues {
   Color ropeColor{1, 1, 1, 1};
 };
 
-ShotValues ReadShot(const Fields& f) {
-  f.RejectUnknown({"bulletSpeed", "colliderSize", "ropeThickness", "ropeColor"});
-  ShotValues v;
-  f.Read("bulletSpeed", v.bulletSpeed);
-  f.Read("colliderSize", v.colliderSize);
-  f.Read("ropeThickness", v.ropeThickness);
-  f.Read("ropeColor", v.ropeColor);
-  if (!(v.bulletSpeed > 0)) f.Problem("bulletSpeed", "must be above 0");
-  return v;
-}
+const FieldTable<ShotValues> kShotFields{
+    "RopeBullet",
+    "The rope shot template.",
+    {Field("bulletSpeed", &ShotValues::bulletSpeed, {0.1, 1000}, "flight speed along +z"),
+     Field("colliderSize", &ShotValues::colliderSize, kSizeRange, "size of the shot's trigger box"),
+     Field("ropeThickness", &ShotValues::ropeThickness, {0.001, 10}, "thickness of the rope model"),
+     Field("ropeColor", &ShotValues::ropeColor, "colour of the rope before the spool tints it")}};
 
 struct SpoolValues {
   float scale = 0.25f;
@@ -64,16 +62,30 @@ struct SpoolValues {
   Vec3 labelOffset{0, 1.2f, 0};
 };
 
-SpoolValues ReadSpool(const Fields& f) {
-  f.RejectUnknown({"scale", "speed", "coreColor", "ropeColor", "labelOffset"});
-  SpoolValues v;
-  f.Read("scale", v.scale);
-  f.Read("speed", v.speed);
-  f.Read("coreColor", v.coreColor);
-  f.Read("ropeColor", v.ropeColor);
-  f.Read("labelOffset", v.labelOffset);
-  return v;
-}
+const FieldTable<SpoolValues> kSpoolFields{
+    "Spool",
+    "The spool template: carried on the character's back and riding the conveyors.",
+    {Field("scale", &SpoolValues::scale, {0.001, 100}, "uniform scale of the spool"),
+     Field("speed", &SpoolValues::speed, kSpeedRange, "speed of its ride to a station"),
+     Field("coreColor", &SpoolValues::coreColor, "colour of the core"),
+     Field("ropeColor", &SpoolValues::ropeColor, "colour of the rope before the damage tints it"),
+     Field("labelOffset", &SpoolValues::labelOffset, kPlaceRange,
+           "where its damage label floats")}};
+
+struct PanelValues {
+  Vec2 anchor{0.5f, 0};
+  Vec2 position{0, 420};
+  float spacing = 150;
+  Vec2 size{120, 120};
+};
+
+const FieldTable<PanelValues> kPanelFields{
+    "Rope panel",
+    "The HUD panel that shows the spool of the next slot.",
+    {Field("anchor", &PanelValues::anchor, kAnchorRange, "anchor on the screen"),
+     Field("position", &PanelValues::position, kScreenRange, "offset from the anchor"),
+     Field("spacing", &PanelValues::spacing, kScreenSizeRange, "distance between two indicators"),
+     Field("size", &PanelValues::size, kScreenSizeRange, "size of one indicator")}};
 
 struct CharacterValues {
   Vec3 localPosition{0, -1, 0};
@@ -91,59 +103,53 @@ struct CharacterValues {
   std::vector<Color> outfitColors;
   std::vector<Color> hairColors;
   std::vector<Color> shoeColors;
+  SpoolValues spool;
+  PanelValues ropePanel;
 };
 
-CharacterValues ReadCharacter(const Fields& f) {
-  f.RejectUnknown({"localPosition", "localRotation", "ikWeight", "rightHand", "leftHand",
-                   "carouselPosition", "slotRadius", "slotCount", "spoolDamage", "bodyColors",
-                   "transparentSkin", "normalSkin", "outfitColors", "hairColors", "shoeColors",
-                   "spool", "ropePanel"});
-  CharacterValues v;
-  f.Read("localPosition", v.localPosition);
-  f.Read("localRotation", v.localRotation);
-  f.Read("ikWeight", v.ikWeight);
-  f.Read("rightHand", v.rightHand);
-  f.Read("leftHand", v.leftHand);
-  f.Read("carouselPosition", v.carouselPosition);
-  f.Read("slotRadius", v.slotRadius);
-  f.Read("slotCount", v.slotCount);
-  f.Read("spoolDamage", v.spoolDamage);
-  f.Read("bodyColors", v.bodyColors);
-  f.Read("transparentSkin", v.transparentSkin);
-  f.Read("normalSkin", v.normalSkin);
-  f.Read("outfitColors", v.outfitColors);
-  f.Read("hairColors", v.hairColors);
-  f.Read("shoeColors", v.shoeColors);
-  if (v.slotCount < 1) {
-    f.Problem("slotCount", "the carousel needs at least one slot");
-    v.slotCount = 1;
-  }
-  if (v.bodyColors.size() < 6)
-    f.Problem("bodyColors", "expected six body materials (0 skin ... 5 shoes)");
-  if (v.outfitColors.empty()) f.Problem("outfitColors", "expected one outfit per evolution level");
-  if (v.hairColors.size() < v.outfitColors.size())
-    f.Problem("hairColors", "expected a hair for every outfit");
-  if (v.shoeColors.size() < v.outfitColors.size())
-    f.Problem("shoeColors", "expected shoes for every outfit");
-  return v;
+std::string BodyColorsProblem(const CharacterValues& v) {
+  return v.bodyColors.size() < 6 ? "expected six body materials (0 skin ... 5 shoes)" : "";
+}
+std::string OutfitColorsProblem(const CharacterValues& v) {
+  return v.outfitColors.empty() ? "expected one outfit per evolution level" : "";
+}
+std::string HairColorsProblem(const CharacterValues& v) {
+  return v.hairColors.size() < v.outfitColors.size() ? "expected a hair for every outfit" : "";
+}
+std::string ShoeColorsProblem(const CharacterValues& v) {
+  return v.shoeColors.size() < v.outfitColors.size() ? "expected shoes for every outfit" : "";
 }
 
-struct PanelValues {
-  Vec2 anchor{0.5f, 0};
-  Vec2 position{0, 420};
-  float spacing = 150;
-  Vec2 size{120, 120};
-};
-
-PanelValues ReadPanel(const Fields& f) {
-  f.RejectUnknown({"anchor", "position", "spacing", "size"});
-  PanelValues v;
-  f.Read("anchor", v.anchor);
-  f.Read("position", v.position);
-  f.Read("spacing", v.spacing);
-  f.Read("size", v.size);
-  return v;
-}
+const FieldTable<CharacterValues> kCharacterFields{
+    "Character",
+    "The character rig on the runner: its hands, carousel of spools, outfits and skin.",
+    {Field("localPosition", &CharacterValues::localPosition, kPlaceRange, "position on the runner"),
+     Field("localRotation", &CharacterValues::localRotation, kAngleRange,
+           "euler angles on the runner, degrees"),
+     Field("ikWeight", &CharacterValues::ikWeight, {0, 1}, "weight of the hand targets"),
+     Field("rightHand", &CharacterValues::rightHand, kPlaceRange,
+           "right-hand target; shots leave from here"),
+     Field("leftHand", &CharacterValues::leftHand, kPlaceRange, "left-hand target"),
+     Field("carouselPosition", &CharacterValues::carouselPosition, kPlaceRange,
+           "centre of the carousel on the back"),
+     Field("slotRadius", &CharacterValues::slotRadius, {0, 100}, "radius of the carousel"),
+     Field("slotCount", &CharacterValues::slotCount, {1, 16}, "spools on the carousel"),
+     Field("spoolDamage", &CharacterValues::spoolDamage, {0, 1e6},
+           "damage of the carried spools before the upgrades load"),
+     Field("bodyColors", &CharacterValues::bodyColors, {0, 16},
+           "body materials: 0 skin ... 5 shoes")
+         .Check(&BodyColorsProblem),
+     Field("transparentSkin", &CharacterValues::transparentSkin, "skin while evolving"),
+     Field("normalSkin", &CharacterValues::normalSkin, "skin otherwise"),
+     Field("outfitColors", &CharacterValues::outfitColors, {0, 64},
+           "one outfit per evolution level")
+         .Check(&OutfitColorsProblem),
+     Field("hairColors", &CharacterValues::hairColors, {0, 64}, "a hair for every outfit")
+         .Check(&HairColorsProblem),
+     Field("shoeColors", &CharacterValues::shoeColors, {0, 64}, "shoes for every outfit")
+         .Check(&ShoeColorsProblem),
+     Field("spool", &CharacterValues::spool, kSpoolFields, "the spool template"),
+     Field("ropePanel", &CharacterValues::ropePanel, kPanelFields, "the rope panel on the HUD")}};
 
 struct RunnerValues {
   Vec3 position{0, 1, 0};
@@ -154,28 +160,22 @@ struct RunnerValues {
   std::optional<float> slowFactor, boostFactor, RLPlatformSpeed;  // code defaults unless given
 };
 
-RunnerValues ReadRunner(const Fields& f) {
-  f.RejectUnknown({"position", "colliderSize", "clampValue", "runSpeed", "runSpeedSideways",
-                   "slowFactor", "boostFactor", "RLPlatformSpeed"});
-  RunnerValues v;
-  f.Read("position", v.position);
-  f.Read("colliderSize", v.colliderSize);
-  f.Read("clampValue", v.clampValue);
-  f.Read("runSpeed", v.runSpeed);
-  f.Read("runSpeedSideways", v.runSpeedSideways);
-  auto optional = [&f](std::string_view key, std::optional<float>& out) {
-    if (!f.Has(key)) return;
-    float value = 0;
-    f.Read(key, value);
-    out = value;
-  };
-  optional("slowFactor", v.slowFactor);
-  optional("boostFactor", v.boostFactor);
-  optional("RLPlatformSpeed", v.RLPlatformSpeed);
-  if (!(v.runSpeed > 0)) f.Problem("runSpeed", "must be above 0");
-  if (!(v.clampValue >= 0)) f.Problem("clampValue", "must not be negative");
-  return v;
-}
+const FieldTable<RunnerValues> kRunnerFields{
+    "Runner",
+    "The runner: the moving body that carries the character down the track.",
+    {Field("position", &RunnerValues::position, kPlaceRange, "start position"),
+     Field("colliderSize", &RunnerValues::colliderSize, kSizeRange,
+           "size of the trigger volume that meets the track"),
+     Field("clampValue", &RunnerValues::clampValue, {0, 1000}, "how far it may go sideways"),
+     Field("runSpeed", &RunnerValues::runSpeed, {0.01, 1000}, "forward speed"),
+     Field("runSpeedSideways", &RunnerValues::runSpeedSideways, {0, 1000},
+           "sideways speed per unit of drag"),
+     Field("slowFactor", &RunnerValues::slowFactor, {0.01, 100},
+           "speed factor on a slowing floor piece"),
+     Field("boostFactor", &RunnerValues::boostFactor, {0.01, 100},
+           "speed factor on a boosting floor piece"),
+     Field("RLPlatformSpeed", &RunnerValues::RLPlatformSpeed, {0, 1000},
+           "sideways speed on a left or right floor piece")}};
 
 Renderer& AddRenderer(GameObject& object, std::string mesh, Color color) {
   Renderer& r = object.Add<Renderer>();
@@ -382,20 +382,23 @@ void BuildPlayerObjects(Engine& engine, GameConfig& config) {
   // Designer values and references are all set before any creation step of these objects runs.
   scene.BeginBuild();
 
-  ReadPlayerStatManager(config.Section("PlayerStatManager"),
-                        scene.CreateObject("PlayerStatManager").Add<PlayerStatManager>());
+  ReadPlayerStatManager(config, scene.CreateObject("PlayerStatManager").Add<PlayerStatManager>());
 
-  const Fields character = config.Section("Character");
-  RegisterShot(engine, ReadShot(config.Section("RopeBullet")));
-  RegisterSpool(engine, ReadSpool(character.Object("spool")));
-  RegisterCharacter(engine, ReadCharacter(character),
-                    ReadAnimatorController(config.Section("Animator")));
-  RegisterRunner(engine, ReadRunner(config.Section("Runner")));
+  ShotValues shot;
+  config.Read(kShotFields, shot);
+  CharacterValues character;
+  config.Read(kCharacterFields, character);
+  RunnerValues runnerValues;
+  config.Read(kRunnerFields, runnerValues);
+  RegisterShot(engine, shot);
+  RegisterSpool(engine, character.spool);
+  RegisterCharacter(engine, character, ReadAnimatorController(config));
+  RegisterRunner(engine, runnerValues);
 
   GameObject& runner = Instantiate(*engine.prefabs().Find(kRunnerTemplate));
   auto* player = runner.Get<PlayerController>();
   CharacterController* rig = runner.GetInChildren<CharacterController>(true);
-  if (rig) BuildRopePanel(scene, ReadPanel(character.Object("ropePanel")), *rig);
+  if (rig) BuildRopePanel(scene, character.ropePanel, *rig);
 
   if (EX_GameManager* gm = scene.FindFirstActive<EX_GameManager>()) {
     gm->player = player;

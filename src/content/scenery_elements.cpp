@@ -11,26 +11,32 @@
 namespace sr {
 
 namespace {
-bool KnownMesh(const std::string& mesh) {
-  for (const char* m : {"cube", "sphere", "cylinder", "capsule", "plane", "quad"})
-    if (mesh == m) return true;
-  return false;
-}
-}  // namespace
 
-ElementBuilder ParseSpinner(const Fields& f) {
-  f.RejectUnknown({"kind", "position", "rotation", "scale", "mesh", "color", "speed"});
+struct SpinnerValues {
   std::string mesh = "cylinder";
   Color color{0.95f, 0.75f, 0.3f, 1};
   float speed = 10;
-  f.Read("mesh", mesh);
-  f.Read("color", color);
-  f.Read("speed", speed);
-  if (!KnownMesh(mesh)) {
-    f.Problem("mesh", "expected cube, sphere, cylinder, capsule, plane or quad");
-    mesh = "cylinder";
-  }
-  return [mesh, color, speed](GameObject& object) {
+};
+
+std::string MeshProblem(const SpinnerValues& v) {
+  for (const char* m : {"cube", "sphere", "cylinder", "capsule", "plane", "quad"})
+    if (v.mesh == m) return {};
+  return "expected cube, sphere, cylinder, capsule, plane or quad";
+}
+
+const FieldTable<SpinnerValues> kSpinnerFields{
+    "Spinner",
+    "A prop, sized by its scale, that spins about its own up axis.",
+    {Field("mesh", &SpinnerValues::mesh, "cube, sphere, cylinder, capsule, plane or quad")
+         .Check(&MeshProblem),
+     Field("color", &SpinnerValues::color, "colour of the prop"),
+     Field("speed", &SpinnerValues::speed, {-1e4, 1e4}, "degrees a second")}};
+
+ElementBuilder ParseSpinner(const Fields& f) {
+  SpinnerValues v;
+  ReadElement(f, kSpinnerFields, v);
+  if (!MeshProblem(v).empty()) v.mesh = SpinnerValues{}.mesh;
+  return [mesh = v.mesh, color = v.color, speed = v.speed](GameObject& object) {
     Renderer& renderer = object.Add<Renderer>();
     renderer.mesh = mesh;
     renderer.material().color = color;
@@ -38,13 +44,23 @@ ElementBuilder ParseSpinner(const Fields& f) {
   };
 }
 
-ElementBuilder ParseShineGround(const Fields& f) {
-  f.RejectUnknown({"kind", "position", "rotation", "scale", "color", "offsetSpeed"});
+struct GroundValues {
   Color color{0.35f, 0.4f, 0.55f, 1};
   float offsetSpeed = 0.05f;
-  f.Read("color", color);
-  f.Read("offsetSpeed", offsetSpeed);
-  return [color, offsetSpeed](GameObject& object) {
+};
+
+const FieldTable<GroundValues> kGroundFields{
+    "ShineGround",
+    "A flat ground piece, sized by its scale, whose texture tiles with its length and carries a "
+    "drifting shine.",
+    {Field("color", &GroundValues::color, "colour of the ground"),
+     Field("offsetSpeed", &GroundValues::offsetSpeed, {-100, 100},
+           "texture widths a second the shine drifts")}};
+
+ElementBuilder ParseShineGround(const Fields& f) {
+  GroundValues v;
+  ReadElement(f, kGroundFields, v);
+  return [color = v.color, offsetSpeed = v.offsetSpeed](GameObject& object) {
     Renderer& renderer = object.Add<Renderer>();
     renderer.material().name = "HexagonGround";
     renderer.material().color = color;
@@ -52,5 +68,10 @@ ElementBuilder ParseShineGround(const Fields& f) {
     object.Add<HexagonShineMovement>()._offsetSpeed = offsetSpeed;
   };
 }
+
+}  // namespace
+
+const ElementKind kSpinnerKind{kSpinnerFields, &ParseSpinner};
+const ElementKind kShineGroundKind{kGroundFields, &ParseShineGround};
 
 }  // namespace sr

@@ -6,11 +6,8 @@
 
 namespace sr {
 
-// A prop sized by the element's scale: "mesh" (default "cylinder"), "color", "speed" (degrees per
-// second about its own up axis, default 10).
-[[nodiscard]] ElementBuilder ParseSpinner(const Fields& fields);
-// A flat ground piece sized by the element's scale: "color", "offsetSpeed" (texture widths per
-// second of the emission shine, default 0.05).
-[[nodiscard]] ElementBuilder ParseShineGround(const Fields& fields);
+// Their fields are listed in docs/content.md.
+extern const ElementKind kSpinnerKind;
+extern const ElementKind kShineGroundKind;
 
 }  // namespace sr

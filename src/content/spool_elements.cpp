@@ -179,35 +179,39 @@ void BuildGate(GameObject& root, const PlacedGate& p) {
   gate._fillBar = AddBar(canvas, {0, 0, 0});
 }
 
-}  // namespace
+const FieldTable<PlacedStack> kStackFields{
+    "SpoolStack",
+    "A ring of spools that the shots wear down; what is left joins the carousel.",
+    {Field("spoolCount", &PlacedStack::spoolCount, {2, 5}, "spools in the ring"),
+     Field("level", &PlacedStack::level, {1, 1000}, "an authored level; without it, it is drawn")
+         .Marks(&PlacedStack::authoredLevel),
+     Field("staminaHardness", &PlacedStack::staminaHardness, {0.001, 100},
+           "base of the stamina it takes: (staminaHardness × level) ^ maxStaminaIncreaseTreshold"),
+     Field("maxStaminaIncreaseTreshold", &PlacedStack::maxStaminaIncreaseTreshold, {0.01, 5},
+           "exponent of the stamina it takes")}};
 
 ElementBuilder ParseSpoolStack(const Fields& f) {
-  f.RejectUnknown({"kind", "position", "rotation", "scale", "spoolCount", "level",
-                   "staminaHardness", "maxStaminaIncreaseTreshold"});
   PlacedStack p;
-  f.Read("spoolCount", p.spoolCount);
-  if (p.spoolCount < 2 || p.spoolCount > 5) f.Problem("spoolCount", "a stack holds 2 to 5 spools");
-  p.authoredLevel = f.Has("level");
-  f.Read("level", p.level);
-  if (p.authoredLevel && p.level < 1) f.Problem("level", "an authored level must be at least 1");
-  f.Read("staminaHardness", p.staminaHardness);
-  if (!(p.staminaHardness > 0)) f.Problem("staminaHardness", "must be above 0");
-  f.Read("maxStaminaIncreaseTreshold", p.maxStaminaIncreaseTreshold);
-  if (!(p.maxStaminaIncreaseTreshold > 0))
-    f.Problem("maxStaminaIncreaseTreshold", "must be above 0");
+  ReadElement(f, kStackFields, p);
   return [p](GameObject& object) { BuildStack(object, p); };
 }
 
+const FieldTable<PlacedGate> kSpoolGateFields{
+    "SpoolGate",
+    "A gate whose spools join the carousel when the runner passes it.",
+    {Field("spools", &PlacedGate::spools, {1, 3}, "spools it holds"),
+     Field("level", &PlacedGate::level, {1, 1000}, "the spools' level"),
+     Field("width", &PlacedGate::width, {0.1, 100}, "width of the gate")}};
+
 ElementBuilder ParseSpoolGate(const Fields& f) {
-  f.RejectUnknown({"kind", "position", "rotation", "scale", "spools", "level", "width"});
   PlacedGate p;
-  f.Read("spools", p.spools);
-  if (p.spools < 1 || p.spools > 3) f.Problem("spools", "a spool gate holds 1 to 3 spools");
-  f.Read("level", p.level);
-  if (!(p.level >= 1)) f.Problem("level", "the level must be at least 1");
-  f.Read("width", p.width);
-  if (!(p.width > 0)) f.Problem("width", "a gate needs a width above 0");
+  ReadElement(f, kSpoolGateFields, p);
   return [p](GameObject& object) { BuildGate(object, p); };
 }
+
+}  // namespace
+
+const ElementKind kSpoolStackKind{kStackFields, &ParseSpoolStack};
+const ElementKind kSpoolGateKind{kSpoolGateFields, &ParseSpoolGate};
 
 }  // namespace sr

@@ -6,10 +6,8 @@
 
 namespace sr {
 
-// "spoolCount" (2 to 5, default 2), "level" (an authored level; without it the level is drawn),
-// "staminaHardness", "maxStaminaIncreaseTreshold".
-[[nodiscard]] ElementBuilder ParseSpoolStack(const Fields& fields);
-// "spools" (1 to 3, default 1), "level" (default 2), "width" (default 4).
-[[nodiscard]] ElementBuilder ParseSpoolGate(const Fields& fields);
+// Their fields are listed in docs/content.md.
+extern const ElementKind kSpoolStackKind;
+extern const ElementKind kSpoolGateKind;
 
 }  // namespace sr

@@ -21,19 +21,24 @@ constexpr Color kPanelColor{0.05f, 0.05f, 0.08f, 0.88f};
 constexpr Color kButtonColor{0.3f, 0.34f, 0.42f, 1};
 constexpr Color kCloseColor{0.86f, 0.33f, 0.3f, 1};
 
-std::string ReadPanelCode(const Fields& f) {
-  f.RejectUnknown({"PanelCode"});
-  std::string code;
-  f.Read("PanelCode", code);
-  if (code.size() > kMaxCodeLength)
-    f.Problem("PanelCode", "at most " + std::to_string(kMaxCodeLength) + " letters can ever match");
-  for (char c : code)
-    if (c != 'L' && c != 'R') {
-      f.Problem("PanelCode", "only the letters L and R can be tapped");
-      break;
-    }
-  return code;
+struct CheatValues {
+  std::string PanelCode;
+};
+
+std::string PanelCodeProblem(const CheatValues& v) {
+  if (v.PanelCode.size() > kMaxCodeLength)
+    return "at most " + std::to_string(kMaxCodeLength) + " letters can ever match";
+  for (char c : v.PanelCode)
+    if (c != 'L' && c != 'R') return "only the letters L and R can be tapped";
+  return {};
 }
+
+const FieldTable<CheatValues> kCheatFields{
+    "CheatManager",
+    "The hidden debug panel.",
+    {Field("PanelCode", &CheatValues::PanelCode,
+           "the taps on the left (L) and right (R) zones that open the panel")
+         .Check(&PanelCodeProblem)}};
 
 GameObject& Child(GameObject& parent, std::string name) {
   return parent.scene().CreateObject(std::move(name), &parent.transform());
@@ -88,14 +93,15 @@ GameObject& TapZone(GameObject& parent, std::string name, float anchorX, GameObj
 }  // namespace
 
 void BuildToolsObjects(Engine& engine, GameConfig& config) {
-  const std::string code = ReadPanelCode(config.Section("CheatManager"));
+  CheatValues values;
+  config.Read(kCheatFields, values);
 
   Scene& scene = engine.scene();
   scene.BeginBuild();
 
   GameObject& managerObject = scene.CreateObject("CheatManager");
   CheatManager& cheats = managerObject.Add<CheatManager>();
-  cheats.PanelCode = code;
+  cheats.PanelCode = values.PanelCode;
 
   GameObject& canvasObject = scene.CreateObject("CheatCanvas");
   canvasObject.Add<Canvas>().sortOrder = 50;  // over every other overlay

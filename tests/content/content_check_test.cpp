@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
+
 #include <fstream>
 
 #include "content/content_check.h"
@@ -54,6 +56,55 @@ TEST_F(ContentCheck, MissingPathsAreProblemsToo) {
   const auto problems = CheckContent({copy / "nothing-here"});
   ASSERT_EQ(problems.size(), 1u);
   EXPECT_NE(problems[0].find("no such file or folder"), std::string::npos);
+}
+
+// A pipe is named for what it is, and one among the levels is not opened (which would wait for a
+// writer forever).
+TEST_F(ContentCheck, PipesAreNamedAndNeverOpened) {
+  ASSERT_EQ(::mkfifo((copy / "pipe").c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo((copy / "Levels" / "Level_P.json").c_str(), 0600), 0);
+  const auto problems = CheckContent({copy / "pipe", copy});
+  ASSERT_EQ(problems.size(), 2u);
+  EXPECT_EQ(problems[0], (copy / "pipe").string() + ": a named pipe, not a file or folder");
+  EXPECT_EQ(problems[1],
+            (copy / "Levels" / "Level_P.json").string() + ": /: is not a regular file");
+}
+
+// Numbers no double holds and counts that would take gigabytes are one problem each, naming the
+// file and the field; the game still builds its scene and plays.
+TEST_F(ContentCheck, HugeNumbersAndCountsAreProblemsNotAborts) {
+  struct Case {
+    const char* file;
+    const char* from;
+    const char* to;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"game.json", "\"GateMaxEarn\": 150", "\"GateMaxEarn\": 1e999",
+       "game.json: /: malformed JSON ([json.exception.out_of_range.406] number overflow"},
+      {"Levels/Level_1.json", "\"ropePieces\": 8}", "\"ropePieces\": 5000000}",
+       "Level_1.json: /elements/15/ropePieces: 5000000 is out of range (0 to 32)"},
+      {"Levels/Level_2.json", "\"bars\": 5}", "\"bars\": 5000000}",
+       "Level_2.json: /elements/13/bars: 5000000 is out of range (1 to 20)"},
+      {"Levels/Level_3.json", "\"slots\": 6", "\"slots\": 50000000",
+       "Level_3.json: /elements/14/slots: 50000000 is out of range (0 to 32)"},
+      {"Levels/Level_4.json", "\"position\": [0, 1, 190]", "\"position\": [0, 1e999, 190]",
+       "Level_4.json: /: malformed JSON ([json.exception.out_of_range.406] number overflow"},
+  };
+  for (const Case& c : cases) Replace(copy / c.file, c.from, c.to);
+  const auto problems = CheckContent({copy});
+  for (const Case& c : cases) {
+    int found = 0;
+    for (const auto& p : problems) found += p.find(c.problem) != std::string::npos;
+    EXPECT_EQ(found, 1) << c.problem;
+  }
+  EXPECT_EQ(problems.size(), std::size(cases));
+
+  LogCapture log;
+  GameWorld world(nullptr, copy);
+  world.Start();
+  world.Frames(60);
+  EXPECT_GE(log.Count("malformed JSON"), 1);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -173,7 +175,7 @@ TEST_F(ShootingStats, ContentReaderTakesCurvesAndTablesAndNamesBadFields) {
       "DamageCurve": [[2000, 40, 0.02, 0.02], [0, 0, 0.02, 0.02]],
       "FireRateCurve": [[0, 0], [1000, 1]],
       "Weapon_RangeStats": [0, 40, 80]}})"));
-  ReadPlayerStatManager(config.Section("PlayerStatManager"), *stats);
+  ReadPlayerStatManager(config, *stats);
   EXPECT_TRUE(config.file().ok());
   EXPECT_NEAR(stats->DamageCurve.Evaluate(1000), 20, 1e-3f) << "keys are sorted by time";
   EXPECT_EQ(stats->FireRateCurve.keys().size(), 2u);
@@ -184,7 +186,7 @@ TEST_F(ShootingStats, ContentReaderTakesCurvesAndTablesAndNamesBadFields) {
   ASSERT_TRUE(bad.Parse(R"({"PlayerStatManager": {
       "BulletRangeCurve": [[0, 0, 1, 1], [5, "x"]], "Weapon_FireRateStats": [], "Range": 1}})"));
   const AnimationCurve before = stats->BulletRangeCurve;
-  ReadPlayerStatManager(bad.Section("PlayerStatManager"), *stats);
+  ReadPlayerStatManager(bad, *stats);
   const std::vector<std::string>& problems = bad.file().problems();
   ASSERT_EQ(problems.size(), 3u);
   const auto mentions = [&](const std::string& text) {
@@ -197,6 +199,46 @@ TEST_F(ShootingStats, ContentReaderTakesCurvesAndTablesAndNamesBadFields) {
   EXPECT_TRUE(mentions("/PlayerStatManager/Range"));
   EXPECT_EQ(stats->BulletRangeCurve.keys().size(), before.keys().size())
       << "a bad curve is not taken";
+}
+
+// An edited store may hold any float under the base-stat keys: the stats stay within the keys'
+// ranges (0.01 to 20 shots a second, a range of 0.01 to 10 s), so no frame fires without bound.
+TEST_F(ShootingStats, StoredBaseValuesOutsideTheirRangesAreClampedOrIgnored) {
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* key;
+    float stored;
+    float (PlayerStatManager::*stat)() const;
+    float expected;
+  };
+  const Case cases[] = {
+      {"BaseRate", 1e5f, &PlayerStatManager::BulletRate, 20},
+      {"BaseRate", inf, &PlayerStatManager::BulletRate, 1},
+      {"BaseRate", 1000, &PlayerStatManager::BulletRate, 20},
+      {"BaseRange", 1e9f, &PlayerStatManager::BulletRange, 10},
+      {"BaseRange", std::nanf(""), &PlayerStatManager::BulletRange, 0.6f},
+      {"BaseDamage", -inf, &PlayerStatManager::BulletDamage, 1},
+      {"GateMaxEarn", 1e30f, nullptr, 0},
+  };
+  Start();
+  stats->FireRateCurve = AnimationCurve();
+  stats->BulletRangeCurve = AnimationCurve();
+  stats->DamageCurve = AnimationCurve();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.stored));
+    MemorySettingsStore edited;
+    ScopedSettings use(edited);
+    edited.SetFloat(c.key, c.stored);
+    log.Clear();
+    if (c.stat) {
+      EXPECT_FLOAT_EQ((stats->*c.stat)(), c.expected);
+    } else {
+      const float before = stats->GateFireRateValue;
+      stats->SetGateValue("FireRate", 1e30f);
+      EXPECT_FLOAT_EQ(stats->GateFireRateValue - before, 2000) << "capped by the key's range";
+    }
+    EXPECT_EQ(log.Count(std::string("settings key \"") + c.key + "\""), 1);
+  }
 }
 
 }  // namespace

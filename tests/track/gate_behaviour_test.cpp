@@ -281,8 +281,8 @@ TEST(GateGroupContent, AuthoringMistakesNameTheFileAndTheField) {
   (void)FindElementKind("GateGroup")(Fields(file, file.root(), ""));
   const std::vector<std::string> expected{
       "Levels/Level_T.json: /gates/0/type: expected \"FireRate\", \"Damage\" or \"Range\"",
+      "Levels/Level_T.json: /gates/1/colors: expected 2 entries, got 1",
       "Levels/Level_T.json: /gates/1/lock: a locked gate needs a lock above 0",
-      "Levels/Level_T.json: /gates/1/colors: expected two colours: [negative, zero or above]",
       "Levels/Level_T.json: /gates/2/lokc: unknown field",
       "Levels/Level_T.json: /gates/2/type: missing required field",
   };
@@ -291,9 +291,8 @@ TEST(GateGroupContent, AuthoringMistakesNameTheFileAndTheField) {
   ContentFile empty("Levels/Level_T.json");
   ASSERT_TRUE(empty.Parse(R"({"kind": "GateGroup", "gates": []})"));
   (void)FindElementKind("GateGroup")(Fields(empty, empty.root(), ""));
-  EXPECT_EQ(empty.problems(),
-            std::vector<std::string>{
-                "Levels/Level_T.json: /gates: a gate group needs at least one gate"});
+  EXPECT_EQ(empty.problems(), std::vector<std::string>{
+                                  "Levels/Level_T.json: /gates: expected at least 1 entry, got 0"});
 }
 
 }  // namespace
