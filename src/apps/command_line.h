@@ -1,4 +1,5 @@
-// The spoolrun command line: a sub-command, options, and the paths given to check.
+// The spoolrun command line: a sub-command, its options, and the paths given to check. Anything
+// that does not fit is a usage error: the parser says what and the command exits with status 2.
 #pragma once
 
 #include <filesystem>
@@ -9,7 +10,7 @@
 namespace sr {
 
 struct CommandLine {
-  std::string command = "play";  // play, sim, check, help
+  std::string command = "play";  // play, sim, check, reference, help
   std::optional<std::filesystem::path> dataFolder;
   std::optional<std::string> profile;
   long frames = 60 * 60;                            // sim: one minute at 60 frames per second
@@ -19,6 +20,8 @@ struct CommandLine {
   std::string error;                         // set when the arguments do not parse
 };
 
+// Options take their value as the next argument or after "=" (--frames=600); "--" ends the
+// options, so that a path may start with "-". The command, when given, comes first.
 [[nodiscard]] CommandLine ParseCommandLine(int argc, const char* const* argv);
 [[nodiscard]] const char* Usage();
 

@@ -1,11 +1,13 @@
-// The spoolrun command: play, sim (headless) and check (content).
+// The spoolrun command: play, sim (headless), check (content) and reference (content fields).
 #include <cstdio>
 #include <memory>
 
 #include "apps/command_line.h"
 #include "apps/game_session.h"
 #include "content/content_check.h"
+#include "content/content_reference.h"
 #include "content/data_folder.h"
+#include "platform/core/log.h"
 
 int main(int argc, char** argv) {
   const sr::CommandLine cl = sr::ParseCommandLine(argc, argv);
@@ -15,6 +17,10 @@ int main(int argc, char** argv) {
   }
   if (cl.command == "help") {
     std::printf("%s", sr::Usage());
+    return 0;
+  }
+  if (cl.command == "reference") {
+    std::printf("%s", sr::ContentReference().c_str());
     return 0;
   }
 
@@ -30,7 +36,7 @@ int main(int argc, char** argv) {
       paths.push_back(*data);
     }
     const auto problems = sr::CheckContent(paths);
-    for (const auto& p : problems) std::printf("%s\n", p.c_str());
+    for (const auto& p : problems) std::printf("%s\n", sr::EscapeControlCharacters(p).c_str());
     std::printf(
         problems.empty() ? "content check: no problems\n" : "content check: %zu problem(s)\n",
         problems.size());
