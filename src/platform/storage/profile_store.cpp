@@ -38,8 +38,9 @@ std::filesystem::path ProfileFolder(std::optional<std::string_view> option) {
 
 std::unique_ptr<SettingsStore> OpenProfileStore(const std::filesystem::path& folder) {
   SqliteSettingsStore::OpenResult opened = SqliteSettingsStore::Open(folder / kSettingsFileName);
+  if (opened.error == SqliteSettingsStore::OpenError::ReadOnly) LogWarning(opened.message);
   if (opened) return std::move(opened.store);
-  LogError(opened.message + "; running on a fresh in-memory store");
+  LogError(opened.message);
   return std::make_unique<MemorySettingsStore>();
 }
 

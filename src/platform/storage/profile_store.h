@@ -32,9 +32,10 @@ struct ProfileEnvironment {
 // Same, with the process environment.
 [[nodiscard]] std::filesystem::path ProfileFolder(std::optional<std::string_view> option);
 
-// Opens (or creates, with its folders) the SQLite store of the profile in `folder`. If that
-// fails, logs one error naming the file and returns a fresh in-memory store so the game runs; a
-// damaged file is left untouched.
+// Opens (or creates, with its folders) the SQLite store of the profile in `folder`. A store that
+// can be read but not written is returned as it is, read-only, with one warning. Otherwise a
+// failure logs one error naming the file, what is wrong and what the player can do, and returns a
+// fresh in-memory store so the game runs; the file is left untouched.
 [[nodiscard]] std::unique_ptr<SettingsStore> OpenProfileStore(const std::filesystem::path& folder);
 
 }  // namespace sr

@@ -2,11 +2,19 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <bit>
+#include <cctype>
+#include <cerrno>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <random>
 #include <system_error>
+#include <vector>
 
 #include "platform/core/log.h"
 
@@ -103,125 +111,322 @@ void SyncFolder(const fs::path& folder) {
   ::close(fd);
 }
 
-// Builds an empty store next to `file` and renames it into place, so that a crash never leaves a
-// half-made file that the next start would take for a damaged one.
-std::string CreateFresh(const fs::path& file) {
+std::uint32_t BigEndian(const unsigned char* p, int bytes) {
+  std::uint32_t v = 0;
+  for (int i = 0; i < bytes; ++i) v = v << 8 | p[i];
+  return v;
+}
+
+// A name in `file`'s folder that no other process picks: our process id and fresh random bits.
+fs::path UniqueTempName(const fs::path& file) {
+  static std::atomic<unsigned> counter{0};
+  std::random_device entropy;
+  char suffix[64];
+  std::snprintf(suffix, sizeof suffix, ".%ld.%u.%08x.new", static_cast<long>(::getpid()), counter++,
+                entropy());
+  fs::path temp = file;
+  temp += suffix;
+  return temp;
+}
+
+// Moves `from` to `to` only if `to` does not exist; false with errno EEXIST when it does.
+bool MoveIntoFreePlace(const fs::path& from, const fs::path& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return false;
+  // A file system without the no-replace move: a second name fails just the same when taken.
+  if (::link(from.c_str(), to.c_str()) != 0) return false;
+  ::unlink(from.c_str());
+  return true;
+}
+
+// Builds an empty store under a name of its own and moves it into place if the place is still
+// free, so a crash never leaves a half-made file that the next start would take for a damaged
+// one, and two first starts at once never touch each other's files. `created` is false when
+// another process made the store first (which is fine).
+std::string CreateFresh(const fs::path& file, bool& created) {
+  created = false;
   std::error_code ec;
   const fs::path folder = file.parent_path();
   if (!folder.empty()) {
     fs::create_directories(folder, ec);
     if (ec) return "could not create folder " + folder.string() + ": " + ec.message();
   }
-  fs::path temp = file;
-  temp += ".new";
-  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
-    fs::path leftover = temp;
-    leftover += suffix;
-    fs::remove(leftover, ec);
-  }
+  const fs::path temp = UniqueTempName(file);
+  const int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) return "could not create " + temp.string() + ": " + std::strerror(errno);
+  ::close(fd);
+  // Only files this call made are removed: the temporary store and the logs SQLite made for it.
+  auto removeTemp = [&temp] {
+    for (const char* suffix : {"-wal", "-shm", "-journal", ""}) {
+      fs::path made = temp;
+      made += suffix;
+      ::unlink(made.c_str());
+    }
+  };
   std::string error;
   {
-    Db db = OpenDb(temp, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error);
-    if (!db) return "could not create " + temp.string() + ": " + error;
+    Db db = OpenDb(temp, SQLITE_OPEN_READWRITE, error);
     char* message = nullptr;
-    if (sqlite3_exec(db.get(), kCreateSql, nullptr, nullptr, &message) != SQLITE_OK) {
+    if (db && sqlite3_exec(db.get(), kCreateSql, nullptr, nullptr, &message) != SQLITE_OK) {
       error = message ? message : "unknown error";
       sqlite3_free(message);
-      return "could not set up " + temp.string() + ": " + error;
+      db.reset();
     }
     // Closing the last connection checkpoints the log into the file and removes it.
-    if (sqlite3_close(db.release()) != SQLITE_OK) return "could not finish " + temp.string();
+    if (db && sqlite3_close(db.release()) != SQLITE_OK) error = "it could not be closed";
+    if (!error.empty()) {
+      removeTemp();
+      return "could not set up " + temp.string() + ": " + error;
+    }
   }
-  fs::rename(temp, file, ec);
-  if (ec) return "could not move " + temp.string() + " into place: " + ec.message();
+  if (!MoveIntoFreePlace(temp, file)) {
+    const int why = errno;
+    removeTemp();
+    if (why == EEXIST) return {};
+    return "could not move " + temp.string() + " into place: " + std::strerror(why);
+  }
   SyncFolder(folder);
+  created = true;
   return {};
+}
+
+// Damaged (the bytes are wrong) or cannot-open (they may be fine, this run cannot reach them).
+SqliteSettingsStore::OpenError ClassOf(int extendedCode) {
+  using E = SqliteSettingsStore::OpenError;
+  switch (extendedCode & 0xff) {
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_FORMAT:
+    case SQLITE_MISMATCH:
+      return E::Damaged;
+    case SQLITE_IOERR:
+      return extendedCode == SQLITE_IOERR_READ || extendedCode == SQLITE_IOERR_SHORT_READ
+                 ? E::Damaged
+                 : E::CannotOpen;
+    default:
+      return E::CannotOpen;
+  }
+}
+
+// A log beside the file that may hold pages newer than the file's own (a run that was killed).
+bool LogHoldsPages(const fs::path& file) {
+  std::error_code ec;
+  fs::path wal = file;
+  wal += "-wal";
+  const auto size = fs::file_size(wal, ec);
+  return !ec && size > 0;
+}
+
+using Problem = SqliteSettingsStore::Problem;
+
+// Damage SQLite itself reads past without a word: a file whose length is not a whole number of
+// pages, or shorter than the pages its header counts (unless the log holds newer pages).
+Problem CheckLength(const fs::path& file) {
+  using E = SqliteSettingsStore::OpenError;
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return {E::CannotOpen, std::string("it cannot be read: ") + std::strerror(errno)};
+  unsigned char header[100];
+  struct stat info {};
+  const bool statted = ::fstat(fd, &info) == 0;
+  const ssize_t got = statted ? ::pread(fd, header, sizeof header, 0) : -1;
+  const int why = errno;
+  ::close(fd);
+  if (got < 0) return {E::Damaged, std::string("reading it fails: ") + std::strerror(why)};
+  const auto size = static_cast<std::uint64_t>(info.st_size);
+  if (size == 0) return {E::Damaged, "it is empty"};
+  if (got < static_cast<ssize_t>(sizeof header) || std::memcmp(header, "SQLite format 3", 16) != 0)
+    return {E::Damaged, "it is not an SQLite database"};
+  std::uint32_t pageSize = BigEndian(header + 16, 2);
+  if (pageSize == 1) pageSize = 65536;
+  if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0)
+    return {E::Damaged, "its header gives an impossible page size"};
+  if (size % pageSize != 0)
+    return {E::Damaged, "it is cut short: " + std::to_string(size) +
+                            " bytes are not a whole number of " + std::to_string(pageSize) +
+                            "-byte pages"};
+  const std::uint32_t changes = BigEndian(header + 24, 4);
+  const std::uint64_t pages = BigEndian(header + 28, 4);
+  const bool countValid = pages != 0 && changes == BigEndian(header + 92, 4);
+  if (countValid && size < pages * pageSize && !LogHoldsPages(file))
+    return {E::Damaged, "it is cut short: " + std::to_string(size) + " of the " +
+                            std::to_string(pages * pageSize) + " bytes its header counts"};
+  return {};
+}
+
+Problem SqliteProblem(sqlite3* db, int rc) {
+  const int code = db ? sqlite3_extended_errcode(db) : rc;
+  return {ClassOf(code), db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)};
+}
+
+// "file:" URI of `file` opened as immutable: read without locks or shared memory, for a store on
+// a folder or medium where SQLite cannot make its lock and log files.
+std::string ImmutableUri(const fs::path& file) {
+  std::string uri = "file:";
+  for (const unsigned char c : fs::absolute(file).string()) {
+    if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_') {
+      uri += static_cast<char>(c);
+    } else {
+      char escaped[4];
+      std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+      uri += escaped;
+    }
+  }
+  return uri + "?immutable=1";
 }
 
 }  // namespace
 
 SqliteSettingsStore::OpenResult SqliteSettingsStore::Open(const fs::path& file) {
   OpenResult result;
+  const std::string name = "settings file " + file.string();
+  auto fail = [&](OpenError kind, const std::string& why) {
+    result.error = kind;
+    result.store.reset();
+    if (kind == OpenError::Damaged)
+      result.message = name + " is damaged or not a settings store (" + why +
+                       "); it was left untouched. Progress is not saved this run: move the file "
+                       "away (or restore a copy) to play on a fresh store";
+    else
+      result.message = name + " cannot be opened (" + why +
+                       "); it was left untouched and progress is not saved this run. Check the "
+                       "file's permissions, free disk space and other programs using it";
+    return std::move(result);
+  };
+
   std::error_code ec;
+  const fs::file_status link = fs::symlink_status(file, ec);
+  if (fs::is_symlink(link) && !fs::exists(file, ec)) {
+    std::error_code readError;
+    const fs::path target = fs::read_symlink(file, readError);
+    return fail(OpenError::CannotOpen,
+                "it is a link to " + target.string() + ", which does not exist");
+  }
   const fs::file_status status = fs::status(file, ec);
   if (status.type() == fs::file_type::not_found) {
-    if (std::string error = CreateFresh(file); !error.empty()) {
-      result.error = OpenError::Io;
-      result.message = "settings file " + file.string() + " could not be created (" + error + ")";
-      return result;
-    }
+    bool created = false;
+    if (std::string error = CreateFresh(file, created); !error.empty())
+      return fail(OpenError::CannotOpen, "it could not be created: " + error);
   } else if (ec) {
-    result.error = OpenError::Io;
-    result.message = "settings file " + file.string() + " could not be read (" + ec.message() + ")";
-    return result;
+    return fail(OpenError::CannotOpen, "it could not be looked at: " + ec.message());
   } else if (status.type() != fs::file_type::regular) {
-    result.error = OpenError::Damaged;
-    result.message =
-        "settings file " + file.string() +
-        " is damaged or not a settings store (not a regular file); it was left untouched";
-    return result;
+    return fail(OpenError::Damaged, "it is not a regular file");
   }
 
   std::unique_ptr<SqliteSettingsStore> store(new SqliteSettingsStore(file));
-  if (std::string problem = store->LoadChecked(); !problem.empty()) {
-    result.error = OpenError::Damaged;
-    result.message = "settings file " + file.string() + " is damaged or not a settings store (" +
-                     problem + "); it was left untouched";
-    return result;
-  }
-  if (std::string problem = store->OpenForWriting(); !problem.empty()) {
-    result.error = OpenError::Io;
-    result.message =
-        "settings file " + file.string() + " could not be opened for writing (" + problem + ")";
-    return result;
-  }
+  const Problem loaded = store->LoadChecked();
+  if (loaded && loaded.kind != OpenError::ReadOnly) return fail(loaded.kind, loaded.text);
+  std::string readOnly = loaded ? loaded.text : store->OpenForWriting();
   result.store = std::move(store);
+  if (!readOnly.empty()) {
+    result.error = OpenError::ReadOnly;
+    result.message = name + " cannot be written (" + readOnly +
+                     "): playing from the stored progress, but nothing is saved this run. Make "
+                     "the file and its folder writable to save";
+  }
   return result;
 }
 
-std::string SqliteSettingsStore::LoadChecked() {
+SqliteSettingsStore::Problem SqliteSettingsStore::LoadChecked() {
+  if (Problem length = CheckLength(file_)) return length;
   // Read-only, so that nothing SQLite might do on open (recovery, "repair") touches a bad file.
   std::string error;
   Db db = OpenDb(file_, SQLITE_OPEN_READONLY, error);
-  if (!db) return error;
-
+  Problem problem;
+  int code = SQLITE_OK;
+  auto check = [&](int rc) {
+    if (rc != SQLITE_OK && rc != SQLITE_ROW && rc != SQLITE_DONE && !problem) {
+      problem = SqliteProblem(db.get(), rc);
+      code = sqlite3_extended_errcode(db.get());
+    }
+    return !problem;
+  };
+  if (!db) return {OpenError::CannotOpen, error};
   {
-    Statement check = PrepareSql(db.get(), "PRAGMA quick_check", error);
-    if (!check) return error;
-    if (sqlite3_step(check.get()) != SQLITE_ROW) return sqlite3_errmsg(db.get());
-    if (std::string_view verdict = ColumnText(check.get(), 0); verdict != "ok")
-      return "integrity check: " + std::string(verdict);
+    sqlite3_stmt* raw = nullptr;
+    if (check(sqlite3_prepare_v2(db.get(), "PRAGMA quick_check", -1, &raw, nullptr))) {
+      Statement st(raw);
+      if (check(sqlite3_step(st.get())) && ColumnText(st.get(), 0) != "ok")
+        return {OpenError::Damaged, "integrity check: " + std::string(ColumnText(st.get(), 0))};
+    }
   }
+  Problem immutable;
+  // Not for a lock (busy): the other program may be writing.
+  const bool noSharedMemory = (code & 0xff) == SQLITE_CANTOPEN ||
+                              (code & 0xff) == SQLITE_READONLY || code == SQLITE_IOERR_SHMOPEN ||
+                              code == SQLITE_IOERR_SHMSIZE;
+  if (problem && noSharedMemory && ::access(file_.c_str(), R_OK) == 0) {
+    // A read-only folder or medium: SQLite cannot make the shared-memory file a reader of a
+    // logged store needs, so the file is read as it stands, without locks.
+    db = OpenDb(ImmutableUri(file_), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, error);
+    if (!db) return problem;
+    immutable = {
+        OpenError::ReadOnly,
+        "no lock files can be made beside it: " + problem.text +
+            (LogHoldsPages(file_) ? "; its latest changes, still in its log, are not read" : "")};
+    problem = {};
+    sqlite3_stmt* raw = nullptr;
+    if (check(sqlite3_prepare_v2(db.get(), "PRAGMA quick_check", -1, &raw, nullptr))) {
+      Statement st(raw);
+      if (check(sqlite3_step(st.get())) && ColumnText(st.get(), 0) != "ok")
+        return {OpenError::Damaged, "integrity check: " + std::string(ColumnText(st.get(), 0))};
+    }
+  }
+  if (problem) return problem;
+
   std::int64_t applicationId = 0;
   std::int64_t version = 0;
-  if (!QueryInt(db.get(), "PRAGMA application_id", applicationId, error)) return error;
-  if (applicationId != kApplicationId) return "it lacks the settings store marker";
-  if (!QueryInt(db.get(), "PRAGMA user_version", version, error)) return error;
-  if (version != kSchemaVersion) return "unknown store version " + std::to_string(version);
+  if (!QueryInt(db.get(), "PRAGMA application_id", applicationId, error))
+    return SqliteProblem(db.get(), SQLITE_ERROR);
+  if (applicationId != kApplicationId)
+    return {OpenError::Damaged, "it lacks the settings store marker"};
+  if (!QueryInt(db.get(), "PRAGMA user_version", version, error))
+    return SqliteProblem(db.get(), SQLITE_ERROR);
+  if (version != kSchemaVersion)
+    return {OpenError::Damaged, "unknown store version " + std::to_string(version)};
 
   Statement rows = PrepareSql(db.get(), "SELECT key, type, value FROM settings", error);
-  if (!rows) return error;
+  if (!rows) return SqliteProblem(db.get(), SQLITE_ERROR);
+  std::vector<std::string> bad;
+  std::size_t count = 0;
   int rc;
   while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
     sqlite3_stmt* row = rows.get();
-    if (sqlite3_column_type(row, 0) != SQLITE_TEXT) return "a row has a key that is not text";
-    const std::string_view key = ColumnText(row, 0);
-    const bool integerValue = sqlite3_column_type(row, 2) == SQLITE_INTEGER;
+    if (++count > kMaxRows) {
+      LogWarning("settings file " + file_.string() + " holds more than " +
+                 std::to_string(kMaxRows) + " rows; the rest are ignored");
+      break;
+    }
+    const bool textKey = sqlite3_column_type(row, 0) == SQLITE_TEXT;
+    const std::string_view key = textKey ? ColumnText(row, 0) : std::string_view();
+    const int valueType = sqlite3_column_type(row, 2);
+    const bool integerValue = valueType == SQLITE_INTEGER;
     const std::int64_t number = integerValue ? sqlite3_column_int64(row, 2) : 0;
     const std::int64_t type =
         sqlite3_column_type(row, 1) == SQLITE_INTEGER ? sqlite3_column_int64(row, 1) : -1;
-    if (type == kInt && integerValue && number >= INT32_MIN && number <= INT32_MAX) {
+    if (!textKey || key.size() > kMaxTextBytes) {
+      bad.emplace_back("a row whose key is not a short text");
+    } else if (type == kInt && integerValue && number >= INT32_MIN && number <= INT32_MAX) {
       cache_.Set(key, Value(static_cast<std::int32_t>(number)));
     } else if (type == kFloat && integerValue && number >= 0 && number <= UINT32_MAX) {
       cache_.Set(key, Value(std::bit_cast<float>(static_cast<std::uint32_t>(number))));
-    } else if (type == kString && sqlite3_column_type(row, 2) == SQLITE_TEXT) {
+    } else if (type == kString && valueType == SQLITE_TEXT &&
+               static_cast<std::size_t>(sqlite3_column_bytes(row, 2)) <= kMaxTextBytes) {
       cache_.Set(key, Value(std::string(ColumnText(row, 2))));
     } else {
-      return "the row of key \"" + std::string(key) + "\" holds no valid value";
+      bad.push_back("\"" + std::string(key.substr(0, 200)) + "\"");
     }
   }
-  if (rc != SQLITE_DONE) return sqlite3_errmsg(db.get());
-  return {};
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) return SqliteProblem(db.get(), rc);
+  // One bad row loses its own value only.
+  if (!bad.empty()) {
+    std::string keys;
+    for (std::size_t i = 0; i < bad.size() && i < 5; ++i) keys += (i ? ", " : "") + bad[i];
+    if (bad.size() > 5) keys += " and " + std::to_string(bad.size() - 5) + " more";
+    LogWarning("settings file " + file_.string() + ": the row" + (bad.size() > 1 ? "s" : "") +
+               " of " + keys + " hold" + (bad.size() > 1 ? "" : "s") + " no valid value and " +
+               (bad.size() > 1 ? "are" : "is") + " left out; the other values are read");
+  }
+  return immutable;
 }
 
 std::string SqliteSettingsStore::OpenForWriting() {
@@ -233,7 +438,7 @@ std::string SqliteSettingsStore::OpenForWriting() {
     Statement mode = PrepareSql(db.get(), "PRAGMA journal_mode=WAL", error);
     if (!mode) return error;
     if (sqlite3_step(mode.get()) != SQLITE_ROW || ColumnText(mode.get(), 0) != "wal")
-      return "could not switch to write-ahead logging";
+      return "could not switch to write-ahead logging: " + std::string(sqlite3_errmsg(db.get()));
   }
   // FULL syncs the log on every commit: a write has reached the disk when the call returns.
   if (sqlite3_exec(db.get(), "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) != SQLITE_OK)
@@ -264,6 +469,10 @@ SqliteSettingsStore::~SqliteSettingsStore() {
 }
 
 void SqliteSettingsStore::Set(std::string_view key, Value value) {
+  if (readOnly()) {
+    cache_.Set(key, std::move(value));
+    return;
+  }
   int rc =
       sqlite3_bind_text64(upsert_, 1, TextPointer(key), key.size(), SQLITE_STATIC, SQLITE_UTF8);
   if (const auto* i = std::get_if<std::int32_t>(&value)) {
@@ -283,6 +492,10 @@ void SqliteSettingsStore::Set(std::string_view key, Value value) {
 }
 
 void SqliteSettingsStore::DeleteKey(std::string_view key) {
+  if (readOnly()) {
+    cache_.DeleteKey(key);
+    return;
+  }
   const int rc =
       sqlite3_bind_text64(delete_, 1, TextPointer(key), key.size(), SQLITE_STATIC, SQLITE_UTF8);
   NoteWrite(Run(delete_, rc), "delete", &key);
@@ -290,6 +503,10 @@ void SqliteSettingsStore::DeleteKey(std::string_view key) {
 }
 
 void SqliteSettingsStore::DeleteAll() {
+  if (readOnly()) {
+    cache_.DeleteAll();
+    return;
+  }
   NoteWrite(Run(deleteAll_, SQLITE_OK), "clear the store", nullptr);
   cache_.DeleteAll();
 }

@@ -20,21 +20,37 @@ class SqliteSettingsStore final : public SettingsStore {
  public:
   enum class OpenError : int {
     None,
-    // The file exists but is not a readable settings store; it was not written to.
+    // The file is not a readable settings store (not ours, cut short, failing reads); it was left
+    // byte-identical.
     Damaged,
-    // The file or its folder could not be created, or the store could not be opened for writing.
-    Io,
+    // The file or its folder could not be opened or made: permissions, a lock held by another
+    // program, a full disk, a link to nothing. Nothing was written.
+    CannotOpen,
+    // The file was read but cannot be written (read-only file, folder or medium): the store holds
+    // the stored values and keeps changes in memory only.
+    ReadOnly,
+  };
+
+  // What is wrong with a file, and how it shows.
+  struct Problem {
+    OpenError kind = OpenError::None;
+    std::string text;
+    explicit operator bool() const { return kind != OpenError::None; }
   };
 
   struct OpenResult {
-    std::unique_ptr<SqliteSettingsStore> store;  // null unless the open worked
+    std::unique_ptr<SqliteSettingsStore> store;  // set when the open worked, read-only included
     OpenError error = OpenError::None;
-    std::string message;  // one line naming the file; empty when the open worked
+    // One line naming the file, what is wrong and what the player can do; empty when all is well.
+    std::string message;
     explicit operator bool() const { return store != nullptr; }
   };
 
-  // Opens the store at `file`, or creates an empty one (and its folders) when the file is missing.
+  // Opens the store at `file`, or creates an empty one (and its folders) when nothing is there.
   // An existing file is first checked read-only and is never written to unless it passes.
+  // Creating is safe against other processes doing the same: the new store is made under a name
+  // of its own and moved into place only if the place is still free; no file this call did not
+  // make is ever removed or replaced.
   [[nodiscard]] static OpenResult Open(const std::filesystem::path& file);
 
   ~SqliteSettingsStore() override;
@@ -45,11 +61,17 @@ class SqliteSettingsStore final : public SettingsStore {
   void DeleteAll() override;
 
   [[nodiscard]] const std::filesystem::path& file() const { return file_; }
+  // True when changes stay in memory because the file cannot be written.
+  [[nodiscard]] bool readOnly() const { return db_ == nullptr; }
+
+  // Rows whose values this store ever loads: a stored text longer than this is a bad row.
+  static constexpr std::size_t kMaxTextBytes = std::size_t{1} << 20;
+  static constexpr std::size_t kMaxRows = 100000;
 
  private:
   explicit SqliteSettingsStore(std::filesystem::path file) : file_(std::move(file)) {}
-  // Checks the file read-only and loads its rows; returns what is wrong, or empty.
-  [[nodiscard]] std::string LoadChecked();
+  // Checks the file read-only and loads its rows; returns what is wrong, if anything.
+  [[nodiscard]] Problem LoadChecked();
   // Reopens the checked file for writing and prepares the write statements; returns the problem.
   [[nodiscard]] std::string OpenForWriting();
   // Runs a bound write statement to completion and clears its bindings; returns the error or empty.

@@ -56,8 +56,9 @@ TEST(OpenProfileStore, DamagedFileGivesOneErrorAndAFreshMemoryStore) {
   const LogEntry& entry = log.entries()[0];
   EXPECT_EQ(entry.level, LogLevel::Error);
   EXPECT_NE(entry.message.find(file.string()), std::string::npos) << entry.message;
-  EXPECT_NE(entry.message.find("left untouched; running on a fresh in-memory store"),
-            std::string::npos)
+  EXPECT_NE(entry.message.find("damaged or not a settings store"), std::string::npos)
+      << entry.message;
+  EXPECT_NE(entry.message.find("left untouched. Progress is not saved this run"), std::string::npos)
       << entry.message;
 
   store->SetInt("level", 3);

@@ -5,14 +5,21 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/resource.h>
+
 #include <bit>
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <limits>
 #include <ostream>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "platform/core/log.h"
 #include "platform/storage/temp_folder.h"
+#include "platform/storage/unprivileged.h"
 
 namespace sr {
 namespace {
@@ -147,6 +154,16 @@ TEST(SqliteSettingsStore, WriteSurvivesAProcessThatDiesWithoutClosing) {
   EXPECT_EQ(store->GetString("levels"), "A,B");
 }
 
+// A store holding money and enough rows for several pages, closed cleanly, then cut short.
+void CutShort(const fs::path& file, std::uintmax_t bytes) {
+  {
+    auto store = OpenOk(file);
+    store->SetFloat("Currency", 1234.567f);
+    for (int i = 0; i < 60; ++i) store->SetString("key" + std::to_string(i), std::string(100, 'v'));
+  }
+  fs::resize_file(file, fs::file_size(file) - bytes);
+}
+
 struct DamagedCase {
   const char* name;
   void (*make)(const fs::path& file);
@@ -167,11 +184,6 @@ const DamagedCase kDamaged[] = {
        RunSql(file,
               "CREATE TABLE settings(name TEXT, data BLOB); INSERT INTO settings VALUES('a', 1);");
      }},
-    {"StoreWithARowOfUnknownType",
-     [](const fs::path& file) {
-       OpenOk(file)->SetInt("level", 1);
-       RunSql(file, "INSERT INTO settings VALUES('odd', 9, x'00');");
-     }},
     {"TruncatedStore",
      [](const fs::path& file) {
        {
@@ -181,6 +193,10 @@ const DamagedCase kDamaged[] = {
        }
        fs::resize_file(file, 3 * 4096);
      }},
+    // SQLite reads the missing end as zeros: 1234.567 came back as 1234.5625, or as 0.
+    {"CutShortByOneByte", [](const fs::path& file) { CutShort(file, 1); }},
+    {"CutShortByFourBytes", [](const fs::path& file) { CutShort(file, 4); }},
+    {"CutShortByOnePage", [](const fs::path& file) { CutShort(file, 4096); }},
 };
 
 class SqliteSettingsStoreDamaged : public ::testing::TestWithParam<DamagedCase> {};
@@ -197,11 +213,215 @@ TEST_P(SqliteSettingsStoreDamaged, IsReportedAndLeftByteIdentical) {
   EXPECT_EQ(opened.error, SqliteSettingsStore::OpenError::Damaged);
   EXPECT_NE(opened.message.find(file.string()), std::string::npos) << opened.message;
   EXPECT_NE(opened.message.find("damaged or not a settings store"), std::string::npos);
+  EXPECT_NE(opened.message.find("move the file away"), std::string::npos) << opened.message;
   EXPECT_EQ(test::ReadBytes(file), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, SqliteSettingsStoreDamaged, ::testing::ValuesIn(kDamaged),
                          [](const auto& param) { return std::string(param.param.name); });
+
+TEST(SqliteSettingsStore, OneBadRowLosesOnlyItsValue) {
+  test::TempFolder folder;
+  const fs::path file = folder / "settings.db";
+  {
+    auto store = OpenOk(file);
+    store->SetInt("level", 7);
+    store->SetFloat("Currency", 50);
+  }
+  RunSql(file,
+         "INSERT INTO settings VALUES('odd', 9, x'00'); INSERT INTO settings VALUES("
+         "'text', 2, 5);");
+  LogCapture log;
+  auto store = OpenOk(file);
+  ASSERT_TRUE(store);
+  EXPECT_FALSE(store->readOnly());
+  EXPECT_EQ(store->GetInt("level"), 7);
+  EXPECT_EQ(store->GetFloat("Currency"), 50);
+  EXPECT_FALSE(store->HasKey("odd"));
+  EXPECT_FALSE(store->HasKey("text"));
+  ASSERT_EQ(log.entries().size(), 1u);
+  EXPECT_NE(log.entries()[0].message.find(R"(the rows of "odd", "text" hold no valid value)"),
+            std::string::npos)
+      << log.entries()[0].message;
+  store->SetInt("level", 8);
+  EXPECT_EQ(OpenOk(file)->GetInt("level"), 8) << "the store is written as usual";
+}
+
+// Every start of a fresh profile, however many run at once, opens the one store that ends up in
+// place; none removes another's file, and no temporary file is left behind.
+TEST(SqliteSettingsStore, FirstStartsAtOnceAlwaysLeaveOneUsableStore) {
+  constexpr int kStarts = 4;
+  auto start = [](const fs::path& file, int i) {
+    auto opened = SqliteSettingsStore::Open(file);
+    if (!opened || opened.error != SqliteSettingsStore::OpenError::None) return false;
+    opened.store->SetInt("start" + std::to_string(i), i);
+    return true;
+  };
+  auto check = [](const test::TempFolder& folder, const fs::path& file) {
+    auto store = OpenOk(file);
+    ASSERT_TRUE(store);
+    for (int i = 0; i < kStarts; ++i) EXPECT_EQ(store->GetInt("start" + std::to_string(i), -1), i);
+    store.reset();
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(file.parent_path()))
+      names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"settings.db"}) << folder.path();
+  };
+  for (int round = 0; round < 10; ++round) {
+    SCOPED_TRACE(round);
+    {
+      test::TempFolder folder;
+      const fs::path file = folder / "new/settings.db";
+      int go[2];
+      ASSERT_EQ(::pipe(go), 0);
+      std::vector<pid_t> children;
+      for (int i = 0; i < kStarts; ++i) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+          ::close(go[1]);
+          char c;
+          (void)!::read(go[0], &c, 1);  // all start together once the pipe closes
+          ::_exit(start(file, i) ? 0 : 1);
+        }
+        children.push_back(child);
+      }
+      ::close(go[0]);
+      ::close(go[1]);
+      for (const pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a process start failed";
+      }
+      check(folder, file);
+    }
+    {
+      test::TempFolder folder;
+      const fs::path file = folder / "new/settings.db";
+      std::vector<std::thread> threads;
+      bool ok[kStarts] = {};
+      for (int i = 0; i < kStarts; ++i) threads.emplace_back([&, i] { ok[i] = start(file, i); });
+      for (std::thread& t : threads) t.join();
+      for (int i = 0; i < kStarts; ++i) EXPECT_TRUE(ok[i]) << "thread start " << i;
+      check(folder, file);
+    }
+  }
+}
+
+// What cannot be opened is never called damaged, and a store that can be read but not written
+// plays from its values. The stores are made here and tried by an unprivileged user, for whom a
+// folder and file made by root read as read-only.
+TEST(SqliteSettingsStore, AStoreThatCannotBeOpenedOrWrittenIsNotCalledDamaged) {
+  using E = SqliteSettingsStore::OpenError;
+  struct Case {
+    const char* name;
+    void (*prepare)(const fs::path& file);
+    E error;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"ReadOnlyFolderAndFile", [](const fs::path&) {}, E::ReadOnly, ""},
+      {"ReadOnlyFile",
+       [](const fs::path& file) { fs::permissions(file.parent_path(), fs::perms::all); },
+       E::ReadOnly, "write-protected"},
+      {"ReadOnlyFolder", [](const fs::path& file) { fs::permissions(file, fs::perms::all); },
+       E::ReadOnly, ""},
+      {"UnreadableFile",
+       [](const fs::path& file) {
+         fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+       },
+       E::CannotOpen, "ermission denied"},
+      {"NoFileInAReadOnlyFolder", [](const fs::path& file) { fs::remove(file); }, E::CannotOpen,
+       "could not be created"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempFolder folder;
+    fs::permissions(folder.path(), fs::perms::all);
+    const fs::path file = folder / "profile/settings.db";
+    OpenOk(file)->SetInt("level", 12);
+    c.prepare(file);
+    const std::string before = fs::exists(file) ? test::ReadBytes(file) : "";
+    const std::string failure = test::RunUnprivileged([&]() -> std::string {
+      LogCapture log;
+      auto opened = SqliteSettingsStore::Open(file);
+      if (opened.error != c.error)
+        return "opened as " + std::to_string(static_cast<int>(opened.error)) + ": " +
+               opened.message;
+      if (opened.message.find("damaged") != std::string::npos)
+        return "called damaged: " + opened.message;
+      if (opened.message.find(c.reason) == std::string::npos)
+        return "reason missing: " + opened.message;
+      if (c.error == E::ReadOnly) {
+        if (!opened.store->readOnly() || opened.store->GetInt("level") != 12)
+          return "the stored values were not read: " + opened.message;
+        if (opened.message.find("nothing is saved") == std::string::npos) return opened.message;
+        opened.store->SetInt("level", 13);
+        if (opened.store->GetInt("level") != 13) return "changes are not kept in memory";
+      }
+      return {};
+    });
+    if (failure.rfind("skip:", 0) == 0) GTEST_SKIP() << failure;
+    EXPECT_EQ(failure, "");
+    EXPECT_EQ(fs::exists(file) ? test::ReadBytes(file) : "", before) << "the file is untouched";
+  }
+}
+
+TEST(SqliteSettingsStore, AStoreLockedByAnotherProgramCannotBeOpenedAndIsNotDamaged) {
+  test::TempFolder folder;
+  const fs::path file = folder / "settings.db";
+  OpenOk(file)->SetInt("level", 3);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other,
+                         "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;"
+                         " UPDATE settings SET value = 4 WHERE key = 'level';",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  auto opened = SqliteSettingsStore::Open(file);
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_FALSE(opened);
+  EXPECT_EQ(opened.error, SqliteSettingsStore::OpenError::CannotOpen);
+  EXPECT_NE(opened.message.find("locked"), std::string::npos) << opened.message;
+  EXPECT_EQ(OpenOk(file)->GetInt("level"), 3);
+}
+
+// A settings file that is a link to nothing is reported; neither the link nor its target is made
+// or replaced.
+TEST(SqliteSettingsStore, ALinkToNothingIsReportedAndLeftAsItIs) {
+  test::TempFolder folder;
+  const fs::path file = folder / "settings.db";
+  fs::create_symlink(folder / "elsewhere/settings.db", file);
+  auto opened = SqliteSettingsStore::Open(file);
+  EXPECT_FALSE(opened);
+  EXPECT_EQ(opened.error, SqliteSettingsStore::OpenError::CannotOpen);
+  EXPECT_NE(opened.message.find("link to " + (folder / "elsewhere/settings.db").string()),
+            std::string::npos)
+      << opened.message;
+  EXPECT_TRUE(fs::is_symlink(file));
+  EXPECT_FALSE(fs::exists(folder / "elsewhere"));
+}
+
+// A disk that takes no more bytes: the fresh store cannot be made, which is not damage, and no
+// half-made file is left.
+TEST(SqliteSettingsStore, AFullDiskLeavesNoHalfMadeStore) {
+  test::TempFolder folder;
+  const fs::path file = folder / "settings.db";
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit none{0, 0};
+    ::setrlimit(RLIMIT_FSIZE, &none);
+    auto opened = SqliteSettingsStore::Open(file);
+    ::_exit(!opened && opened.error == SqliteSettingsStore::OpenError::CannotOpen ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_TRUE(fs::is_empty(folder.path()));
+}
 
 }  // namespace
 }  // namespace sr
