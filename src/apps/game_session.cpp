@@ -8,10 +8,12 @@
 #endif
 #include "framework/ex_game_manager.h"
 #include "platform/core/headless_host.h"
+#include "platform/core/log.h"
 #include "platform/services/json_lines_analytics.h"
 #include "platform/services/json_lines_app_events.h"
 #include "platform/services/json_lines_haptics.h"
 #include "platform/services/scoped_service.h"
+#include "platform/storage/profile_lock.h"
 #include "platform/storage/profile_store.h"
 #include "platform/storage/scoped_settings.h"
 
@@ -45,6 +47,18 @@ int RunHeadless(Engine& engine, const CommandLine& cl) {
 
 int RunGame(const CommandLine& cl) {
   const auto profile = ProfileFolder(cl.profile);
+  // One running game per profile: a second would write over the first one's progress.
+  const ProfileLock lock(profile);
+  if (lock.state() == ProfileLock::State::Busy) {
+    std::fprintf(stderr,
+                 "spoolrun: the profile %s is in use by another running game; close that game "
+                 "first, or play on another profile with --profile DIR\n",
+                 EscapeControlCharacters(profile.string()).c_str());
+    return 1;
+  }
+  if (lock.state() == ProfileLock::State::Unavailable)
+    LogWarning("profile folder " + profile.string() + " cannot be locked (" + lock.reason() +
+               "); another game started on it could overwrite this one's progress");
   auto store = OpenProfileStore(profile);
   ScopedSettings settings(*store);
   JsonLinesHaptics haptics(profile);

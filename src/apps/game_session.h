@@ -6,7 +6,8 @@
 
 namespace sr {
 
-// Runs `play` or `sim`; returns the process exit status.
+// Runs `play` or `sim`; returns the process exit status (1 when another running game holds the
+// profile).
 int RunGame(const CommandLine& cl);
 
 }  // namespace sr

@@ -1,0 +1,147 @@
+// The spoolrun program itself, run as a player or a script would: exit statuses and messages.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/storage/profile_lock.h"
+
+extern char** environ;
+
+namespace sr {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs the program with `args`; its standard output and error go to files that are read back.
+Outcome Spoolrun(const std::vector<std::string>& args) {
+  const fs::path dir = fs::temp_directory_path() / ("spoolrun-cli-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const std::string outFile = (dir / "out").string(), errFile = (dir / "err").string();
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addopen(&files, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&files, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  std::vector<std::string> all{SPOOLRUN_PROGRAM};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  Outcome r;
+  pid_t pid = 0;
+  if (posix_spawn(&pid, SPOOLRUN_PROGRAM, &files, nullptr, argv.data(), environ) == 0) {
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+  posix_spawn_file_actions_destroy(&files);
+  auto read = [](const std::string& file) {
+    std::string text;
+    if (FILE* f = std::fopen(file.c_str(), "rb")) {
+      char buffer[4096];
+      for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
+        text.append(buffer, n);
+      std::fclose(f);
+    }
+    return text;
+  };
+  r.out = read(outFile);
+  r.err = read(errFile);
+  fs::remove_all(dir);
+  return r;
+}
+
+class Program : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    profile = fs::temp_directory_path() / ("spoolrun-cli-profile-" + std::to_string(::getpid()));
+    fs::remove_all(profile);
+  }
+  void TearDown() override { fs::remove_all(profile); }
+  fs::path profile;
+};
+
+// Every usage error prints the usage on standard error and exits with 2, running nothing.
+TEST_F(Program, UsageErrorsPrintTheUsageAndExitWith2) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* error;
+  };
+  const Case cases[] = {
+      {{"sim", "extra"}, "sim takes no argument \"extra\""},
+      {{"play", "a", "b"}, "play takes no argument \"a\""},
+      {{"sim", "sim"}, "sim takes no argument \"sim\""},
+      {{"--frames", "10", "sim"}, "the command comes first: spoolrun sim"},
+      {{"sim", "--screenshot", "x.png"}, "--screenshot is not an option of sim"},
+      {{"sim", "--profile", ""}, "--profile needs a folder"},
+      {{"sim", "--profile="}, "--profile needs a folder"},
+      {{"sim", "--frames", "many"}, "--frames takes a whole number"},
+      {{"sim", "--seed"}, "--seed needs a value"},
+      {{"check", "--frames", "5"}, "--frames is not an option of check"},
+      {{"reference", "x"}, "reference takes no argument \"x\""},
+      {{"fly"}, "unknown command fly"},
+      {{"sim", "--fast"}, "unknown option --fast"},
+  };
+  for (const Case& c : cases) {
+    std::string shown;
+    for (const std::string& a : c.args) shown += " [" + a + "]";
+    SCOPED_TRACE(shown);
+    const Outcome r = Spoolrun(c.args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err.rfind("spoolrun: " + std::string(c.error), 0), 0u) << r.err;
+    EXPECT_NE(r.err.find("usage: spoolrun"), std::string::npos);
+    EXPECT_FALSE(fs::exists(profile));
+  }
+}
+
+TEST_F(Program, HelpGoesToStandardOutputAndOptionsTakeEitherForm) {
+  const Outcome help = Spoolrun({"sim", "--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.rfind("usage: spoolrun", 0), 0u);
+  const Outcome sim =
+      Spoolrun({"sim", "--frames=30", "--seed", "7", "--profile=" + profile.string()});
+  EXPECT_EQ(sim.status, 0) << sim.err;
+  EXPECT_NE(sim.out.find("(3"), std::string::npos) << sim.out;
+  EXPECT_TRUE(fs::exists(profile / "settings.db"));
+}
+
+// A second game on a profile says so and stops, leaving the first one's progress alone.
+TEST_F(Program, ASecondGameOnTheSameProfileSaysSoAndExits) {
+  const ProfileLock first(profile);
+  ASSERT_EQ(first.state(), ProfileLock::State::Held);
+  const Outcome second = Spoolrun({"sim", "--frames", "10", "--profile", profile.string()});
+  EXPECT_EQ(second.status, 1);
+  EXPECT_NE(
+      second.err.find("the profile " + profile.string() + " is in use by another running game"),
+      std::string::npos)
+      << second.err;
+  EXPECT_FALSE(fs::exists(profile / "settings.db"));
+}
+
+TEST_F(Program, CheckNamesAPipeForWhatItIs) {
+  fs::create_directories(profile);
+  const fs::path pipe = profile / "content.json";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const Outcome r = Spoolrun({"check", pipe.string()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find(pipe.string() + ": a named pipe, not a file or folder"), std::string::npos)
+      << r.out;
+}
+
+}  // namespace
+}  // namespace sr
