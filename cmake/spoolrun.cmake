@@ -5,6 +5,10 @@ set(SPOOLRUN_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Werr
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   list(APPEND SPOOLRUN_WARNINGS -Wno-restrict)
 endif()
+# Clang (the fuzz build) flags a branchless & of two bools, which hot code uses on purpose.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  list(APPEND SPOOLRUN_WARNINGS -Wno-bitwise-instead-of-logical)
+endif()
 
 function(spoolrun_library name dir)
   file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)

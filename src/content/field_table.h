@@ -325,8 +325,9 @@ requires field_detail::NamedValue<M> FieldDecl<T> Field(
 
 // A nested object with the fields of `table`.
 template <class T, class U>
-FieldDecl<T> Field(std::string_view name, U T::*member, const FieldTable<U>& table,
-                   std::string_view meaning) {
+requires std::is_class_v<U> FieldDecl<T> Field(std::string_view name, U T::*member,
+                                               const FieldTable<U>& table,
+                                               std::string_view meaning) {
   FieldDecl<T> d;
   d.name = name;
   d.meaning = meaning;
@@ -345,8 +346,9 @@ FieldDecl<T> Field(std::string_view name, U T::*member, const FieldTable<U>& tab
 
 // An array of `count` objects, each with the fields of `table` (and the defaults of a U{}).
 template <class T, class U>
-FieldDecl<T> Field(std::string_view name, std::vector<U> T::*member, FieldCount count,
-                   const FieldTable<U>& table, std::string_view meaning) {
+requires std::is_class_v<U> FieldDecl<T> Field(std::string_view name, std::vector<U> T::*member,
+                                               FieldCount count, const FieldTable<U>& table,
+                                               std::string_view meaning) {
   FieldDecl<T> d;
   d.name = name;
   d.meaning = meaning;
@@ -378,7 +380,7 @@ FieldDecl<T> Field(std::string_view name, std::vector<U> T::*member, FieldCount 
 
 // The fields of `table`, read into the member from the same object as the fields around them.
 template <class T, class U>
-FieldDecl<T> Include(U T::*member, const FieldTable<U>& table) {
+requires std::is_class_v<U> FieldDecl<T> Include(U T::*member, const FieldTable<U>& table) {
   FieldDecl<T> d;
   d.readIncluded = [member, &table](const Fields& f, T& out) { table.ReadInPlace(f, out.*member); };
   d.describeIncluded = [member, &table](const T& t) { return table.DescribeWith(t.*member); };
