@@ -14,6 +14,7 @@ struct CommandLine {
   std::optional<std::string> profile;
   long frames = 60 * 60;                            // sim: one minute at 60 frames per second
   std::optional<std::filesystem::path> screenshot;  // play: save the last frame as PNG and close
+  bool dev = false;  // play: the designers' keys and the dev overlay (also SPOOLRUN_DEV=1)
   unsigned long long seed = 0x5eed;
   std::vector<std::filesystem::path> paths;  // check
   std::string error;                         // set when the arguments do not parse

@@ -3,9 +3,6 @@
 #include <cstdio>
 
 #include "content/game_scene.h"
-#ifdef SPOOLRUN_HAS_FRONTEND
-#include "frontend/desktop_host.h"
-#endif
 #include "framework/ex_game_manager.h"
 #include "platform/core/headless_host.h"
 #include "platform/services/json_lines_analytics.h"
@@ -14,6 +11,7 @@
 #include "platform/services/scoped_service.h"
 #include "platform/storage/profile_store.h"
 #include "platform/storage/scoped_settings.h"
+#include "player/player_controller.h"
 
 namespace sr {
 
@@ -31,19 +29,28 @@ int RunHeadless(Engine& engine, const CommandLine& cl) {
     if (gm && (gm->state == EX_GameManager::STATE::Win || gm->state == EX_GameManager::STATE::Lose))
       break;
   }
-  const EX_GameManager* gm = EX_GameManager::Instance();
-  const char* state = !gm                                        ? "none"
-                      : gm->state == EX_GameManager::STATE::Win  ? "won"
-                      : gm->state == EX_GameManager::STATE::Lose ? "lost"
-                                                                 : "still running";
-  std::printf("spoolrun sim: level %d %s after %.1f s of game time (%ld frames)\n",
-              EX_GameManager::LevelNumber(), state, engine.time().time, engine.time().frameCount);
+  PrintRunSummary("sim", engine);
   return 0;
 }
 
 }  // namespace
 
-int RunGame(const CommandLine& cl) {
+void PrintRunSummary(const char* command, Engine& engine) {
+  const EX_GameManager* gm = EX_GameManager::Instance();
+  const char* state = !gm                                        ? "none"
+                      : gm->state == EX_GameManager::STATE::Win  ? "won"
+                      : gm->state == EX_GameManager::STATE::Lose ? "lost"
+                                                                 : "still running";
+  std::printf("spoolrun %s: level %d %s after %.1f s of game time (%ld frames)", command,
+              EX_GameManager::LevelNumber(), state, engine.time().time, engine.time().frameCount);
+  if (gm && gm->player) {
+    const Vec3 at = gm->player->transform().position();
+    std::printf("; runner at x %.2f, z %.2f", at.x, at.z);
+  }
+  std::printf("\n");
+}
+
+int RunGame(const CommandLine& cl, const GameDriver& drive) {
   const auto profile = ProfileFolder(cl.profile);
   auto store = OpenProfileStore(profile);
   ScopedSettings settings(*store);
@@ -57,18 +64,7 @@ int RunGame(const CommandLine& cl) {
   Engine engine(cl.seed);
   InstallGame(engine);
   engine.LoadScene(0);
-  if (cl.command == "play") {
-#ifdef SPOOLRUN_HAS_FRONTEND
-    DesktopHost desktop(engine);
-    std::string why;
-    if (desktop.Open(why)) return desktop.Run({cl.screenshot, cl.frames});
-    std::printf("spoolrun: cannot open a window (%s); playing headless\n", why.c_str());
-#else
-    std::printf(
-        "spoolrun: this build has no window; playing headless (see `spoolrun sim --help`)\n");
-#endif
-  }
-  return RunHeadless(engine, cl);
+  return drive ? drive(engine) : RunHeadless(engine, cl);
 }
 
 }  // namespace sr
