@@ -77,17 +77,27 @@ void HudFocus::Update(const HudLayout& hud, Vec2 screen) {
   if (coverObject != cover_.get() || coverIsButton != coverIsButton_) {
     cover_ = coverObject;
     coverIsButton_ = coverIsButton;
-    focused_ = candidates_.empty() ? nullptr : candidates_.front().button;
-  } else if (FocusedIndex() < 0) {
+    focused_ = nullptr;
+    moved_ = false;
+    placed_ = false;
+  }
+  if (FocusedIndex() >= 0) {
+    // Until the player moves it, focus stays on the first button as buttons come and go.
+    if (!moved_) focused_ = candidates_.front().button;
+  } else if (placed_) {
     focused_ = nullptr;
     for (const Candidate& c : candidates_)
       if (Contains(c.rect, focusPoint_)) {
         focused_ = c.button;
         break;
       }
+  } else {
+    focused_ = candidates_.empty() ? nullptr : candidates_.front().button;
   }
-  if (const int i = FocusedIndex(); i >= 0)
+  if (const int i = FocusedIndex(); i >= 0) {
     focusPoint_ = Centre(candidates_[static_cast<std::size_t>(i)].rect);
+    placed_ = true;
+  }
 }
 
 int HudFocus::FocusedIndex() const {
@@ -112,6 +122,8 @@ void HudFocus::Move(int step) {
   const Candidate& c = candidates_[static_cast<std::size_t>(to)];
   focused_ = c.button;
   focusPoint_ = Centre(c.rect);
+  placed_ = true;
+  moved_ = true;
 }
 
 }  // namespace sr

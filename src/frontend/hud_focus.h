@@ -14,9 +14,11 @@ namespace sr {
 
 class HudFocus {
  public:
-  // After each layout. Focus starts on the first button when what covers the screen changes; a
-  // focused button that goes away hands focus to the button that appears in its place, if any
-  // (a panel's continue button gives way to its next-level button).
+  // After each layout. Focus is on the first button of what covers the screen (a button shown
+  // later above it takes over) until the player moves it. A focused button that goes away hands
+  // focus to the button that shows in its place, and to none until one does: a panel's continue
+  // button gives way to its next-level button, and a quick second press in between presses
+  // nothing else.
   void Update(const HudLayout& hud, Vec2 screen);
 
   // What Space and Enter press: null when nothing has focus.
@@ -41,7 +43,9 @@ class HudFocus {
   Ref<GameObject> cover_;
   bool coverIsButton_ = false;
   Ref<Button> focused_;
-  Vec2 focusPoint_{0, 0};
+  Vec2 focusPoint_{0, 0};  // centre of the focused button, kept when it goes away
+  bool placed_ = false;    // focus has been on a button of this cover
+  bool moved_ = false;     // the player moved it
 };
 
 }  // namespace sr
