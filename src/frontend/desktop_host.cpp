@@ -132,8 +132,9 @@ struct DesktopHost::Window {
     return ScreenFit({static_cast<float>(w), static_cast<float>(h)});
   }
 
-  // Drains the window's events into the controls; false once the window should close.
-  bool Poll(DesktopControls& controls, const ScreenFit& fit) {
+  // Drains the window's events into the controls; false once the window should close. Scripted
+  // screenshot runs do not pause when the window loses focus.
+  bool Poll(DesktopControls& controls, const ScreenFit& fit, bool scripted) {
     bool open = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -143,8 +144,8 @@ struct DesktopHost::Window {
           break;
         case SDL_WINDOWEVENT:
           if (e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
-          if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
-              e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+          if (!scripted && (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                            e.window.event == SDL_WINDOWEVENT_MINIMIZED))
             controls.FocusLost();
           break;
         case SDL_KEYDOWN:
@@ -322,7 +323,7 @@ int DesktopHost::Run(Engine& engine, const Options& options) {
   for (bool open = true; open;) {
     const auto start = Clock::now();
     ScreenFit fit = w.Fit();
-    open = w.Poll(controls, fit);
+    open = w.Poll(controls, fit, screenshot);
     if (screenshot && (frame == kScriptedTap || frame == kScriptedTap + 1)) {
       const Vec2 centre = fit.screen() * 0.5f;
       if (frame == kScriptedTap)
