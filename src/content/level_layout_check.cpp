@@ -72,8 +72,9 @@ class LayoutChecker {
                              " stack spools ride to this station but " + "its rope area has " +
                              std::to_string(s.ropeSlots) +
                              " slots; the others stop on the belt for good");
-    if (stackSpools_ > placeholders_ + slots_)
-      Warning(std::nullopt, std::to_string(stackSpools_) + " stack spools but the character " +
+    if (stackSpools_ + gateSpools_ > placeholders_ + slots_)
+      Warning(std::nullopt, std::to_string(stackSpools_ + gateSpools_) +
+                                " spools from stacks and spool gates but the character " +
                                 "takes at most " + std::to_string(placeholders_ + slots_) + " (" +
                                 std::to_string(placeholders_) +
                                 " placeholders and a second spool " + "in each of " +
@@ -252,6 +253,8 @@ class LayoutChecker {
     if (!OnTrack(p.x, p.z)) Error(i, "stands off the track (no floor piece under it)");
     if (const auto* stack = object.Get<CollectibleSpools>()) CheckStack(i, *stack);
     if (const auto* stand = object.Get<DressCollectable>()) CheckStand(i, *stand);
+    if (const auto* gate = object.Get<SpoolGateController>())
+      gateSpools_ += static_cast<int>(gate->_spoolCount) + 1;
   }
 
   const std::string& file_;
@@ -262,7 +265,7 @@ class LayoutChecker {
   std::vector<Station> stations_;
   std::vector<Boost> boosts_;
   float runSpeed_ = 10, boostFactor_ = 1.5f, runnerHalfDepth_ = 0.5f, spoolSpeed_ = 5;
-  int slots_ = 0, placeholders_ = 0, stackSpools_ = 0;
+  int slots_ = 0, placeholders_ = 0, stackSpools_ = 0, gateSpools_ = 0;
 };
 
 }  // namespace
@@ -283,9 +286,10 @@ LayoutFindings CheckLevelLayout(const std::filesystem::path& levelFile,
   Scene& scene = engine.scene();
   scene.BeginBuild();
   BuildGameScene(engine, config);
+  scene.EndBuild();
+  // As in the game, the level is made once the scene's objects have run their creation steps.
   const auto level = ReadLevelFile(levelFile, content, "LayoutCheck", &pointers);
   GameObject* root = level && level->LevelPrefab ? &Instantiate(*level->LevelPrefab) : nullptr;
-  scene.EndBuild();
   const EX_GameManager* game = scene.FindFirstActive<EX_GameManager>();
   if (root && game) LayoutChecker(shownName, pointers, findings).Run(root->transform(), *game);
   return findings;
