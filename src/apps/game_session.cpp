@@ -101,6 +101,7 @@ int RunSim(const CommandLine& cl) {
   if (const auto it = run.find("levels"); it != run.end()) options.levels = std::stoi(it->second);
   Simulation sim(engine, report, options, cl.record ? &recording : nullptr);
   const bool ok = cl.replay ? sim.Replay(replay) : sim.Play();
+  report.simulatedSeconds = engine.time().time;
 
   report.PrintTable(stdout);
   std::printf("spoolrun sim: %zu level(s), %s\n", report.levels.size(),

@@ -74,12 +74,14 @@ std::string SimReport::Json() const {
     won += r.end == "won";
     time += r.gameTime;
   }
-  const ::sr::Json doc{
-      {"format", "spoolrun-sim-report 1"},
-      {"run", runJson},
-      {"summary",
-       {{"levels", static_cast<int>(levels.size())}, {"won", won}, {"gameTime", Round(time)}}},
-      {"levels", list}};
+  const ::sr::Json doc{{"format", "spoolrun-sim-report 1"},
+                       {"run", runJson},
+                       {"summary",
+                        {{"levels", static_cast<int>(levels.size())},
+                         {"won", won},
+                         {"gameTime", Round(time)},
+                         {"simulatedSeconds", Round(simulatedSeconds)}}},
+                       {"levels", list}};
   return doc.dump(2) + "\n";
 }
 

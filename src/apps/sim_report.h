@@ -53,6 +53,7 @@ class SimReport {
  public:
   std::map<std::string, std::string> run;  // how the run was made: seed, buy policy, ...
   std::vector<LevelRecord> levels;
+  double simulatedSeconds = 0;  // game time of the whole sim
 
   [[nodiscard]] std::string Json() const;
   [[nodiscard]] bool WriteJson(const std::filesystem::path& file, std::string& error) const;

@@ -99,7 +99,8 @@ TEST_F(LevelLayout, DesignerChoicesAreWarnings) {
                          "dressColors": [[1, 1, 1]]})",
             &warnings);
   for (const auto& p : problems) ADD_FAILURE() << p;
-  EXPECT_TRUE(Has(warnings, "6 spools from stacks and spool gates but the character takes at most 5"));
+  EXPECT_TRUE(
+      Has(warnings, "6 spools from stacks and spool gates but the character takes at most 5"));
   EXPECT_TRUE(Has(warnings, "/elements/9: its dresses ride to the station at /elements/8"));
 }
 
