@@ -22,6 +22,7 @@ int CommandMain(int argc, char** argv, const PlayCommand& play) {
 
   const auto data = FindDataFolder(cl.dataFolder, argv[0]);
   if (cl.command == "check") {
+    if (data) SetDataFolder(*data);  // the designer values a lone level file is checked on
     std::vector<std::filesystem::path> paths = cl.paths;
     if (paths.empty()) {
       if (!data) {
@@ -31,7 +32,9 @@ int CommandMain(int argc, char** argv, const PlayCommand& play) {
       }
       paths.push_back(*data);
     }
-    const auto problems = CheckContent(paths);
+    std::vector<std::string> warnings;
+    const auto problems = CheckContent(paths, &warnings);
+    for (const auto& w : warnings) std::printf("warning: %s\n", w.c_str());
     for (const auto& p : problems) std::printf("%s\n", p.c_str());
     std::printf(
         problems.empty() ? "content check: no problems\n" : "content check: %zu problem(s)\n",

@@ -1,5 +1,5 @@
-// A run of the game: profile store, services and scene 0, driven by a host: headless by default,
-// or the window program's.
+// A run of the game: `sim` headless with its bot, or `play` on the player's profile driven by the
+// window program's host.
 #pragma once
 
 #include <functional>
@@ -9,12 +9,14 @@
 namespace sr {
 
 class Engine;
+class InputRecording;
 
-// Runs the loaded game to its end; returns the process exit status.
-using GameDriver = std::function<int(Engine&)>;
+// Runs the loaded game to its end; `recording`, when set, takes every frame's input. Returns the
+// process exit status.
+using GameDriver = std::function<int(Engine& engine, InputRecording* recording)>;
 
-// Opens the profile and its services, loads scene 0 and runs `drive` on it (empty: the headless
-// run of `sim`); returns the process exit status.
+// Runs `sim`, or `play` with `drive` (opening the profile and its services and loading scene 0
+// first); returns the process exit status.
 int RunGame(const CommandLine& cl, const GameDriver& drive = {});
 
 // One line on where a run stands: the level, its state, game time and the runner's place.

@@ -53,7 +53,8 @@ int PlayInWindow(const CommandLine& cl) {
       cl.dev || DevFromEnvironment() ? DesktopControls::Mode::Dev : DesktopControls::Mode::Player;
   options.restartLevel = RestartLevel;
   options.storedCounters = StoredCounters;
-  return RunGame(cl, [&](Engine& engine) {
+  return RunGame(cl, [&](Engine& engine, InputRecording* recording) {
+    options.recording = recording;
     const int status = host.Run(engine, options);
     PrintRunSummary("play", engine);
     engine.Quit();

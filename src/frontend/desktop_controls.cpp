@@ -188,13 +188,18 @@ bool DesktopControls::BeforeFrame(Vec2 screen) {
   }
   if (Button* button = click_.get()) {
     click_ = nullptr;
-    button->Click();
+    Click(*button);
   }
   if (press_) {
     press_ = false;
-    if (Button* button = focus_.target()) button->Click();
+    if (Button* button = focus_.target()) Click(*button);
   }
   return true;
+}
+
+void DesktopControls::Click(Button& button) {
+  if (onClick_) onClick_(button);
+  button.Click();
 }
 
 }  // namespace sr

@@ -46,6 +46,8 @@ class DesktopControls {
   void FocusLost();
   // F11 and the pause panel's item; stored in the profile at once.
   void ToggleFullScreen();
+  // Called with each HUD button just before the controls click it (mouse or key).
+  void OnClick(std::function<void(Button&)> observer) { onClick_ = std::move(observer); }
 
   // The game stops: no game frame runs and the game sees no input until it resumes.
   void Pause();
@@ -69,12 +71,14 @@ class DesktopControls {
   enum class Action { None, Left, Right, Press, FocusUp, FocusDown, Pause, Game };
   [[nodiscard]] Action ActionOf(Key key) const;
   void Activate(PausePanel::Item item);
+  void Click(Button& button);
   void ReleaseGameKeys();
 
   Engine& engine_;
   const HudLayout& hud_;
   Mode mode_;
   std::function<void()> restartLevel_;
+  std::function<void(Button&)> onClick_;
 
   MouseTouch mouse_;
   KeyDrag drag_;

@@ -25,7 +25,9 @@
 #include "frontend/window_size.h"
 #include "frontend/world_draw_list.h"
 #include "platform/core/engine.h"
+#include "platform/core/input_recording.h"
 #include "platform/render/camera.h"
+#include "platform/ui/button.h"
 
 namespace sr {
 
@@ -308,6 +310,10 @@ int DesktopHost::Run(Engine& engine, const Options& options) {
   if (!window_) return 1;
   Window& w = *window_;
   DesktopControls controls(engine, w.hud, options.mode, options.restartLevel);
+  if (options.recording)
+    controls.OnClick([recording = options.recording](Button& button) {
+      recording->Click(InputRecording::PathOf(button.gameObject()));
+    });
   w.ApplyFullScreen(controls.fullScreen());
   SDL_ShowWindow(w.sdl);
   SDL_RaiseWindow(w.sdl);
@@ -340,6 +346,7 @@ int DesktopHost::Run(Engine& engine, const Options& options) {
       float seconds = kFixedFrame;
       if (!screenshot && ranLast)
         seconds = std::min(std::chrono::duration<float>(start - previous).count(), kLongestFrame);
+      if (options.recording) options.recording->Capture(engine.input(), seconds, engine.screen);
       engine.RunFrame(seconds);
       ++frame;
     }

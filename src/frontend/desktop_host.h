@@ -15,6 +15,7 @@
 namespace sr {
 
 class Engine;
+class InputRecording;
 
 class DesktopHost {
  public:
@@ -29,6 +30,8 @@ class DesktopHost {
     std::function<void()> restartLevel;
     // Dev mode: the stored counters the overlay shows under the frame time, one per line.
     std::function<std::string()> storedCounters;
+    // When set, every frame's input and click is recorded here.
+    InputRecording* recording = nullptr;
   };
 
   DesktopHost();
