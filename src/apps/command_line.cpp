@@ -7,20 +7,31 @@ namespace sr {
 
 const char* Usage() {
   return "usage: spoolrun [play|sim|check|reference] [options] [PATH...]\n"
-         "  play              play the game (headless when no window is built)\n"
+         "  play              play the game in a window\n"
          "  sim               run the game headless: start the level and let it play\n"
          "  check [PATH...]   validate game.json and level files (default: the data folder)\n"
          "  reference         print the content reference (docs/content.md)\n"
          "options:\n"
          "  --data DIR        content folder (default: data/ beside the program or its source "
          "tree)\n"
-         "  --profile DIR     play, sim: player profile folder (default: $SPOOLRUN_PROFILE, else "
-         "the user data folder); one running game at a time may use it\n"
-         "  --frames N        sim: frames to run at 60 per second; play: frames before the "
-         "screenshot\n"
+         "  --profile DIR     play, sim: player profile folder (default for play: "
+         "$SPOOLRUN_PROFILE, else the user data folder); one running game at a time may use it\n"
+         "  --frames N        sim: most frames of one level's run (default 3 minutes at 60 per "
+         "second); play: frames before the screenshot\n"
          "  --screenshot PNG  play: tap to start after 30 frames, save the last frame, close\n"
+         "  --dev             play: designers' and testers' keys, frame time overlay (also "
+         "SPOOLRUN_DEV=1)\n"
          "  --seed N          play, sim: random seed\n"
-         "  --help            show this text\n";
+         "  --record FILE     play, sim: write the input stream for an exact replay\n"
+         "  --help            show this text\n"
+         "sim options (a fresh profile in memory unless --profile is given):\n"
+         "  --levels N        levels to play in a row (default 1)\n"
+         "  --level K         start at the stored level counter K (0 is the first level)\n"
+         "  --buy POLICY      upgrades bought between levels: none, cheapest (default), "
+         "round-robin\n"
+         "  --replay FILE     play a recording back instead of the bot\n"
+         "  --report FILE     write the per-level report as JSON (fields: docs/sim-report.md)\n"
+         "  --plot FILE       draw money, stats, fashion level and level time as SVG\n";
 }
 
 namespace {
@@ -53,7 +64,15 @@ bool ParseNumber(std::string_view text, T& out) {
   return ec == std::errc() && end == text.data() + text.size();
 }
 
-// One option: the commands that take it, and what its value sets (an empty error when it fits).
+// A file or folder an option names: never empty.
+std::string Path(std::optional<std::filesystem::path>& out, std::string_view v, const char* what) {
+  if (v.empty()) return std::string(what);
+  out = std::filesystem::path(v);
+  return {};
+}
+
+// One option: the commands that take it, whether it takes a value, and what it sets (an error
+// text when the value does not fit).
 struct Option {
   std::string_view name;
   unsigned commands;
@@ -63,10 +82,8 @@ struct Option {
 
 constexpr Option kOptions[] = {
     {"--data", kGame | kCheck, true,
-     [](CommandLine& cl, std::string_view v) -> std::string {
-       if (v.empty()) return "--data needs a folder";
-       cl.dataFolder = std::filesystem::path(v);
-       return {};
+     [](CommandLine& cl, std::string_view v) {
+       return Path(cl.dataFolder, v, "--data needs a folder");
      }},
     {"--profile", kGame, true,
      [](CommandLine& cl, std::string_view v) -> std::string {
@@ -77,13 +94,17 @@ constexpr Option kOptions[] = {
      }},
     {"--frames", kGame, true,
      [](CommandLine& cl, std::string_view v) -> std::string {
+       cl.framesGiven = true;
        if (!ParseNumber(v, cl.frames) || cl.frames < 0) return "--frames takes a whole number";
        return {};
      }},
     {"--screenshot", kPlay, true,
-     [](CommandLine& cl, std::string_view v) -> std::string {
-       if (v.empty()) return "--screenshot needs a file";
-       cl.screenshot = std::filesystem::path(v);
+     [](CommandLine& cl, std::string_view v) {
+       return Path(cl.screenshot, v, "--screenshot needs a file");
+     }},
+    {"--dev", kPlay, false,
+     [](CommandLine& cl, std::string_view) -> std::string {
+       cl.dev = true;
        return {};
      }},
     {"--seed", kGame, true,
@@ -91,6 +112,40 @@ constexpr Option kOptions[] = {
        if (!ParseNumber(v, cl.seed)) return "--seed takes a whole number";
        return {};
      }},
+    {"--record", kGame, true,
+     [](CommandLine& cl, std::string_view v) {
+       return Path(cl.record, v, "--record needs a file");
+     }},
+    {"--levels", kSim, true,
+     [](CommandLine& cl, std::string_view v) -> std::string {
+       if (!ParseNumber(v, cl.levels) || cl.levels < 1)
+         return "--levels takes a whole number of 1 or more";
+       return {};
+     }},
+    {"--level", kSim, true,
+     [](CommandLine& cl, std::string_view v) -> std::string {
+       int k = 0;
+       if (!ParseNumber(v, k) || k < 0) return "--level takes a level counter of 0 or more";
+       cl.level = k;
+       return {};
+     }},
+    {"--buy", kSim, true,
+     [](CommandLine& cl, std::string_view v) -> std::string {
+       if (v != "none" && v != "cheapest" && v != "round-robin")
+         return "--buy takes none, cheapest or round-robin";
+       cl.buy = std::string(v);
+       return {};
+     }},
+    {"--replay", kSim, true,
+     [](CommandLine& cl, std::string_view v) {
+       return Path(cl.replay, v, "--replay needs a file");
+     }},
+    {"--report", kSim, true,
+     [](CommandLine& cl, std::string_view v) {
+       return Path(cl.report, v, "--report needs a file");
+     }},
+    {"--plot", kSim, true,
+     [](CommandLine& cl, std::string_view v) { return Path(cl.plot, v, "--plot needs a file"); }},
 };
 
 const CommandInfo* FindCommand(std::string_view name) {
@@ -135,7 +190,9 @@ std::string ParseArguments(CommandLine& cl, const CommandInfo& command, bool com
     if (!(option->commands & command.bit))
       return std::string(name) + " is not an option of " + std::string(command.name);
     std::string_view value;
-    if (equals != std::string_view::npos) {
+    if (!option->takesValue) {
+      if (equals != std::string_view::npos) return std::string(name) + " takes no value";
+    } else if (equals != std::string_view::npos) {
       value = arg.substr(equals + 1);
     } else if (i + 1 < argc) {
       value = argv[++i];
@@ -144,6 +201,8 @@ std::string ParseArguments(CommandLine& cl, const CommandInfo& command, bool com
     }
     if (std::string error = option->apply(cl, value); !error.empty()) return error;
   }
+  if (cl.replay && cl.profile)
+    return "--replay starts from the progress in its recording; leave out --profile";
   return {};
 }
 

@@ -79,6 +79,9 @@ struct PlacedGate {
   std::vector<Color> colors{{0.85f, 0.15f, 0.15f, 1}, {0.15f, 0.7f, 0.3f, 1}};
   std::vector<Color> materialColors{{0.95f, 0.25f, 0.25f, 0.55f}, {0.25f, 0.65f, 1, 0.55f}};
   std::vector<Color> limitColors{{0.8f, 0.2f, 0.2f, 1}, {0.2f, 0.5f, 0.9f, 1}};
+  // Moves the gate while idle or once shot.
+  bool moves = false;
+  Movement movement;
 };
 
 constexpr float kGateHeight = 3;
@@ -125,7 +128,10 @@ const FieldTable<PlacedGate> kGateFields{
      Field("materialColors", &PlacedGate::materialColors, kColorPair,
            "door colours: [negative, zero or above]"),
      Field("limitColors", &PlacedGate::limitColors, kColorPair,
-           "limit bar colours: [negative, zero or above]")}};
+           "limit bar colours: [negative, zero or above]"),
+     Field("movement", &PlacedGate::movement, MovementFields(),
+           "how the gate moves while idle or once shot; none: it stands")
+         .Marks(&PlacedGate::moves)}};
 
 GameObject& Child(GameObject& parent, std::string name, Vec3 at = {0, 0, 0}, bool active = true) {
   GameObject& child = parent.scene().CreateObject(std::move(name), &parent.transform());
@@ -172,6 +178,8 @@ GateBehaviour& BuildGate(GameObject& group, const PlacedGate& g) {
   gate.GateColors = g.colors;
   gate.LockedGateMaterial = Named("GateLocked", kLockedColor);
   gate.LockedLimitedGateMaterial = Named("LimitLocked", kLockedColor);
+  // On the gate's own object, where a shot's hit starts the hit movement.
+  if (g.moves) AddMovement(root, g.movement);
 
   const Vec3 panel{g.width, kGateHeight, 0.1f};
   GameObject& holder = Child(root, "GateHolder", {0, kGateHeight / 2, 0});

@@ -5,8 +5,12 @@
 #include "content/field_table.h"
 #include "content/fields.h"
 #include "content/level_elements.h"
+#include "fashion/spool_controller.h"
+#include "framework/ex_game_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "player/character_controller.h"
+#include "player/player_controller.h"
 
 namespace sr {
 
@@ -14,13 +18,29 @@ namespace {
 
 constexpr std::string_view kLevelFolder = "Levels/";
 
+// The character as the level starts it.
+struct LevelCharacter {
+  // The first this many carousel slots of the character start with placeholder spools, which the
+  // level's stations and spool gates fill.
+  int placeholderSlots = 0;
+};
+
+const FieldTable<LevelCharacter> kLevelCharacterFields{
+    "Level character",
+    "The character as the level starts it.",
+    {Field("placeholderSlots", &LevelCharacter::placeholderSlots, {0, 16},
+           "the first this many carousel slots start with placeholder spools, which the level's "
+           "stations and spool gates fill")}};
+
 struct PlacedElement {
   ElementPlacement placement;
+  std::string pointer;  // of the element in its file
   ElementBuilder build;
 };
 
 struct LevelValues {
   std::string name;
+  LevelCharacter character;
   std::vector<PlacedElement> track;
   std::vector<PlacedElement> elements;
 };
@@ -37,6 +57,7 @@ void ReadValue(const FieldValue& v, std::vector<PlacedElement>& out) {
     }
     const Fields f(entry.file(), entry.json(), entry.pointer());
     PlacedElement e;
+    e.pointer = entry.pointer();
     PlacementFields().ReadInPlace(f, e.placement);
     if (e.placement.kind.empty()) continue;
     const ElementParser parse = FindElementKind(e.placement.kind);
@@ -67,19 +88,67 @@ const FieldTable<LevelValues> kLevelFields{
     "A level asset: Levels/Level_<name>.json. Elements of both lists are placed the same way; "
     "the track holds the floor, the elements what stands on it.",
     {Field("name", &LevelValues::name, "the level's name, for people reading the file"),
+     Field("character", &LevelValues::character, kLevelCharacterFields,
+           "the character as the level starts it"),
      Field("track", &LevelValues::track, {0, 2000}, "the floor pieces"),
      Field("elements", &LevelValues::elements, {0, 2000}, "what stands on the track")}};
 
-// Parses the file into placed elements; problems land in `file`.
-std::vector<PlacedElement> ParseLevel(ContentFile& file) {
+// Marks the spools of the character's first slots as placeholders. More placeholders than slots
+// is a content error; every slot then holds one.
+void PlacePlaceholders(const std::string& file, int count) {
+  if (count <= 0) return;
+  const EX_GameManager* game = EX_GameManager::Instance();
+  const CharacterController* rig =
+      game && game->player ? game->player->characterController() : nullptr;
+  if (!rig || !rig->spools()) return;
+  const auto& slots = rig->spools()->children();
+  if (static_cast<std::size_t>(count) > slots.size())
+    LogError("content error: " + file + ": /character/placeholderSlots: " + std::to_string(count) +
+             " placeholders but the character has " + std::to_string(slots.size()) + " slots");
+  for (std::size_t i = 0; i < slots.size() && i < static_cast<std::size_t>(count); ++i)
+    if (!slots[i]->children().empty())
+      if (auto* spool = slots[i]->children().front()->gameObject().Get<SpoolController>())
+        spool->isClone = true;
+}
+
+// Parses the file into its values and placed elements (track first); problems land in `file`.
+std::vector<PlacedElement> ParseLevel(ContentFile& file, LevelCharacter* character = nullptr) {
   LevelValues level;
   kLevelFields.Read(Fields(file, file.root(), ""), level);
+  if (character) *character = level.character;
   std::vector<PlacedElement> placed = std::move(level.track);
   for (PlacedElement& e : level.elements) placed.push_back(std::move(e));
   return placed;
 }
 
 }  // namespace
+
+std::shared_ptr<EX_Level> ReadLevelFile(const std::filesystem::path& file, ContentFile& content,
+                                        const std::string& prefabName,
+                                        std::vector<std::string>* pointers) {
+  std::vector<PlacedElement> placed;
+  LevelCharacter values;
+  if (content.Load(file)) placed = ParseLevel(content, &values);
+  if (!content.ok()) return nullptr;
+  if (pointers) {
+    pointers->clear();
+    for (const PlacedElement& e : placed) pointers->push_back(e.pointer);
+  }
+  auto level = std::make_shared<EX_Level>();
+  auto elements = std::make_shared<const std::vector<PlacedElement>>(std::move(placed));
+  level->LevelPrefab = Engine::Current().prefabs().Register(
+      prefabName, [elements, values, name = content.name()](GameObject& root) {
+        for (const PlacedElement& e : *elements) {
+          GameObject& object = NewObject(e.placement.kind, &root.transform());
+          object.transform().localPosition(e.placement.position);
+          object.transform().localEulerAngles(e.placement.rotation);
+          object.transform().localScale(e.placement.scale);
+          e.build(object);
+        }
+        PlacePlaceholders(name, values.placeholderSlots);
+      });
+  return level;
+}
 
 std::shared_ptr<EX_Level> LoadLevelAsset(std::string_view assetPath,
                                          const std::filesystem::path& dataFolder) {
@@ -97,9 +166,8 @@ std::shared_ptr<EX_Level> LoadLevelAsset(std::string_view assetPath,
     return nullptr;
   }
   ContentFile content("Levels/" + fileName);
-  std::vector<PlacedElement> placed;
-  if (content.Load(file)) placed = ParseLevel(content);
-  if (!content.ok()) {
+  auto level = ReadLevelFile(file, content, path.substr(kLevelFolder.size()));
+  if (!level) {
     LogError(
         "Level asset '" + path + "' has errors and was not loaded: " + content.problems().front() +
         (content.problems().size() > 1 ? " (and " + std::to_string(content.problems().size() - 1) +
@@ -107,20 +175,7 @@ std::shared_ptr<EX_Level> LoadLevelAsset(std::string_view assetPath,
                                        : ""));
     return nullptr;
   }
-
-  auto level = std::make_shared<EX_Level>();
   level->assetPath = path;
-  auto elements = std::make_shared<const std::vector<PlacedElement>>(std::move(placed));
-  level->LevelPrefab = Engine::Current().prefabs().Register(
-      path.substr(kLevelFolder.size()), [elements](GameObject& root) {
-        for (const PlacedElement& e : *elements) {
-          GameObject& object = NewObject(e.placement.kind, &root.transform());
-          object.transform().localPosition(e.placement.position);
-          object.transform().localEulerAngles(e.placement.rotation);
-          object.transform().localScale(e.placement.scale);
-          e.build(object);
-        }
-      });
   return level;
 }
 

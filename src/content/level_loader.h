@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "content/content_file.h"
 #include "content/field_table.h"
 #include "framework/ex_level.h"
 
@@ -19,6 +20,14 @@ namespace sr {
                                                        const std::filesystem::path& dataFolder);
 // The fields of a level file's top-level object.
 [[nodiscard]] const FieldTableBase& LevelFileFields();
+// The level in `file` as an asset whose template is registered as `prefabName` in the current
+// engine; null when the file has problems (recorded in `content`). `pointers`, when given, receives
+// the JSON pointer of each placed element, in the order the template makes the level root's
+// children.
+[[nodiscard]] std::shared_ptr<EX_Level> ReadLevelFile(const std::filesystem::path& file,
+                                                      ContentFile& content,
+                                                      const std::string& prefabName,
+                                                      std::vector<std::string>* pointers = nullptr);
 // Every problem of one level file, each naming the file and the field.
 [[nodiscard]] std::vector<std::string> CheckLevelFile(const std::filesystem::path& file);
 

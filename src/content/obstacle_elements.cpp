@@ -61,18 +61,6 @@ Obstacles& MakeObstacle(GameObject& object, const Health& h, Color color,
   return obstacle;
 }
 
-struct Movement {
-  bool hasIdleMovement = false;
-  Vec3 target{0, 0, 0};
-  float targetTime = 0;
-  bool hasHitMovement = false;
-  float movementTimeX = 0;
-  float movementSpeedZ = 0;
-  Vec3 movementDir{0, 0, 0};
-  bool stopAllMovementOnDistanceComplete = false;
-  bool isTaked = false;
-};
-
 const FieldTable<Movement> kMovementFields{
     "Obstacle movement",
     "An obstacle's idle movement and the movement a touch starts.",
@@ -99,19 +87,6 @@ const FieldTable<Movement> kMovementFields{
      Field("stopAllMovementOnDistanceComplete", &Movement::stopAllMovementOnDistanceComplete,
            "whether it stops once the hit movement's distance is done"),
      Field("isTaked", &Movement::isTaked, "whether it is carried away at first")}};
-
-void AddMovement(GameObject& object, const Movement& m) {
-  auto& movement = object.Add<ObstacleMovement>();
-  movement.hasIdleMovement = m.hasIdleMovement;
-  movement.target = m.target;
-  movement.targetTime = m.targetTime;
-  movement.hasHitMovement = m.hasHitMovement;
-  movement.movementTimeX = m.movementTimeX;
-  movement.movementSpeedZ = m.movementSpeedZ;
-  movement.movementDir = m.movementDir;
-  movement.stopAllMovementOnDistanceComplete = m.stopAllMovementOnDistanceComplete;
-  movement.isTaked = m.isTaked;
-}
 
 Material Named(std::string name, Color color) {
   Material m;
@@ -286,6 +261,23 @@ ElementBuilder ParseTrap(const Fields& f) {
 }
 
 }  // namespace
+
+const FieldTable<Movement>& MovementFields() {
+  return kMovementFields;
+}
+
+void AddMovement(GameObject& object, const Movement& m) {
+  auto& movement = object.Add<ObstacleMovement>();
+  movement.hasIdleMovement = m.hasIdleMovement;
+  movement.target = m.target;
+  movement.targetTime = m.targetTime;
+  movement.hasHitMovement = m.hasHitMovement;
+  movement.movementTimeX = m.movementTimeX;
+  movement.movementSpeedZ = m.movementSpeedZ;
+  movement.movementDir = m.movementDir;
+  movement.stopAllMovementOnDistanceComplete = m.stopAllMovementOnDistanceComplete;
+  movement.isTaked = m.isTaked;
+}
 
 const ElementKind kObstacleKind{kObstacleFields, &ParseObstacle};
 const ElementKind kObstacleRLKind{kSliderFields, &ParseObstacleRL};

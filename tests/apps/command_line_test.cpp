@@ -36,14 +36,14 @@ Outcome Spoolrun(const std::vector<std::string>& args) {
   posix_spawn_file_actions_init(&files);
   posix_spawn_file_actions_addopen(&files, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addopen(&files, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  std::vector<std::string> all{SPOOLRUN_PROGRAM};
+  std::vector<std::string> all{SPOOLRUN_COMMAND};
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& a : all) argv.push_back(a.data());
   argv.push_back(nullptr);
   Outcome r;
   pid_t pid = 0;
-  if (posix_spawn(&pid, SPOOLRUN_PROGRAM, &files, nullptr, argv.data(), environ) == 0) {
+  if (posix_spawn(&pid, SPOOLRUN_COMMAND, &files, nullptr, argv.data(), environ) == 0) {
     int status = 0;
     ::waitpid(pid, &status, 0);
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -113,10 +113,11 @@ TEST_F(Program, HelpGoesToStandardOutputAndOptionsTakeEitherForm) {
   const Outcome help = Spoolrun({"sim", "--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out.rfind("usage: spoolrun", 0), 0u);
+  // Thirty frames win no level (status 1), but the options were taken.
   const Outcome sim =
       Spoolrun({"sim", "--frames=30", "--seed", "7", "--profile=" + profile.string()});
-  EXPECT_EQ(sim.status, 0) << sim.err;
-  EXPECT_NE(sim.out.find("(3"), std::string::npos) << sim.out;
+  EXPECT_EQ(sim.status, 1) << sim.err;
+  EXPECT_NE(sim.out.find("spoolrun sim: 1 level(s), not all won"), std::string::npos) << sim.out;
   EXPECT_TRUE(fs::exists(profile / "settings.db"));
 }
 

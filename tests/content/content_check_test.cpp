@@ -80,16 +80,14 @@ TEST_F(ContentCheck, HugeNumbersAndCountsAreProblemsNotAborts) {
     const char* problem;
   };
   const Case cases[] = {
-      {"game.json", "\"GateMaxEarn\": 150", "\"GateMaxEarn\": 1e999",
-       "game.json: /: malformed JSON ([json.exception.out_of_range.406] number overflow"},
-      {"Levels/Level_1.json", "\"ropePieces\": 8}", "\"ropePieces\": 5000000}",
-       "Level_1.json: /elements/15/ropePieces: 5000000 is out of range (0 to 32)"},
-      {"Levels/Level_2.json", "\"bars\": 5}", "\"bars\": 5000000}",
-       "Level_2.json: /elements/13/bars: 5000000 is out of range (1 to 20)"},
-      {"Levels/Level_3.json", "\"slots\": 6", "\"slots\": 50000000",
-       "Level_3.json: /elements/14/slots: 50000000 is out of range (0 to 32)"},
-      {"Levels/Level_4.json", "\"position\": [0, 1, 190]", "\"position\": [0, 1e999, 190]",
-       "Level_4.json: /: malformed JSON ([json.exception.out_of_range.406] number overflow"},
+      {"Levels/Level_2.json", "\"ropePieces\": 8}", "\"ropePieces\": 5000000}",
+       "Level_2.json: /elements/3/ropePieces: 5000000 is out of range (0 to 32)"},
+      {"Levels/Level_1.json", "\"bars\": 5}", "\"bars\": 5000000}",
+       "Level_1.json: /elements/3/bars: 5000000 is out of range (1 to 20)"},
+      {"Levels/Level_4.json", "\"slots\": 6", "\"slots\": 50000000",
+       "Level_4.json: /elements/7/slots: 50000000 is out of range (0 to 32)"},
+      {"Levels/Level_3.json", "\"position\": [0, 1, 190]", "\"position\": [0, 1e999, 190]",
+       "Level_3.json: /: malformed JSON ([json.exception.out_of_range.406] number overflow"},
   };
   for (const Case& c : cases) Replace(copy / c.file, c.from, c.to);
   const auto problems = CheckContent({copy});
@@ -100,6 +98,11 @@ TEST_F(ContentCheck, HugeNumbersAndCountsAreProblemsNotAborts) {
   }
   EXPECT_EQ(problems.size(), std::size(cases));
 
+  Replace(copy / "game.json", "\"GateMaxEarn\": 150", "\"GateMaxEarn\": 1e999");
+  EXPECT_EQ(CheckContent({copy / "game.json"}),
+            std::vector<std::string>{(copy / "game.json").string() +
+                                     ": /: malformed JSON ([json.exception.out_of_range.406] "
+                                     "number overflow parsing '1e999')"});
   LogCapture log;
   GameWorld world(nullptr, copy);
   world.Start();
