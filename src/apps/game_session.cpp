@@ -1,5 +1,6 @@
 #include "apps/game_session.h"
 
+#include <charconv>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -59,6 +60,12 @@ bool OwnProfile(const std::filesystem::path& folder, std::optional<ProfileLock>&
   return true;
 }
 
+template <class T>
+bool ParseWhole(const std::string& text, T& out) {
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size();
+}
+
 std::vector<std::string> UpgradeIds() {
   std::vector<std::string> ids;
   if (const EX_IncrementalManager* m = EX_IncrementalManager::Instance())
@@ -105,8 +112,19 @@ int RunSim(const CommandLine& cl) {
   ScopedSettings settings(store);
   if (cl.level && !cl.replay) store.SetInt("level", *cl.level);
 
+  // A recording is a file from outside: its run values are checked like the command line's.
   unsigned long long seed = cl.seed;
-  if (const auto it = run.find("seed"); it != run.end()) seed = std::stoull(it->second);
+  int levels = cl.levels;
+  if (const auto it = run.find("seed"); it != run.end() && !ParseWhole(it->second, seed)) {
+    std::fprintf(stderr, "spoolrun: the recording's seed is not a whole number\n");
+    return 2;
+  }
+  if (const auto it = run.find("levels");
+      it != run.end() && (!ParseWhole(it->second, levels) || levels < 1)) {
+    std::fprintf(stderr,
+                 "spoolrun: the recording's level count is not a whole number of 1 or more\n");
+    return 2;
+  }
   Engine engine(seed);
   InstallGame(engine);
   engine.LoadScene(0);
@@ -116,10 +134,9 @@ int RunSim(const CommandLine& cl) {
   InputRecording recording;
   if (cl.record) SimRecording::Describe(recording, run, store, UpgradeIds());
   Simulation::Options options;
-  options.levels = cl.levels;
+  options.levels = levels;
   options.buy = cl.buy;
   options.frameCap = cl.framesGiven ? cl.frames : kLevelFrames;
-  if (const auto it = run.find("levels"); it != run.end()) options.levels = std::stoi(it->second);
   Simulation sim(engine, report, options, cl.record ? &recording : nullptr);
   const bool ok = cl.replay ? sim.Replay(replay) : sim.Play();
   report.simulatedSeconds = engine.time().time;

@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -142,6 +143,30 @@ TEST_F(Program, CheckNamesAPipeForWhatItIs) {
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.out.find(pipe.string() + ": a named pipe, not a file or folder"), std::string::npos)
       << r.out;
+}
+
+// A recording is a file from outside: numbers that are not numbers, or a repeat count that would
+// take gigabytes, are refused with a message instead of ending the program.
+TEST_F(Program, ABrokenRecordingIsRefusedWithAMessage) {
+  fs::create_directories(profile);
+  struct Case {
+    const char* text;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"spoolrun-input 1\nmeta run.seed many\nF\n", "the recording's seed is not a whole number"},
+      {"spoolrun-input 1\nmeta run.levels 99999999999999\nF\n",
+       "the recording's level count is not a whole number"},
+      {"spoolrun-input 1\nF\nR 2000000000\n", "the recording is longer than 2160000 frames"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const fs::path file = profile / "broken.rec";
+    std::ofstream(file) << c.text;
+    const Outcome r = Spoolrun({"sim", "--replay", file.string()});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
+  }
 }
 
 }  // namespace

@@ -16,6 +16,8 @@ namespace {
 
 constexpr std::string_view kHeader = "spoolrun-input 1";
 constexpr std::size_t kKeys = static_cast<std::size_t>(Key::Count);
+// Ten hours at 60 frames a second: a file may not ask for more memory than that.
+constexpr std::size_t kMaxFrames = 10 * 60 * 60 * 60;
 
 // Names and values may hold spaces; the text form keeps one token per field.
 std::string Escape(std::string_view text) {
@@ -282,6 +284,8 @@ bool InputRecording::Load(const std::filesystem::path& file, std::string& error)
       int n = 0;
       if (frames_.empty() || !ReadInt(std::string_view(line).substr(2), n) || n < 1)
         return fail("a repeat needs a frame before it and a count of 1 or more");
+      if (static_cast<std::size_t>(n) > kMaxFrames - frames_.size())
+        return fail("the recording is longer than " + std::to_string(kMaxFrames) + " frames");
       const Frame copy = frames_.back();
       frames_.insert(frames_.end(), static_cast<std::size_t>(n), copy);
     } else if (line == "F" || line.rfind("F ", 0) == 0) {
@@ -293,6 +297,8 @@ bool InputRecording::Load(const std::filesystem::path& file, std::string& error)
       }
       std::string why;
       if (!ParseLine(line, f, why)) return fail(why);
+      if (frames_.size() >= kMaxFrames)
+        return fail("the recording is longer than " + std::to_string(kMaxFrames) + " frames");
       frames_.push_back(std::move(f));
     } else if (!line.empty()) {
       return fail("unknown line");
