@@ -30,6 +30,13 @@
 //                                problem at this field (for limits that depend on other fields)
 // Keys of the object that no declaration names are problems ("unknown field"). A nested table is
 // held by reference, so tables may be declared in any order.
+//
+// Where tables go: a game.json section is a table named after its section, read with
+// `config.Read(table, values)` (GameConfig), which also lists it in the reference; a level element
+// kind is a table named after the kind, read with `ReadElement(fields, table, values)`, and an
+// `ElementKind{table, &Parse}` in the list of level_elements.cpp. A new C++ type for fields adds
+// ReadValue, TypeText and ValueText overloads (field_value.h) and marks its kind in field_detail.
+// After changing a declaration, `spoolrun reference > docs/content.md` (a test compares them).
 #pragma once
 
 #include <concepts>
