@@ -23,7 +23,8 @@ std::string ReadBytes(const std::filesystem::path& file) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace sr;
   const auto file = fuzz::ScratchFolder() / "settings.db";
-  for (const char* suffix : {"-wal", "-shm", "-journal"}) std::filesystem::remove(file.string() + suffix);
+  for (const char* suffix : {"-wal", "-shm", "-journal"})
+    std::filesystem::remove(file.string() + suffix);
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   fuzz::WriteFile(file, bytes);
   LogCapture quiet;

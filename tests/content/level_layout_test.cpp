@@ -110,7 +110,8 @@ TEST_F(LevelLayout, NewLevelFieldsAreReadWithTheirErrors) {
       {"kind": "GateGroup", "gates": [{"type": "Range", "movement": {"hasIdleMovement": true,
        "target": [2, 0, 0]}}]}]})";
   const auto problems = CheckContent({file});
-  EXPECT_TRUE(Has(problems, "Level_F.json: /character/placeholderSlots: -1 is out of range (0 to 16)"));
+  EXPECT_TRUE(
+      Has(problems, "Level_F.json: /character/placeholderSlots: -1 is out of range (0 to 16)"));
   EXPECT_TRUE(Has(problems, "Level_F.json: /character/slots: unknown field"));
   EXPECT_TRUE(Has(problems, "/elements/0/gates/0/movement/targetTime: an idle movement needs"));
 }
