@@ -15,6 +15,7 @@ struct CommandLine {
   long frames = 60 * 60;                            // sim: one minute at 60 frames per second
   std::optional<std::filesystem::path> screenshot;  // play: save the last frame as PNG and close
   unsigned long long seed = 0x5eed;
+  int windowWidth = 0, windowHeight = 0;     // play: the window's size in points; 0: the default
   std::vector<std::filesystem::path> paths;  // check
   std::string error;                         // set when the arguments do not parse
 };

@@ -61,7 +61,8 @@ int RunGame(const CommandLine& cl) {
 #ifdef SPOOLRUN_HAS_FRONTEND
     DesktopHost desktop(engine);
     std::string why;
-    if (desktop.Open(why)) return desktop.Run({cl.screenshot, cl.frames});
+    if (desktop.Open(why, cl.windowWidth, cl.windowHeight))
+      return desktop.Run({cl.screenshot, cl.frames});
     std::printf("spoolrun: cannot open a window (%s); playing headless\n", why.c_str());
 #else
     std::printf(

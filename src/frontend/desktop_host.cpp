@@ -14,15 +14,13 @@
 #include <imgui.h>
 #include <stb_image_write.h>
 
-#include "frontend/camera_view.h"
-#include "frontend/gl_renderer.h"
-#include "frontend/hud_layout.h"
-#include "frontend/hud_painter.h"
+#include "frontend/game_view.h"
+#include "frontend/hud_font.h"
 #include "frontend/mouse_touch.h"
 #include "frontend/screen_fit.h"
-#include "frontend/world_draw_list.h"
+#include "frontend/window_audio.h"
 #include "platform/core/engine.h"
-#include "platform/render/camera.h"
+#include "platform/services/scoped_service.h"
 #include "platform/ui/button.h"
 
 namespace sr {
@@ -33,9 +31,6 @@ constexpr float kFixedFrame = 1.0f / 60.0f;
 constexpr long kScriptedTap = 30;  // screenshot runs: the start screen has settled by then
 // A stall (window dragged, debugger) is not a leap in game time.
 constexpr float kLongestFrame = 0.25f;
-constexpr float kFontSize = 64;  // texts draw sharpest at or below this size
-constexpr std::array kFontFiles{"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
-                                "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
 
 struct KeyName {
   SDL_Keycode code;
@@ -76,11 +71,7 @@ struct DesktopHost::Window {
   SDL_Window* sdl = nullptr;
   SDL_GLContext context = nullptr;
   bool video = false, imgui = false, imguiSdl = false, imguiGl = false;
-  std::unique_ptr<GlRenderer> renderer;
-  ImFont* font = nullptr;
-
-  WorldDrawList world;
-  HudLayout hud;
+  std::unique_ptr<GameView> view;
   MouseTouch touch;
   Vec2 mouse{0, 0};     // window points
   Ref<Button> pressed;  // the button under the press
@@ -91,7 +82,7 @@ struct DesktopHost::Window {
     if (imguiGl) ImGui_ImplOpenGL3_Shutdown();
     if (imguiSdl) ImGui_ImplSDL2_Shutdown();
     if (imgui) ImGui::DestroyContext();
-    renderer.reset();  // its GL objects go while the context still lives
+    view.reset();  // its GL objects go while the context still lives
     if (context) SDL_GL_DeleteContext(context);
     if (sdl) SDL_DestroyWindow(sdl);
     if (video) SDL_Quit();  // also lets go of the session bus SDL opened
@@ -109,14 +100,14 @@ struct DesktopHost::Window {
     const Vec2 p = fit.ToScreen(at);
     touch.Press(p);
     engine.input().SetPointer(true);
-    pressed = hud.ButtonAt(p);
+    pressed = view->hud().ButtonAt(p);
   }
   void Release(Engine& engine, const ScreenFit& fit, Vec2 at) {
     mouse = at;
     const Vec2 p = fit.ToScreen(at);
     touch.Release(p);
     engine.input().SetPointer(false);
-    if (pressed && hud.ButtonAt(p) == pressed.get()) click = pressed;
+    if (pressed && view->hud().ButtonAt(p) == pressed.get()) click = pressed;
     pressed = nullptr;
   }
 
@@ -168,28 +159,14 @@ struct DesktopHost::Window {
     return open;
   }
 
-  void Draw(Engine& engine, const ScreenFit& fit) {
+  void Draw(Engine& engine, const ScreenFit& fit, float seconds) {
     int width = 0, height = 0;
     SDL_GL_GetDrawableSize(sdl, &width, &height);
-    world.Collect(engine.scene());
-    std::optional<CameraView> view;
-    Vec3 cameraPosition{0, 0, 0};
-    if (const Camera* camera = Camera::Main()) {
-      const Transform& t = camera->transform();
-      cameraPosition = t.position();
-      view.emplace(cameraPosition, t.rotation(), camera->fieldOfView,
-                   static_cast<float>(width) / static_cast<float>(std::max(height, 1)));
-    }
-    renderer->Draw(world, view ? &*view : nullptr, cameraPosition, width, height);
-
-    hud.Build(world.screenCanvases(), fit.screen());
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
-    ImDrawList& list = *ImGui::GetBackgroundDrawList();
-    const HudPainter painter(font);
-    if (view) painter.DrawLabels(list, world, *view, fit.window());
-    painter.DrawHud(list, hud, fit);
+    view->Draw(engine.scene(), fit, {static_cast<float>(width), static_cast<float>(height)},
+               seconds, *ImGui::GetBackgroundDrawList());
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
   }
@@ -197,7 +174,7 @@ struct DesktopHost::Window {
   bool Save(const std::filesystem::path& path, std::string& error) {
     int width = 0, height = 0;
     SDL_GL_GetDrawableSize(sdl, &width, &height);
-    renderer->ReadPixels(width, height, pixels);
+    view->renderer().ReadPixels(width, height, pixels);
     if (!stbi_write_png(path.c_str(), width, height, 3, pixels.data(), width * 3)) {
       error = "could not write the screenshot " + path.string();
       return false;
@@ -211,7 +188,7 @@ DesktopHost::DesktopHost(Engine& engine) : engine_(engine) {}
 
 DesktopHost::~DesktopHost() = default;
 
-bool DesktopHost::Open(std::string& error) {
+bool DesktopHost::Open(std::string& error, int windowWidth, int windowHeight) {
   auto w = std::make_unique<Window>();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = std::string("no display: ") + SDL_GetError();
@@ -226,36 +203,31 @@ bool DesktopHost::Open(std::string& error) {
     return false;
   }
 
-  // Portrait like a phone, as tall as the screen comfortably allows.
+  // Portrait like a phone, as tall as the screen comfortably allows, unless a size is given.
   int height = 960;
   if (SDL_Rect usable; SDL_GetDisplayUsableBounds(0, &usable) == 0)
     height = std::min(height, usable.h * 9 / 10);
-  const int width = height * 9 / 16;
+  int width = height * 9 / 16;
+  if (windowWidth > 0 && windowHeight > 0) {
+    width = windowWidth;
+    height = windowHeight;
+  }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  for (const int samples : {4, 0}) {
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
-    w->sdl = SDL_CreateWindow("Spoolrun", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                              height, flags);
-    if (w->sdl) w->context = SDL_GL_CreateContext(w->sdl);
-    if (w->context) break;
-    if (w->sdl) SDL_DestroyWindow(w->sdl);
-    w->sdl = nullptr;
-  }
+  // The renderer multisamples on its own where the GL is a real GPU.
+  w->sdl = SDL_CreateWindow("Spoolrun", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                            height, flags);
+  if (w->sdl) w->context = SDL_GL_CreateContext(w->sdl);
   if (!w->context) {
     error = std::string("no OpenGL 3.3 window: ") + SDL_GetError();
     return false;
   }
   SDL_GL_MakeCurrent(w->sdl, w->context);
   SDL_GL_SetSwapInterval(1);  // where the driver refuses, the frame-rate sleep still paces
-
-  w->renderer = std::make_unique<GlRenderer>();
-  if (!w->renderer->Init(error)) return false;
 
   IMGUI_CHECKVERSION();
   ImGui::CreateContext();
@@ -264,13 +236,9 @@ bool DesktopHost::Open(std::string& error) {
   io.IniFilename = nullptr;
   io.LogFilename = nullptr;
   io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
-  for (const char* file : kFontFiles) {
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(file, ec) &&
-        (w->font = io.Fonts->AddFontFromFileTTF(file, kFontSize)))
-      break;
-  }
-  if (!w->font) w->font = io.Fonts->AddFontDefault();
+  ImFont* font = LoadHudFont(io);
+  w->view = std::make_unique<GameView>();
+  if (!w->view->Init(GlslDialect::Desktop330, font, error)) return false;
   w->imguiSdl = ImGui_ImplSDL2_InitForOpenGL(w->sdl, w->context);
   w->imguiGl = ImGui_ImplOpenGL3_Init("#version 330 core");
   if (!w->imguiSdl || !w->imguiGl) {
@@ -287,6 +255,10 @@ int DesktopHost::Run(const Options& options) {
   using Clock = std::chrono::steady_clock;
   const bool screenshot = options.screenshot.has_value();
   const long frames = std::max(1L, options.frames);
+  ScopedService useFeedback(w.view->feedback());
+  WindowAudio sound;
+  sound.output.Open();
+  ScopedService useSounds(sound.audio);
   auto previous = Clock::now();
   long frame = 0;
   int status = 0;
@@ -309,6 +281,7 @@ int DesktopHost::Run(const Options& options) {
     input.pointerPosition = fit.ToScreen(w.mouse);
     if (Button* button = w.click.get()) {
       w.click = nullptr;
+      Sounds().Play(SoundEffect::Click);
       button->Click();
     }
 
@@ -317,9 +290,10 @@ int DesktopHost::Run(const Options& options) {
       seconds = std::min(std::chrono::duration<float>(start - previous).count(), kLongestFrame);
     previous = start;
     engine_.RunFrame(seconds);
+    sound.audio.Update(seconds);
     ++frame;
 
-    w.Draw(engine_, fit);
+    w.Draw(engine_, fit, seconds);
     if (screenshot && (frame >= frames || !open)) {
       std::string error;
       if (!w.Save(*options.screenshot, error)) {

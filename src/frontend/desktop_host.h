@@ -27,9 +27,9 @@ class DesktopHost {
   DesktopHost(const DesktopHost&) = delete;
   DesktopHost& operator=(const DesktopHost&) = delete;
 
-  // Opens the window with an OpenGL 3.3 context; false with the reason in `error` when there is
-  // no display or no such context.
-  bool Open(std::string& error);
+  // Opens the window with an OpenGL 3.3 context, `windowWidth` x `windowHeight` points when both
+  // are given; false with the reason in `error` when there is no display or no such context.
+  bool Open(std::string& error, int windowWidth = 0, int windowHeight = 0);
   // Runs frames until the window is closed (or the screenshot is taken); the process exit status.
   int Run(const Options& options);
 

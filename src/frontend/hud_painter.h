@@ -1,13 +1,15 @@
-// Paints the HUD and the world's text labels with Dear ImGui draw lists: images as boxes in their
-// tint (shaded, with a rim, when they name a sprite; a partial fill shows as a horizontal fill from
-// the left), sliders as bars, texts centred in their boxes with a shadow, shrunk to fit their
-// width.
+// Paints over the 3D view with Dear ImGui draw lists: the bands beside the safe area, the world's
+// labels and world-canvas pictures where LabelVisibility placed them, the number pops and coin
+// flights of the feedback view, and the HUD: images as their sprites (sprite_art), sliders as
+// bars, texts centred in their boxes with a shadow and shrunk to fit. Texts may hold icon glyphs
+// (Font Awesome's, merged into the font); an icon the font lacks is left out.
 #pragma once
 
 #include "frontend/camera_view.h"
+#include "frontend/feedback_view.h"
 #include "frontend/hud_layout.h"
+#include "frontend/label_visibility.h"
 #include "frontend/screen_fit.h"
-#include "frontend/world_draw_list.h"
 
 struct ImDrawList;
 struct ImFont;
@@ -19,14 +21,20 @@ class HudPainter {
   // `font` is the one every text uses; its loaded size is the sharpest size it draws at.
   explicit HudPainter(ImFont* font) : font_(font) {}
 
-  // Labels of the world at their projected place, sized by their distance from the camera.
-  void DrawLabels(ImDrawList& list, const WorldDrawList& world, const CameraView& view,
-                  Vec2 viewport) const;
-  void DrawHud(ImDrawList& list, const HudLayout& hud, const ScreenFit& fit) const;
+  // The window outside the safe area.
+  void DrawBands(ImDrawList& list, const ScreenFit& fit) const;
+  // World-canvas pictures, then labels, in the safe area's view.
+  void DrawWorld(ImDrawList& list, const LabelVisibility& placed, const ScreenFit& fit) const;
+  void DrawPops(ImDrawList& list, const FeedbackView& feedback, const CameraView& view,
+                const ScreenFit& fit) const;
+  void DrawHud(ImDrawList& list, const HudLayout& hud, const ScreenFit& fit,
+               const FeedbackView* feedback) const;
 
  private:
+  enum class Edge { Shadow, Outline };
   void DrawText(ImDrawList& list, const char* text, Color color, float size, Vec2 centre,
-                float maxWidth) const;
+                float maxWidth, Edge edge) const;
+  [[nodiscard]] bool Drawable(const char* text) const;
 
   ImFont* font_;
 };

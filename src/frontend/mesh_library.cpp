@@ -1,0 +1,365 @@
+#include "frontend/mesh_library.h"
+
+#include <array>
+#include <cmath>
+
+namespace sr {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+constexpr int kSegments = 20;  // around round meshes
+constexpr int kRings = 10;     // from pole to pole of spheres
+
+// One point of a profile turned about y: radius and height, the profile's outward normal in
+// that plane, the shade, and whether it joins the next point (false at a sharp edge).
+struct ProfilePoint {
+  float r, y, nr, ny;
+  float shade = 1;
+  bool joinNext = true;
+};
+
+class Builder {
+ public:
+  std::uint32_t Vertex(Vec3 p, Vec3 n, float shade = 1) {
+    for (const float f : {p.x, p.y, p.z, n.x, n.y, n.z, shade}) data_.vertices.push_back(f);
+    return static_cast<std::uint32_t>(data_.vertexCount() - 1);
+  }
+  [[nodiscard]] std::uint32_t count() const {
+    return static_cast<std::uint32_t>(data_.vertexCount());
+  }
+  void Triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+    data_.indices.push_back(a);
+    data_.indices.push_back(b);
+    data_.indices.push_back(c);
+  }
+  void Quad(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
+    Triangle(a, b, c);
+    Triangle(a, c, d);
+  }
+  // A flat rectangle around `centre` spanned by the half extents `u` and `v`, facing `n`.
+  void Face(Vec3 centre, Vec3 u, Vec3 v, Vec3 n, float shade = 1) {
+    Quad(Vertex(centre - u - v, n, shade), Vertex(centre + u - v, n, shade),
+         Vertex(centre + u + v, n, shade), Vertex(centre - u + v, n, shade));
+  }
+
+  // Turns `profile` once round the y axis.
+  void Lathe(const std::vector<ProfilePoint>& profile, int segments = kSegments) {
+    std::vector<std::uint32_t> rows;
+    for (const ProfilePoint& p : profile) {
+      const float len = std::sqrt(p.nr * p.nr + p.ny * p.ny);
+      const float nr = len > 0 ? p.nr / len : 0, ny = len > 0 ? p.ny / len : 1;
+      rows.push_back(static_cast<std::uint32_t>(data_.vertexCount()));
+      for (int s = 0; s <= segments; ++s) {
+        const float a = 2 * kPi * static_cast<float>(s) / static_cast<float>(segments);
+        const float c = std::cos(a), sn = std::sin(a);
+        Vertex({p.r * c, p.y, p.r * sn}, {nr * c, ny, nr * sn}, p.shade);
+      }
+    }
+    for (std::size_t i = 0; i + 1 < profile.size(); ++i) {
+      if (!profile[i].joinNext) continue;
+      for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(segments); ++s)
+        Quad(rows[i] + s, rows[i] + s + 1, rows[i + 1] + s + 1, rows[i + 1] + s);
+    }
+  }
+
+  // Turns every triangle to face the way its vertex normals point, so back faces can be culled
+  // whatever order the shapes above listed their corners in.
+  MeshData Finish() {
+    auto at = [&](std::uint32_t i, int k) {
+      const float* v = &data_.vertices[static_cast<std::size_t>(i) * MeshData::kFloats];
+      return Vec3(v[k], v[k + 1], v[k + 2]);
+    };
+    for (std::size_t t = 0; t + 2 < data_.indices.size(); t += 3) {
+      std::uint32_t& b = data_.indices[t + 1];
+      std::uint32_t& c = data_.indices[t + 2];
+      const std::uint32_t a = data_.indices[t];
+      const Vec3 face = glm::cross(at(b, 0) - at(a, 0), at(c, 0) - at(a, 0));
+      const Vec3 normal = at(a, 3) + at(b, 3) + at(c, 3);
+      if (glm::dot(face, normal) < 0) std::swap(b, c);
+    }
+    return std::move(data_);
+  }
+
+ private:
+  MeshData data_;
+};
+
+std::vector<ProfilePoint> Cap(float r, float y, float ny, float shade = 1) {
+  return {{0, y, 0, ny, shade}, {r, y, 0, ny, shade, false}};
+}
+
+void Append(std::vector<ProfilePoint>& to, const std::vector<ProfilePoint>& more) {
+  to.insert(to.end(), more.begin(), more.end());
+}
+
+MeshData Cube() {
+  Builder b;
+  const Vec3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  for (int i = 0; i < 3; ++i) {
+    const Vec3 n = axes[i], u = axes[(i + 1) % 3] * 0.5f, v = axes[(i + 2) % 3] * 0.5f;
+    b.Face(n * 0.5f, u, v, n);
+    b.Face(-n * 0.5f, v, u, -n);
+  }
+  return b.Finish();
+}
+
+// The cube with its edges and corners cut off at `c`.
+MeshData RoundBox() {
+  constexpr float c = 0.07f, h = 0.5f, in = h - c;
+  Builder b;
+  const Vec3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  for (int i = 0; i < 3; ++i) {
+    const Vec3 n = axes[i], u = axes[(i + 1) % 3] * in, v = axes[(i + 2) % 3] * in;
+    b.Face(n * h, u, v, n);
+    b.Face(-n * h, v, u, -n);
+  }
+  // Edge bevels: for each pair of axes and each sign pair, a strip along the third axis.
+  for (int i = 0; i < 3; ++i) {
+    const Vec3 a = axes[i], bb = axes[(i + 1) % 3], along = axes[(i + 2) % 3];
+    for (const float sa : {-1.0f, 1.0f})
+      for (const float sb : {-1.0f, 1.0f}) {
+        const Vec3 p0 = a * (sa * h) + bb * (sb * in), p1 = a * (sa * in) + bb * (sb * h);
+        const Vec3 n = glm::normalize(a * sa + bb * sb);
+        b.Quad(b.Vertex(p0 - along * in, n), b.Vertex(p0 + along * in, n),
+               b.Vertex(p1 + along * in, n), b.Vertex(p1 - along * in, n));
+      }
+  }
+  // Corner triangles.
+  for (const float sx : {-1.0f, 1.0f})
+    for (const float sy : {-1.0f, 1.0f})
+      for (const float sz : {-1.0f, 1.0f}) {
+        const Vec3 n = glm::normalize(Vec3(sx, sy, sz));
+        b.Triangle(b.Vertex({sx * h, sy * in, sz * in}, n), b.Vertex({sx * in, sy * h, sz * in}, n),
+                   b.Vertex({sx * in, sy * in, sz * h}, n));
+      }
+  return b.Finish();
+}
+
+MeshData Sphere() {
+  Builder b;
+  std::vector<ProfilePoint> p;
+  for (int i = 0; i <= kRings; ++i) {
+    const float phi = kPi * static_cast<float>(i) / kRings;
+    const float pr = std::sin(phi), py = -std::cos(phi);
+    p.push_back({0.5f * pr, 0.5f * py, pr, py});
+  }
+  b.Lathe(p);
+  return b.Finish();
+}
+
+MeshData Capsule() {
+  Builder b;
+  std::vector<ProfilePoint> p;
+  for (int i = 0; i <= kRings / 2; ++i) {
+    const float phi = kPi * 0.5f * static_cast<float>(i) / (kRings / 2.0f);
+    p.push_back(
+        {0.5f * std::sin(phi), -0.5f - 0.5f * std::cos(phi), std::sin(phi), -std::cos(phi)});
+  }
+  for (int i = 0; i <= kRings / 2; ++i) {
+    const float phi = kPi * 0.5f * static_cast<float>(i) / (kRings / 2.0f);
+    p.push_back({0.5f * std::cos(phi), 0.5f + 0.5f * std::sin(phi), std::cos(phi), std::sin(phi)});
+  }
+  b.Lathe(p);
+  return b.Finish();
+}
+
+MeshData Cylinder() {
+  Builder b;
+  std::vector<ProfilePoint> p = Cap(0.5f, -1, -1);
+  Append(p, {{0.5f, -1, 1, 0}, {0.5f, 1, 1, 0, 1, false}});
+  Append(p, Cap(0.5f, 1, 1));
+  b.Lathe(p);
+  return b.Finish();
+}
+
+MeshData Cone() {
+  Builder b;
+  constexpr float bottom = 0.5f, top = 0.2f;
+  std::vector<ProfilePoint> p = Cap(bottom, -1, -1);
+  const float ny = (bottom - top) / 2;
+  Append(p, {{bottom, -1, 1, ny}, {top, 1, 1, ny, 1, false}});
+  Append(p, Cap(top, 1, 1));
+  b.Lathe(p);
+  return b.Finish();
+}
+
+// Two rimmed flanges and the core between them; the creases by the core are shaded darker.
+MeshData Spool() {
+  Builder b;
+  constexpr float r = 0.5f, t = 0.16f, core = 0.27f, bevel = 0.04f;
+  std::vector<ProfilePoint> p = Cap(r - bevel, -1, -1);
+  Append(p, {{r - bevel, -1, 1, -1},
+             {r, -1 + bevel, 1, -1},
+             {r, -1 + bevel, 1, 0},
+             {r, -1 + t - bevel, 1, 0, 1, true},
+             {r, -1 + t - bevel, 1, 1},
+             {r - bevel, -1 + t, 1, 1, 1, false},
+             {r - bevel, -1 + t, 0, 1},
+             {core, -1 + t, 0, 1, 0.6f, false},
+             {core, -1 + t, 1, 0, 0.6f},
+             {core, 1 - t, 1, 0, 0.6f, false},
+             {core, 1 - t, 0, -1, 0.6f},
+             {r - bevel, 1 - t, 0, -1, 1, false},
+             {r - bevel, 1 - t, 1, -1},
+             {r, 1 - t + bevel, 1, -1, 1, false},
+             {r, 1 - t + bevel, 1, 0},
+             {r, 1 - bevel, 1, 0, 1, false},
+             {r, 1 - bevel, 1, 1},
+             {r - bevel, 1, 1, 1, 1, false}});
+  Append(p, Cap(r - bevel, 1, 1));
+  b.Lathe(p);
+  return b.Finish();
+}
+
+// Turns of rope stacked up a drum: the radius swells once per turn.
+MeshData Coil() {
+  Builder b;
+  constexpr float r = 0.4f, swell = 0.03f, h = 0.84f;
+  constexpr int turns = 11, steps = 4;
+  std::vector<ProfilePoint> p = Cap(r, -h, -1, 0.8f);
+  const int n = turns * steps;
+  for (int i = 0; i <= n; ++i) {
+    const float u = static_cast<float>(i) / static_cast<float>(n);
+    const float a = kPi * static_cast<float>(i % steps) / steps;  // 0..pi across a turn
+    const float y = -h + 2 * h * u;
+    const float bulge = std::sin(a);
+    const float slope = std::cos(a);  // d(radius)/d(angle) up the turn
+    ProfilePoint q{r + swell * bulge, y, 1, -slope * 0.6f, 0.75f + 0.25f * bulge};
+    if (i == n) q.joinNext = false;
+    p.push_back(q);
+  }
+  Append(p, Cap(r, h, 1, 0.8f));
+  b.Lathe(p, 24);
+  return b.Finish();
+}
+
+// Three strands twisted round z.
+MeshData Rope() {
+  Builder b;
+  constexpr int around = 18, along = 16;
+  constexpr float turns = 3;
+  std::vector<std::uint32_t> rows;
+  for (int j = 0; j <= along; ++j) {
+    const float z = -0.5f + static_cast<float>(j) / along;
+    rows.push_back(b.count());
+    for (int i = 0; i <= around; ++i) {
+      const float a = 2 * kPi * static_cast<float>(i) / around;
+      const float strand = std::fabs(std::cos(1.5f * a + 2 * kPi * turns * z));
+      const float r = 0.5f * (0.8f + 0.2f * strand);
+      b.Vertex({r * std::cos(a), r * std::sin(a), z}, {std::cos(a), std::sin(a), 0},
+               0.7f + 0.3f * strand);
+    }
+  }
+  for (int j = 0; j < along; ++j)
+    for (std::uint32_t i = 0; i < static_cast<std::uint32_t>(around); ++i)
+      b.Quad(rows[j] + i, rows[j] + i + 1, rows[j + 1] + i + 1, rows[j + 1] + i);
+  return b.Finish();
+}
+
+MeshData Ring() {
+  Builder b;
+  constexpr float major = 0.4f, minor = 0.1f;
+  std::vector<ProfilePoint> p;
+  for (int i = 0; i <= 12; ++i) {
+    const float a = 2 * kPi * static_cast<float>(i) / 12;
+    p.push_back({major + minor * std::cos(a), minor * std::sin(a), std::cos(a), std::sin(a)});
+  }
+  b.Lathe(p, 24);
+  return b.Finish();
+}
+
+MeshData Gem() {
+  Builder b;
+  const std::array<Vec3, 6> v{Vec3(0.5f, 0, 0),  Vec3(-0.5f, 0, 0), Vec3(0, 0.5f, 0),
+                              Vec3(0, -0.5f, 0), Vec3(0, 0, 0.5f),  Vec3(0, 0, -0.5f)};
+  for (int x : {0, 1})
+    for (int y : {2, 3})
+      for (int z : {4, 5}) {
+        const Vec3 n = glm::normalize(v[x] + v[y] + v[z]);
+        b.Triangle(b.Vertex(v[x], n), b.Vertex(v[y], n), b.Vertex(v[z], n));
+      }
+  return b.Finish();
+}
+
+MeshData Blob() {
+  Builder b;
+  const std::vector<ProfilePoint> p{{0, 0, 0, 1, 1},
+                                    {0.18f, 0, 0, 1, 0.9f},
+                                    {0.32f, 0, 0, 1, 0.6f},
+                                    {0.42f, 0, 0, 1, 0.25f},
+                                    {0.5f, 0, 0, 1, 0}};
+  b.Lathe(p, 24);
+  return b.Finish();
+}
+
+}  // namespace
+
+MeshData BuildMesh(MeshKind kind) {
+  switch (kind) {
+    case MeshKind::Cube:
+      return Cube();
+    case MeshKind::Sphere:
+      return Sphere();
+    case MeshKind::Cylinder:
+      return Cylinder();
+    case MeshKind::Capsule:
+      return Capsule();
+    case MeshKind::Plane: {
+      Builder b;
+      b.Face({0, 0, 0}, {0, 0, 5}, {5, 0, 0}, {0, 1, 0});
+      return b.Finish();
+    }
+    case MeshKind::Quad: {
+      Builder b;
+      b.Face({0, 0, 0}, {0.5f, 0, 0}, {0, 0.5f, 0}, {0, 0, -1});
+      return b.Finish();
+    }
+    case MeshKind::Spool:
+      return Spool();
+    case MeshKind::Coil:
+      return Coil();
+    case MeshKind::Rope:
+      return Rope();
+    case MeshKind::Cone:
+      return Cone();
+    case MeshKind::Ring:
+      return Ring();
+    case MeshKind::RoundBox:
+      return RoundBox();
+    case MeshKind::Gem:
+      return Gem();
+    case MeshKind::Blob:
+      return Blob();
+  }
+  return Cube();
+}
+
+MeshBounds BoundsOf(MeshKind kind) {
+  switch (kind) {
+    case MeshKind::Cube:
+    case MeshKind::Sphere:
+    case MeshKind::Rope:
+    case MeshKind::RoundBox:
+    case MeshKind::Gem:
+      return {Vec3(-0.5f), Vec3(0.5f)};
+    case MeshKind::Cylinder:
+    case MeshKind::Capsule:
+    case MeshKind::Spool:
+    case MeshKind::Cone:
+      return {{-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}};
+    case MeshKind::Coil:
+      return {{-0.44f, -0.84f, -0.44f}, {0.44f, 0.84f, 0.44f}};
+    case MeshKind::Plane:
+      return {{-5, 0, -5}, {5, 0, 5}};
+    case MeshKind::Quad:
+      return {{-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}};
+    case MeshKind::Ring:
+      return {{-0.5f, -0.1f, -0.5f}, {0.5f, 0.1f, 0.5f}};
+    case MeshKind::Blob:
+      return {{-0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}};
+  }
+  return {Vec3(-0.5f), Vec3(0.5f)};
+}
+
+}  // namespace sr
