@@ -92,7 +92,6 @@ void BuildWall(GameObject& row, float x, float width) {
   GameObject& coin = Child(money, "Coin");
   coin.transform().localEulerAngles({90, 0, 0});
   Box(coin, {0.9f, 0.08f, 0.9f}, kMoneyColor, "cylinder").material().name = "GlowCoin";
-  Box(Child(coin, "Rim"), {1.05f, 1.2f, 1.05f}, {0.9f, 0.6f, 0.1f, 1}, "ring");
   wall.WallMoney = money;
 
   GameObject& body = Child(root, "Wall", {0, 0, kWallBehindMoney});

@@ -43,11 +43,13 @@ void GameView::Draw(Scene& scene, const ScreenFit& fit, Vec2 pixels, float secon
         at, t.rotation(), camera->fieldOfView,
         static_cast<float>(viewport.width) / static_cast<float>(std::max(viewport.height, 1)));
   }
+  if (fit.safeSize().x < fit.window().x)
+    renderer_->ClearWindow(static_cast<int>(std::lround(pixels.x)),
+                           static_cast<int>(std::lround(pixels.y)));
   renderer_->Draw(world_, view ? &*view : nullptr, viewport);
 
   hud_.Build(world_.screenCanvases(), fit.screen());
   const HudPainter painter(font_);
-  painter.DrawBands(list, fit);
   // Nothing of the game shows outside the safe area (slid-out panels among them).
   const Vec2 safeEnd = fit.safeOrigin() + fit.safeSize();
   list.PushClipRect({fit.safeOrigin().x, fit.safeOrigin().y}, {safeEnd.x, safeEnd.y}, true);

@@ -18,8 +18,14 @@ constexpr int kWantedSamples = 4;
 constexpr Vec3 kSun{-0.4f, -1.0f, 0.55f};
 constexpr Vec3 kSkyLight{1.0f, 1.0f, 1.05f};
 constexpr Vec3 kGroundLight{0.62f, 0.6f, 0.7f};
-// Instance attributes follow the mesh's three.
-constexpr GLuint kFirstInstanceAttribute = 3;
+// Shapes whose bounding sphere shows smaller than this (pixels of radius) draw in the low cut.
+constexpr float kLowCutBelow = 28;
+// Shapes smaller than this (pixels of radius) would cover less than a pixel or two: not drawn.
+constexpr float kSmallest = 0.8f;
+
+std::uint8_t Byte(float v) {
+  return static_cast<std::uint8_t>(std::lround(Clamp01(v) * 255.0f));
+}
 
 // Renderers that draw on the CPU: multisampling there costs more than the frame it smooths.
 bool SoftwareRasteriser() {
@@ -80,12 +86,9 @@ void SetColor(int location, const Color& c) {
 }  // namespace
 
 GlRenderer::~GlRenderer() {
-  for (const MeshBuffers& m : meshes_) {
-    if (m.vao) glDeleteVertexArrays(1, &m.vao);
-    if (m.vbo) glDeleteBuffers(1, &m.vbo);
-    if (m.ibo) glDeleteBuffers(1, &m.ibo);
-  }
-  if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
+  if (vao_) glDeleteVertexArrays(1, &vao_);
+  if (vbo_) glDeleteBuffers(1, &vbo_);
+  if (ibo_) glDeleteBuffers(1, &ibo_);
   if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
   if (msaaFbo_) glDeleteFramebuffers(1, &msaaFbo_);
   if (msaaColor_) glDeleteRenderbuffers(1, &msaaColor_);
@@ -114,36 +117,29 @@ bool GlRenderer::Init(GlslDialect dialect, std::string& error) {
   uSkyBelow_ = glGetUniformLocation(skyProgram_, "uBelow");
   uSkyLight2_ = glGetUniformLocation(skyProgram_, "uLight");
 
-  glGenBuffers(1, &instanceVbo_);
-  for (int i = 0; i < WorldDrawList::kMeshCount; ++i) {
-    const MeshData data = BuildMesh(static_cast<MeshKind>(i));
-    MeshBuffers& m = meshes_[static_cast<std::size_t>(i)];
-    glGenVertexArrays(1, &m.vao);
-    glBindVertexArray(m.vao);
-    glGenBuffers(1, &m.vbo);
-    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(float)),
-                 data.vertices.data(), GL_STATIC_DRAW);
-    glGenBuffers(1, &m.ibo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
-                 data.indices.data(), GL_STATIC_DRAW);
-    const GLsizei stride = MeshData::kFloats * sizeof(float);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(3 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(6 * sizeof(float)));
-    for (GLuint a = kFirstInstanceAttribute; a < kFirstInstanceAttribute + 6; ++a) {
-      glEnableVertexAttribArray(a);
-      glVertexAttribDivisor(a, 1);
-    }
-    m.indexCount = static_cast<int>(data.indices.size());
-  }
+  for (int i = 0; i < 2 * WorldDrawList::kMeshCount; ++i)
+    meshes_[static_cast<std::size_t>(i)] =
+        BuildMesh(static_cast<MeshKind>(i % WorldDrawList::kMeshCount),
+                  i < WorldDrawList::kMeshCount ? MeshDetail::Full : MeshDetail::Low);
+  glGenVertexArrays(1, &vao_);
+  glBindVertexArray(vao_);
+  glGenBuffers(1, &vbo_);
+  glGenBuffers(1, &ibo_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+  const GLsizei stride = sizeof(Vertex);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offsetof(Vertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offsetof(Vertex, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                        reinterpret_cast<const void*>(offsetof(Vertex, color)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offsetof(Vertex, params)));
   glGenVertexArrays(1, &skyVao_);
   glBindVertexArray(0);
 
@@ -154,7 +150,7 @@ bool GlRenderer::Init(GlslDialect dialect, std::string& error) {
     if (samples_ < 2) samples_ = 0;
   }
   if (const GLenum code = glGetError(); code != GL_NO_ERROR) {
-    error = "OpenGL error " + std::to_string(code) + " while uploading the meshes";
+    error = "OpenGL error " + std::to_string(code) + " while setting up the renderer";
     return false;
   }
   return true;
@@ -189,8 +185,9 @@ void GlRenderer::UseMultisampleTarget(Viewport viewport) {
 }
 
 // Keeps the shapes whose bounding spheres reach into the view and out of the full fog: opaque
-// ones by mesh, translucent ones far to near.
-void GlRenderer::Cull(const WorldDrawList& world, const CameraView& view) {
+// ones by mesh and cut, near to far in each (the ground after the rest, as it lies behind them),
+// translucent ones far to near.
+void GlRenderer::Cull(const WorldDrawList& world, const CameraView& view, float viewportHeight) {
   opaque_.clear();
   translucent_.clear();
   const Mat4& m = view.viewProjection();
@@ -216,36 +213,71 @@ void GlRenderer::Cull(const WorldDrawList& world, const CameraView& view) {
     if (!inside) continue;
     const float distance = glm::length(s.centre - eye);
     if (distance - s.radius > kFogEnd) continue;
+    const float pixels = s.radius * view.UnitsPerWorldUnit(distance, viewportHeight);
+    if (pixels < kSmallest) continue;
+    const int mesh = static_cast<int>(s.mesh) +
+                     (pixels < kLowCutBelow && !s.ground ? WorldDrawList::kMeshCount : 0);
     if (s.opaque())
-      opaque_.push_back({static_cast<float>(s.mesh), static_cast<int>(i)});
+      opaque_.push_back({mesh, s.ground, distance, static_cast<int>(i)});
     else
-      translucent_.push_back({-distance, static_cast<int>(i)});
+      translucent_.push_back({mesh, false, -distance, static_cast<int>(i)});
   }
-  auto byKey = [](const Sorted& a, const Sorted& b) { return a.key < b.key; };
-  std::stable_sort(opaque_.begin(), opaque_.end(), byKey);
-  std::stable_sort(translucent_.begin(), translucent_.end(), byKey);
+  std::sort(opaque_.begin(), opaque_.end(), [](const Sorted& a, const Sorted& b) {
+    if (a.ground != b.ground) return b.ground;
+    return a.mesh != b.mesh ? a.mesh < b.mesh : a.depth < b.depth;
+  });
+  std::sort(translucent_.begin(), translucent_.end(),
+            [](const Sorted& a, const Sorted& b) { return a.depth < b.depth; });
 }
 
-// The per-instance data of the shapes in `order`, after those already listed.
-void GlRenderer::AppendInstances(const WorldDrawList& world, const std::vector<Sorted>& order) {
+// The shapes in `order`, moved into world space, after those already in the batch. Normals take
+// the rotation and the inverse of the scale, exact for rotated, scaled parts.
+void GlRenderer::Append(const WorldDrawList& world, const std::vector<Sorted>& order) {
   const auto& shapes = world.shapes();
   for (const Sorted& o : order) {
     const WorldDrawList::Shape& s = shapes[static_cast<std::size_t>(o.shape)];
-    Instance inst{};
-    std::memcpy(inst.model, glm::value_ptr(s.model), sizeof inst.model);
-    inst.color[0] = s.color.r;
-    inst.color[1] = s.color.g;
-    inst.color[2] = s.color.b;
-    inst.color[3] = s.color.a;
-    inst.params[0] = static_cast<float>(s.style);
-    inst.params[1] = s.offset.x;
-    inst.params[2] = s.offset.y;
-    instances_.push_back(inst);
+    const MeshData& mesh = meshes_[static_cast<std::size_t>(o.mesh)];
+    const float* m = glm::value_ptr(s.model);
+    float n[9];
+    for (int c = 0; c < 3; ++c) {
+      const float l =
+          m[c * 4] * m[c * 4] + m[c * 4 + 1] * m[c * 4 + 1] + m[c * 4 + 2] * m[c * 4 + 2];
+      const float k = l > 1e-12f ? 1 / l : 0;
+      for (int r = 0; r < 3; ++r) n[c * 3 + r] = m[c * 4 + r] * k;
+    }
+    const auto base = static_cast<std::uint32_t>(vertices_.size());
+    const std::uint8_t color[4] = {Byte(s.color.r), Byte(s.color.g), Byte(s.color.b),
+                                   Byte(s.color.a)};
+    const float style = static_cast<float>(s.style);
+    const float* v = mesh.vertices.data();
+    for (int i = 0, count = mesh.vertexCount(); i < count; ++i, v += MeshData::kFloats) {
+      Vertex out;
+      for (int r = 0; r < 3; ++r) {
+        out.position[r] = m[r] * v[0] + m[4 + r] * v[1] + m[8 + r] * v[2] + m[12 + r];
+        out.normal[r] = n[r] * v[3] + n[3 + r] * v[4] + n[6 + r] * v[5];
+      }
+      std::memcpy(out.color, color, sizeof color);
+      out.params[0] = style;
+      out.params[1] = s.offset.x;
+      out.params[2] = s.offset.y;
+      out.params[3] = v[6];
+      vertices_.push_back(out);
+    }
+    for (const std::uint32_t index : mesh.indices) indices_.push_back(base + index);
   }
+}
+
+void GlRenderer::ClearWindow(int width, int height) const {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, width, height);
+  glClearColor(kBands.r, kBands.g, kBands.b, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
 }
 
 void GlRenderer::Draw(const WorldDrawList& world, const CameraView* view, Viewport viewport) {
   drawnShapes_ = drawCalls_ = 0;
+  drawnTriangles_ = 0;
   if (viewport.width <= 0 || viewport.height <= 0) return;
   const bool msaa = samples_ > 0 && view;
   if (msaa) UseMultisampleTarget(viewport);
@@ -259,74 +291,49 @@ void GlRenderer::Draw(const WorldDrawList& world, const CameraView* view, Viewpo
     glViewport(0, 0, viewport.width, viewport.height);
   }
   glDepthMask(GL_TRUE);
-  glClearColor(kHorizon.r, kHorizon.g, kHorizon.b, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (!view) {
+    glClearColor(kHorizon.r, kHorizon.g, kHorizon.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDisable(GL_SCISSOR_TEST);
     return;
   }
+  // The sky covers every pixel, so only depth needs clearing.
+  glClear(GL_DEPTH_BUFFER_BIT);
 
-  Cull(world, *view);
-  instances_.clear();
-  AppendInstances(world, opaque_);
-  AppendInstances(world, translucent_);
-  drawnShapes_ = static_cast<int>(instances_.size());
+  Cull(world, *view, static_cast<float>(viewport.height));
+  vertices_.clear();
+  indices_.clear();
+  Append(world, opaque_);
+  const std::size_t opaqueIndices = indices_.size();
+  Append(world, translucent_);
+  drawnShapes_ = static_cast<int>(opaque_.size() + translucent_.size());
+  drawnTriangles_ = static_cast<long>(indices_.size() / 3);
 
-  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-  const std::size_t bytes = instances_.size() * sizeof(Instance);
-  if (bytes > instanceCapacity_) {
-    instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr,
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+  const std::size_t vertexBytes = vertices_.size() * sizeof(Vertex);
+  const std::size_t indexBytes = indices_.size() * sizeof(std::uint32_t);
+  // Grown by doubling, then refilled in place: a steady frame asks the driver for no new storage.
+  if (vertexBytes > vertexCapacity_) {
+    vertexCapacity_ = std::max(vertexBytes, 2 * vertexCapacity_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCapacity_), nullptr,
                  GL_STREAM_DRAW);
   }
-  if (bytes > 0)
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
+  if (indexBytes > indexCapacity_) {
+    indexCapacity_ = std::max(indexBytes, 2 * indexCapacity_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexCapacity_), nullptr,
+                 GL_STREAM_DRAW);
+  }
+  if (vertexBytes)
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertexBytes), vertices_.data());
+  if (indexBytes)
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indexBytes),
+                    indices_.data());
 
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  // The view flips z, which turns the meshes' counter-clockwise faces clockwise on screen.
-  glEnable(GL_CULL_FACE);
-  glCullFace(GL_BACK);
-  glFrontFace(GL_CW);
-  glUseProgram(program_);
-  glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE, glm::value_ptr(view->viewProjection()));
   const Vec3 light = glm::normalize(kSun);
-  glUniform3f(uLight_, light.x, light.y, light.z);
   const Vec3 eye = view->position();
-  glUniform3f(uCamera_, eye.x, eye.y, eye.z);
-  SetColor(uFogColor_, kHorizon);
-  glUniform2f(uFogRange_, kFogStart, kFogEnd);
-  glUniform3f(uSkyLight_, kSkyLight.x, kSkyLight.y, kSkyLight.z);
-  glUniform3f(uGroundLight_, kGroundLight.x, kGroundLight.y, kGroundLight.z);
-
-  const auto& shapes = world.shapes();
-  auto drawRuns = [&](const std::vector<Sorted>& order, std::size_t base) {
-    std::size_t i = 0;
-    while (i < order.size()) {
-      const auto mesh = shapes[static_cast<std::size_t>(order[i].shape)].mesh;
-      std::size_t j = i + 1;
-      while (j < order.size() && shapes[static_cast<std::size_t>(order[j].shape)].mesh == mesh) ++j;
-      const MeshBuffers& m = meshes_[static_cast<std::size_t>(mesh)];
-      glBindVertexArray(m.vao);
-      const std::size_t offset = (base + i) * sizeof(Instance);
-      for (GLuint c = 0; c < 4; ++c)
-        glVertexAttribPointer(kFirstInstanceAttribute + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                              reinterpret_cast<const void*>(offset + c * 4 * sizeof(float)));
-      glVertexAttribPointer(kFirstInstanceAttribute + 4, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                            reinterpret_cast<const void*>(offset + offsetof(Instance, color)));
-      glVertexAttribPointer(kFirstInstanceAttribute + 5, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                            reinterpret_cast<const void*>(offset + offsetof(Instance, params)));
-      glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
-                              static_cast<GLsizei>(j - i));
-      ++drawCalls_;
-      i = j;
-    }
-  };
-
-  glDisable(GL_BLEND);
-  drawRuns(opaque_, 0);
-
-  // The sky fills what no opaque shape covered.
+  // The sky first, under everything.
   glUseProgram(skyProgram_);
   const Mat4 inverse = glm::inverse(view->viewProjection());
   glUniformMatrix4fv(uSkyInverse_, 1, GL_FALSE, glm::value_ptr(inverse));
@@ -335,15 +342,43 @@ void GlRenderer::Draw(const WorldDrawList& world, const CameraView* view, Viewpo
   SetColor(uSkyZenith_, kZenith);
   SetColor(uSkyBelow_, kBelow);
   glUniform3f(uSkyLight2_, light.x, light.y, light.z);
+  glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   glBindVertexArray(skyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDrawArrays(GL_TRIANGLE_STRIP, 0, 32);
   ++drawCalls_;
+  glDepthMask(GL_TRUE);
+  glEnable(GL_DEPTH_TEST);
 
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  // The view flips z, which turns the meshes' counter-clockwise faces clockwise on screen.
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);
   glUseProgram(program_);
+  glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE, glm::value_ptr(view->viewProjection()));
+  glUniform3f(uLight_, light.x, light.y, light.z);
+  glUniform3f(uCamera_, eye.x, eye.y, eye.z);
+  SetColor(uFogColor_, kHorizon);
+  glUniform2f(uFogRange_, kFogStart, kFogEnd);
+  glUniform3f(uSkyLight_, kSkyLight.x, kSkyLight.y, kSkyLight.z);
+  glUniform3f(uGroundLight_, kGroundLight.x, kGroundLight.y, kGroundLight.z);
+  auto drawRange = [&](std::size_t first, std::size_t count) {
+    if (count == 0) return;
+    glBindVertexArray(vao_);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(first * sizeof(std::uint32_t)));
+    ++drawCalls_;
+  };
+
+  glDisable(GL_BLEND);
+  drawRange(0, opaqueIndices);
+
+  glDepthMask(GL_FALSE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  drawRuns(translucent_, opaque_.size());
+  drawRange(opaqueIndices, indices_.size() - opaqueIndices);
 
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);

@@ -85,16 +85,6 @@ void HudPainter::DrawText(ImDrawList& list, const char* text, Color color, float
   list.AddText(font, size, at, ToU32(color), text);
 }
 
-void HudPainter::DrawBands(ImDrawList& list, const ScreenFit& fit) const {
-  const Vec2 window = fit.window(), origin = fit.safeOrigin(), size = fit.safeSize();
-  const ImU32 top = IM_COL32(46, 58, 120, 255), bottom = IM_COL32(24, 28, 64, 255);
-  if (origin.x > 0) {
-    list.AddRectFilledMultiColor({0, 0}, {origin.x, window.y}, top, top, bottom, bottom);
-    list.AddRectFilledMultiColor({origin.x + size.x, 0}, {window.x, window.y}, top, top, bottom,
-                                 bottom);
-  }
-}
-
 void HudPainter::DrawWorld(ImDrawList& list, const LabelVisibility& placed,
                            const ScreenFit& fit) const {
   const Vec2 origin = fit.safeOrigin();

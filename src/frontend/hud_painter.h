@@ -1,4 +1,4 @@
-// Paints over the 3D view with Dear ImGui draw lists: the bands beside the safe area, the world's
+// Paints over the 3D view with Dear ImGui draw lists: the world's
 // labels and world-canvas pictures where LabelVisibility placed them, the number pops and coin
 // flights of the feedback view, and the HUD: images as their sprites (sprite_art), sliders as
 // bars, texts centred in their boxes with a shadow and shrunk to fit. Texts may hold icon glyphs
@@ -21,8 +21,6 @@ class HudPainter {
   // `font` is the one every text uses; its loaded size is the sharpest size it draws at.
   explicit HudPainter(ImFont* font) : font_(font) {}
 
-  // The window outside the safe area.
-  void DrawBands(ImDrawList& list, const ScreenFit& fit) const;
   // World-canvas pictures, then labels, in the safe area's view.
   void DrawWorld(ImDrawList& list, const LabelVisibility& placed, const ScreenFit& fit) const;
   void DrawPops(ImDrawList& list, const FeedbackView& feedback, const CameraView& view,

@@ -8,8 +8,17 @@ namespace sr {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-constexpr int kSegments = 20;  // around round meshes
-constexpr int kRings = 10;     // from pole to pole of spheres
+// How finely round meshes are cut: the full cut for shapes seen up close, the low one for the many
+// that show only a few pixels wide.
+struct Detail {
+  int segments;  // around round meshes
+  int rings;     // from pole to pole of spheres (even)
+  int coilTurns, coilSteps, coilSegments;
+  int ropeAround, ropeAlong;
+  int tube;  // around a ring's tube
+};
+constexpr Detail kFull{16, 8, 7, 2, 16, 10, 8, 6};
+constexpr Detail kLow{6, 4, 2, 2, 6, 5, 3, 3};
 
 // One point of a profile turned about y: radius and height, the profile's outward normal in
 // that plane, the shade, and whether it joins the next point (false at a sharp edge).
@@ -44,7 +53,7 @@ class Builder {
   }
 
   // Turns `profile` once round the y axis.
-  void Lathe(const std::vector<ProfilePoint>& profile, int segments = kSegments) {
+  void Lathe(const std::vector<ProfilePoint>& profile, int segments) {
     std::vector<std::uint32_t> rows;
     for (const ProfilePoint& p : profile) {
       const float len = std::sqrt(p.nr * p.nr + p.ny * p.ny);
@@ -58,8 +67,18 @@ class Builder {
     }
     for (std::size_t i = 0; i + 1 < profile.size(); ++i) {
       if (!profile[i].joinNext) continue;
-      for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(segments); ++s)
-        Quad(rows[i] + s, rows[i] + s + 1, rows[i + 1] + s + 1, rows[i + 1] + s);
+      // Next to a pole (radius 0) each quad is a single triangle.
+      const bool pole = profile[i].r == 0, nextPole = profile[i + 1].r == 0;
+      for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(segments); ++s) {
+        const std::uint32_t a = rows[i] + s, b = rows[i] + s + 1, c = rows[i + 1] + s + 1,
+                            d = rows[i + 1] + s;
+        if (pole)
+          Triangle(a, c, d);
+        else if (nextPole)
+          Triangle(a, b, c);
+        else
+          Quad(a, b, c, d);
+      }
     }
   }
 
@@ -136,56 +155,57 @@ MeshData RoundBox() {
   return b.Finish();
 }
 
-MeshData Sphere() {
+MeshData Sphere(const Detail& d) {
   Builder b;
   std::vector<ProfilePoint> p;
-  for (int i = 0; i <= kRings; ++i) {
-    const float phi = kPi * static_cast<float>(i) / kRings;
+  for (int i = 0; i <= d.rings; ++i) {
+    const float phi = kPi * static_cast<float>(i) / static_cast<float>(d.rings);
     const float pr = std::sin(phi), py = -std::cos(phi);
     p.push_back({0.5f * pr, 0.5f * py, pr, py});
   }
-  b.Lathe(p);
+  b.Lathe(p, d.segments);
   return b.Finish();
 }
 
-MeshData Capsule() {
+MeshData Capsule(const Detail& d) {
   Builder b;
   std::vector<ProfilePoint> p;
-  for (int i = 0; i <= kRings / 2; ++i) {
-    const float phi = kPi * 0.5f * static_cast<float>(i) / (kRings / 2.0f);
+  const int half = d.rings / 2;
+  for (int i = 0; i <= half; ++i) {
+    const float phi = kPi * 0.5f * static_cast<float>(i) / static_cast<float>(half);
     p.push_back(
         {0.5f * std::sin(phi), -0.5f - 0.5f * std::cos(phi), std::sin(phi), -std::cos(phi)});
   }
-  for (int i = 0; i <= kRings / 2; ++i) {
-    const float phi = kPi * 0.5f * static_cast<float>(i) / (kRings / 2.0f);
+  for (int i = 0; i <= half; ++i) {
+    const float phi = kPi * 0.5f * static_cast<float>(i) / static_cast<float>(half);
     p.push_back({0.5f * std::cos(phi), 0.5f + 0.5f * std::sin(phi), std::cos(phi), std::sin(phi)});
   }
-  b.Lathe(p);
+  b.Lathe(p, d.segments);
   return b.Finish();
 }
 
-MeshData Cylinder() {
+MeshData Cylinder(const Detail& d) {
   Builder b;
   std::vector<ProfilePoint> p = Cap(0.5f, -1, -1);
   Append(p, {{0.5f, -1, 1, 0}, {0.5f, 1, 1, 0, 1, false}});
   Append(p, Cap(0.5f, 1, 1));
-  b.Lathe(p);
+  b.Lathe(p, d.segments);
   return b.Finish();
 }
 
-MeshData Cone() {
+MeshData Cone(const Detail& d) {
   Builder b;
   constexpr float bottom = 0.5f, top = 0.2f;
   std::vector<ProfilePoint> p = Cap(bottom, -1, -1);
   const float ny = (bottom - top) / 2;
   Append(p, {{bottom, -1, 1, ny}, {top, 1, 1, ny, 1, false}});
   Append(p, Cap(top, 1, 1));
-  b.Lathe(p);
+  b.Lathe(p, d.segments);
   return b.Finish();
 }
 
 // Two rimmed flanges and the core between them; the creases by the core are shaded darker.
-MeshData Spool() {
+MeshData Spool(const Detail& d) {
   Builder b;
   constexpr float r = 0.5f, t = 0.16f, core = 0.27f, bevel = 0.04f;
   std::vector<ProfilePoint> p = Cap(r - bevel, -1, -1);
@@ -208,15 +228,15 @@ MeshData Spool() {
              {r, 1 - bevel, 1, 1},
              {r - bevel, 1, 1, 1, 1, false}});
   Append(p, Cap(r - bevel, 1, 1));
-  b.Lathe(p);
+  b.Lathe(p, d.segments);
   return b.Finish();
 }
 
 // Turns of rope stacked up a drum: the radius swells once per turn.
-MeshData Coil() {
+MeshData Coil(const Detail& d) {
   Builder b;
   constexpr float r = 0.4f, swell = 0.03f, h = 0.84f;
-  constexpr int turns = 11, steps = 4;
+  const int turns = d.coilTurns, steps = d.coilSteps;
   std::vector<ProfilePoint> p = Cap(r, -h, -1, 0.8f);
   const int n = turns * steps;
   for (int i = 0; i <= n; ++i) {
@@ -230,14 +250,14 @@ MeshData Coil() {
     p.push_back(q);
   }
   Append(p, Cap(r, h, 1, 0.8f));
-  b.Lathe(p, 24);
+  b.Lathe(p, d.coilSegments);
   return b.Finish();
 }
 
 // Three strands twisted round z.
-MeshData Rope() {
+MeshData Rope(const Detail& d) {
   Builder b;
-  constexpr int around = 18, along = 16;
+  const int around = d.ropeAround, along = d.ropeAlong;
   constexpr float turns = 3;
   std::vector<std::uint32_t> rows;
   for (int j = 0; j <= along; ++j) {
@@ -257,15 +277,15 @@ MeshData Rope() {
   return b.Finish();
 }
 
-MeshData Ring() {
+MeshData Ring(const Detail& d) {
   Builder b;
   constexpr float major = 0.4f, minor = 0.1f;
   std::vector<ProfilePoint> p;
-  for (int i = 0; i <= 12; ++i) {
-    const float a = 2 * kPi * static_cast<float>(i) / 12;
+  for (int i = 0; i <= d.tube; ++i) {
+    const float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(d.tube);
     p.push_back({major + minor * std::cos(a), minor * std::sin(a), std::cos(a), std::sin(a)});
   }
-  b.Lathe(p, 24);
+  b.Lathe(p, d.segments + d.tube);
   return b.Finish();
 }
 
@@ -282,29 +302,30 @@ MeshData Gem() {
   return b.Finish();
 }
 
-MeshData Blob() {
+MeshData Blob(const Detail& d) {
   Builder b;
   const std::vector<ProfilePoint> p{{0, 0, 0, 1, 1},
                                     {0.18f, 0, 0, 1, 0.9f},
                                     {0.32f, 0, 0, 1, 0.6f},
                                     {0.42f, 0, 0, 1, 0.25f},
                                     {0.5f, 0, 0, 1, 0}};
-  b.Lathe(p, 24);
+  b.Lathe(p, d.segments + 4);
   return b.Finish();
 }
 
 }  // namespace
 
-MeshData BuildMesh(MeshKind kind) {
+MeshData BuildMesh(MeshKind kind, MeshDetail detail) {
+  const Detail& d = detail == MeshDetail::Low ? kLow : kFull;
   switch (kind) {
     case MeshKind::Cube:
       return Cube();
     case MeshKind::Sphere:
-      return Sphere();
+      return Sphere(d);
     case MeshKind::Cylinder:
-      return Cylinder();
+      return Cylinder(d);
     case MeshKind::Capsule:
-      return Capsule();
+      return Capsule(d);
     case MeshKind::Plane: {
       Builder b;
       b.Face({0, 0, 0}, {0, 0, 5}, {5, 0, 0}, {0, 1, 0});
@@ -315,22 +336,23 @@ MeshData BuildMesh(MeshKind kind) {
       b.Face({0, 0, 0}, {0.5f, 0, 0}, {0, 0.5f, 0}, {0, 0, -1});
       return b.Finish();
     }
+    // Far off, a reel or a coil is a drum of its colour.
     case MeshKind::Spool:
-      return Spool();
+      return detail == MeshDetail::Low ? Cylinder(d) : Spool(d);
     case MeshKind::Coil:
-      return Coil();
+      return detail == MeshDetail::Low ? Cylinder(d) : Coil(d);
     case MeshKind::Rope:
-      return Rope();
+      return Rope(d);
     case MeshKind::Cone:
-      return Cone();
+      return Cone(d);
     case MeshKind::Ring:
-      return Ring();
+      return Ring(d);
     case MeshKind::RoundBox:
-      return RoundBox();
+      return detail == MeshDetail::Low ? Cube() : RoundBox();
     case MeshKind::Gem:
       return Gem();
     case MeshKind::Blob:
-      return Blob();
+      return Blob(d);
   }
   return Cube();
 }

@@ -25,7 +25,10 @@ struct MeshBounds {
   Vec3 max;
 };
 
-[[nodiscard]] MeshData BuildMesh(MeshKind kind);
+// Round meshes come in two cuts: the full one, and a low one for shapes a few pixels wide.
+enum class MeshDetail { Full, Low };
+
+[[nodiscard]] MeshData BuildMesh(MeshKind kind, MeshDetail detail = MeshDetail::Full);
 [[nodiscard]] MeshBounds BoundsOf(MeshKind kind);
 
 }  // namespace sr

@@ -21,6 +21,14 @@ bool SdlAudioOutput::Open() {
     return false;
   }
   subsystem_ = true;
+  // A driver that lists no device at all has none to open (and opening it anyway makes some
+  // drivers print their own complaints).
+  if (SDL_GetNumAudioDevices(0) == 0) {
+    LogInfo("No audio device; the game plays silently");
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    subsystem_ = false;
+    return false;
+  }
   SDL_AudioSpec want{};
   want.freq = SoundBank::kSampleRate;
   want.format = AUDIO_F32SYS;
