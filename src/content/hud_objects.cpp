@@ -149,7 +149,7 @@ GameObject& Toggle(GameObject& parent, std::string name, float x, std::string ca
     Place(icon, {0.5f, 0.55f}, {0, 0}, {100, 80});
     Label(icon, i == 0 ? offIcon : onIcon, 54);
     GameObject& label = Child(state, "Name");
-    Place(label, {0.5f, 0}, {0, -24}, {150, 34});
+    Place(label, {0.5f, 0}, {0, -24}, {124, 34});
     Label(label, caption, 24);
     looks.emplace_back(state);
   }
@@ -159,7 +159,7 @@ GameObject& Toggle(GameObject& parent, std::string name, float x, std::string ca
 // The hand that sways under the runner until the first drag, with its caption.
 void BuildDragHint(GameObject& playUi, GameObject& hudObject) {
   GameObject& hint = Child(playUi, "DragHint");
-  Place(hint, {0.5f, 0}, {0, 330}, {640, 220});
+  Place(hint, {0.5f, 0}, {0, 360}, {640, 220});
   GameObject& track = Child(hint, "Track");
   Place(track, {0.5f, 0.5f}, {0, 30}, {420, 12});
   track.Add<Image>().color = {1, 1, 1, 0.55f};
@@ -234,7 +234,7 @@ void BuildHudObjects(Engine& engine, GameConfig& config) {
   Button& startButton = start.Add<Button>();
   if (game) startButton.Bind(game->gameObject(), "StartGame");
   startButton.Bind(hudObject, "PlayButton");
-  GameObject& startCaption = Child(start, "Caption");
+  GameObject& startCaption = Child(start, "StartCaption");
   Place(startCaption, {0.5f, 0.6f}, {0, 0}, {760, 120});
   Label(startCaption, "TAP TO PLAY", 76);
   hud.playButton = start;
@@ -244,15 +244,15 @@ void BuildHudObjects(Engine& engine, GameConfig& config) {
   hud.playUi = playUi;
   // The top band: toggles on the left, the stage caption and the progress bar in the middle (the
   // money counter shows on the right before the run); the fashion bar sits under them.
-  GameObject& levelText = Child(playUi, "LevelText");
-  Place(levelText, {0.5f, 1}, {0, -40}, {400, 80}, {0.5f, 1});
+  GameObject& levelText = Child(playUi, "StageCaption");
+  Place(levelText, {0.5f, 1}, {0, -40}, {360, 80}, {0.5f, 1});
   hud.levelTxts.emplace_back(Label(levelText, "STAGE", 58));
   GameObject& progress = Child(playUi, "ProgressSlider");
-  Place(progress, {0.5f, 1}, {0, -136}, {480, 30}, {0.5f, 1});
+  Place(progress, {0.5f, 1}, {0, -150}, {480, 30}, {0.5f, 1});
   hud.progressionSlider = progress.Add<Slider>();
   Toggle(playUi, "HapticButton", 28, "VIBRATE", icons::kMobile, icons::kBellSlash, look, hudObject,
          "HapticButton", hud.HapticButtonUIs);
-  Toggle(playUi, "SoundButton", 160, "SOUND", icons::kVolume, icons::kVolumeOff, look, hudObject,
+  Toggle(playUi, "SoundButton", 164, "SOUND", icons::kVolume, icons::kVolumeOff, look, hudObject,
          "SoundButton", hud.SoundButtonUIs);
   BuildDragHint(playUi, hudObject);
   hudObject.Add<ProgressTracker>();
