@@ -76,7 +76,7 @@ class GlRendererDialects : public ::testing::TestWithParam<Dialect> {};
 // sky at the top, the track and the character below, nothing left at the clear colour.
 TEST_P(GlRendererDialects, CompilesAndDrawsTheStartOfALevel) {
   const Dialect& d = GetParam();
-  const DriverAllocations driver;
+  [[maybe_unused]] const DriverAllocations driver;
   Context context(d.major, d.minor, d.es);
   ASSERT_TRUE(context.ok()) << "no " << d.name << " context: " << context.error();
   GlRenderer renderer;
