@@ -138,7 +138,7 @@ void BuildUpgradeButtons(Scene& scene, EX_IncrementalManager::Incremental& inc, 
   effectText.color = kEffectColor;
   GameObject& pill = scene.CreateObject("CostPill", &buy.transform());
   Place(pill, {0.5f, 0}, {0.5f, 0}, {0, 4}, {48, 15});
-  AddImage(pill, "MoneyPanel", kPillColor);
+  AddImage(pill, "Pill", kPillColor);
   GameObject& coin = scene.CreateObject("Coin", &pill.transform());
   Place(coin, {0, 0.5f}, {0, 0.5f}, {2, 0}, {11, 11});
   AddImage(coin, "Money");

@@ -167,8 +167,12 @@ void BuildDragHint(GameObject& playUi, GameObject& hudObject) {
   Place(hand, {0.5f, 0.5f}, {0, 0}, {140, 140});
   Label(hand, icons::kHand, 110);
   GameObject& caption = Child(hint, "Caption");
-  Place(caption, {0.5f, 0}, {0, 10}, {640, 60});
-  Label(caption, "DRAG TO STEER", 46);
+  Place(caption, {0.5f, 0}, {0, 10}, {470, 70});
+  Image& pill = caption.Add<Image>();
+  pill.sprite = "Pill";
+  GameObject& words = Child(caption, "Words");
+  Fill(words);
+  Label(words, "DRAG TO STEER", 44);
   DragHint& behaviour = hudObject.Add<DragHint>();
   behaviour.hint = hint;
   behaviour.hand = hand.transform();
@@ -235,8 +239,11 @@ void BuildHudObjects(Engine& engine, GameConfig& config) {
   if (game) startButton.Bind(game->gameObject(), "StartGame");
   startButton.Bind(hudObject, "PlayButton");
   GameObject& startCaption = Child(start, "StartCaption");
-  Place(startCaption, {0.5f, 0.6f}, {0, 0}, {760, 120});
-  Label(startCaption, "TAP TO PLAY", 76);
+  Place(startCaption, {0.5f, 0.6f}, {0, 0}, {640, 120});
+  startCaption.Add<Image>().sprite = "Pill";
+  GameObject& startWords = Child(startCaption, "Words");
+  Fill(startWords);
+  Label(startWords, "TAP TO PLAY", 72);
   hud.playButton = start;
 
   GameObject& playUi = Child(canvasObject, "PlayUI");

@@ -99,7 +99,7 @@ void DrawSprite(ImDrawList& list, ImFont* font, std::string_view sprite, SpriteB
     Raised(list, shown, tint, sprite == "Toggle" ? std::min(w, h) * 0.5f : radius, unit);
     return;
   }
-  if (sprite == "MoneyPanel") {
+  if (sprite == "MoneyPanel" || sprite == "Pill") {
     list.AddRectFilled(V(b.min), V(b.max), U32({0.1f, 0.12f, 0.3f, 0.55f * tint.a}), h * 0.5f);
     return;
   }
