@@ -10,6 +10,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/physics/box_collider.h"
+#include "platform/render/blob_shadow.h"
 #include "platform/render/chain_physics.h"
 #include "platform/render/renderer.h"
 #include "platform/render/skinned_renderer.h"
@@ -79,6 +80,7 @@ void BuildStand(GameObject& root, const PlacedStand& s) {
   stand._stencilMaxYPos = s.stencilMaxY;
 
   // A round base, a pole and a gold knob on top: the dresses hang on it.
+  root.Add<BlobShadow>().radius = 1.0f;
   GameObject& base = Child(root, "Base", {0, 0.1f, 0});
   AddShape(base, "cylinder", {1.4f, 0.1f, 1.4f}, s.standColor);
   AddShape(Child(root, "BaseRim", {0, 0.2f, 0}), "ring", {1.45f, 0.5f, 1.45f}, kGold);

@@ -7,6 +7,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/physics/box_collider.h"
+#include "platform/render/blob_shadow.h"
 #include "platform/render/renderer.h"
 #include "track/obstacle_movement.h"
 #include "track/obstacle_rl.h"
@@ -51,6 +52,7 @@ Obstacles& MakeObstacle(GameObject& object, const Health& h, Color color,
   Renderer& renderer = object.Add<Renderer>();
   renderer.mesh = std::move(mesh);
   renderer.material().color = color;
+  object.Add<BlobShadow>().radius = 0.7f;
   Obstacles& obstacle = object.Add<Obstacles>();
   obstacle.DestroyOnHit = h.destroyOnHit;
   obstacle.ObstacleHealth = h.health;

@@ -6,6 +6,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/physics/box_collider.h"
+#include "platform/render/blob_shadow.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -118,6 +119,7 @@ void BuildStack(GameObject& root, const PlacedStack& p) {
 
   // A wooden pedestal with a gold rim, the ring of coils round a centre coil, and on top the
   // spool the stack will give.
+  root.Add<BlobShadow>().radius = 1.3f;
   AddShape(Child(root, "Stand", {0, 0.15f, 0}), "cylinder", {1.9f, 0.15f, 1.9f}, kStandColor);
   AddShape(Child(root, "Rim", {0, 0.3f, 0}), "ring", {2.0f, 0.6f, 2.0f}, kStandTrimColor);
   stack._placeHolder = Child(root, "PlaceHolder", {0, 0.75f, 0});

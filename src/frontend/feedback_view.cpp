@@ -110,10 +110,12 @@ Vec2 FeedbackView::kick() const {
   return {reach * std::sin(kickAge_ * 71.0f), reach * std::sin(kickAge_ * 53.0f + 1.3f)};
 }
 
-std::string FeedbackView::CounterText(const Text& counter) const {
+const std::string& FeedbackView::CounterText(const Text& counter) const {
   for (const Flight& f : flights_)
-    if (f.age >= 0 && f.counter.get() == &counter)
-      return RollNumber(f.before, counter.text, f.age / kFlightSeconds);
+    if (f.age >= 0 && f.counter.get() == &counter) {
+      rolled_ = RollNumber(f.before, counter.text, f.age / kFlightSeconds);
+      return rolled_;
+    }
   return counter.text;
 }
 

@@ -47,12 +47,14 @@ class FeedbackView final : public FeedbackService {
   [[nodiscard]] const std::array<Flight, kMostFlights>& flights() const { return flights_; }
   // The text `counter` shows now: while a flight into it runs, a number rolling from the text it
   // had to the one it has; otherwise its own.
-  [[nodiscard]] std::string CounterText(const Text& counter) const;
+  // Valid until the next call.
+  [[nodiscard]] const std::string& CounterText(const Text& counter) const;
 
  private:
   std::array<Pop, kMostPops> pops_{};
   std::array<Flight, kMostFlights> flights_{};
   int nextPop_ = 0;
+  mutable std::string rolled_;
   float kickStrength_ = 0, kickAge_ = 1;
 };
 

@@ -14,7 +14,7 @@
 namespace sr {
 
 bool GameView::Init(GlslDialect dialect, ImFont* font, std::string& error) {
-  font_ = font;
+  painter_ = std::make_unique<HudPainter>(font);
   renderer_ = std::make_unique<GlRenderer>();
   return renderer_->Init(dialect, error);
 }
@@ -49,7 +49,7 @@ void GameView::Draw(Scene& scene, const ScreenFit& fit, Vec2 pixels, float secon
   renderer_->Draw(world_, view ? &*view : nullptr, viewport);
 
   hud_.Build(world_.screenCanvases(), fit.screen());
-  const HudPainter painter(font_);
+  HudPainter& painter = *painter_;
   // Nothing of the game shows outside the safe area (slid-out panels among them).
   const Vec2 safeEnd = fit.safeOrigin() + fit.safeSize();
   list.PushClipRect({fit.safeOrigin().x, fit.safeOrigin().y}, {safeEnd.x, safeEnd.y}, true);

@@ -10,6 +10,7 @@
 #include "frontend/feedback_view.h"
 #include "frontend/gl_renderer.h"
 #include "frontend/hud_layout.h"
+#include "frontend/hud_painter.h"
 #include "frontend/label_visibility.h"
 #include "frontend/screen_fit.h"
 #include "frontend/world_draw_list.h"
@@ -39,7 +40,7 @@ class GameView {
 
  private:
   std::unique_ptr<GlRenderer> renderer_;
-  ImFont* font_ = nullptr;
+  std::unique_ptr<HudPainter> painter_;
   WorldDrawList world_;
   HudLayout hud_;
   LabelVisibility placed_;

@@ -63,30 +63,55 @@ bool HudPainter::Drawable(const char* text) const {
   return font->FindGlyphNoFallback(static_cast<ImWchar>(c)) != nullptr;
 }
 
-void HudPainter::DrawText(ImDrawList& list, const char* text, Color color, float size, Vec2 centre,
-                          float maxWidth, Edge edge) const {
-  if (!(size >= kMinTextSize) || !Drawable(text)) return;
-  size = std::min(size, kMaxTextSize);
-  ImFont* font = font_ ? font_ : ImGui::GetFont();
-  ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0, text);
-  if (maxWidth > 0 && extent.x > maxWidth) {
-    size = std::max(size * maxWidth / extent.x, kMinTextSize);
-    extent = font->CalcTextSizeA(size, FLT_MAX, 0, text);
+const HudPainter::Measure& HudPainter::Measured(const void* owner, const char* text, float size,
+                                                float maxWidth) {
+  Measure* slot = nullptr;
+  if (owner)
+    for (Measure& m : measures_)
+      if (m.owner == owner) {
+        if (m.size == size && m.maxWidth == maxWidth && m.text == text) return m;
+        slot = &m;
+        break;
+      }
+  if (!slot) {
+    if (measures_.size() >= kMostMeasures) measures_.clear();
+    slot = &measures_.emplace_back();
   }
-  const ImVec2 at{centre.x - extent.x * 0.5f, centre.y - extent.y * 0.5f};
-  const float d = std::max(1.0f, size * 0.06f);
+  ImFont* font = font_ ? font_ : ImGui::GetFont();
+  float fitted = std::min(size, kMaxTextSize);
+  ImVec2 extent = font->CalcTextSizeA(fitted, FLT_MAX, 0, text);
+  if (maxWidth > 0 && extent.x > maxWidth) {
+    fitted = std::max(fitted * maxWidth / extent.x, kMinTextSize);
+    extent = font->CalcTextSizeA(fitted, FLT_MAX, 0, text);
+  }
+  slot->owner = owner;
+  slot->text = text;
+  slot->size = size;
+  slot->maxWidth = maxWidth;
+  slot->fitted = fitted;
+  slot->extent = {extent.x, extent.y};
+  return *slot;
+}
+
+void HudPainter::DrawText(ImDrawList& list, const void* owner, const char* text, Color color,
+                          float size, Vec2 centre, float maxWidth, Edge edge) {
+  if (!(size >= kMinTextSize) || !Drawable(text)) return;
+  const Measure& m = Measured(owner, text, size, maxWidth);
+  ImFont* font = font_ ? font_ : ImGui::GetFont();
+  const float fitted = m.fitted;
+  const ImVec2 at{centre.x - m.extent.x * 0.5f, centre.y - m.extent.y * 0.5f};
+  const float d = std::max(1.0f, fitted * 0.06f);
   const ImU32 dark = ToU32({0.05f, 0.05f, 0.15f, color.a}, 0.7f);
   if (edge == Edge::Outline) {
     for (const ImVec2 o : {ImVec2(-d, 0), ImVec2(d, 0), ImVec2(0, -d), ImVec2(0, d)})
-      list.AddText(font, size, {at.x + o.x, at.y + o.y}, dark, text);
+      list.AddText(font, fitted, {at.x + o.x, at.y + o.y}, dark, text);
   } else {
-    list.AddText(font, size, {at.x, at.y + d}, dark, text);
+    list.AddText(font, fitted, {at.x, at.y + d}, dark, text);
   }
-  list.AddText(font, size, at, ToU32(color), text);
+  list.AddText(font, fitted, at, ToU32(color), text);
 }
 
-void HudPainter::DrawWorld(ImDrawList& list, const LabelVisibility& placed,
-                           const ScreenFit& fit) const {
+void HudPainter::DrawWorld(ImDrawList& list, const LabelVisibility& placed, const ScreenFit& fit) {
   const Vec2 origin = fit.safeOrigin();
   for (const LabelVisibility::PlacedPanel& p : placed.panels()) {
     const Image& image = *p.panel->image;
@@ -97,12 +122,12 @@ void HudPainter::DrawWorld(ImDrawList& list, const LabelVisibility& placed,
   }
   for (const LabelVisibility::Placed& p : placed.placed()) {
     const Text& text = *p.label->text;
-    DrawText(list, text.text.c_str(), text.color, p.size, origin + p.at, 0, Edge::Outline);
+    DrawText(list, &text, text.text.c_str(), text.color, p.size, origin + p.at, 0, Edge::Outline);
   }
 }
 
 void HudPainter::DrawPops(ImDrawList& list, const FeedbackView& feedback, const CameraView& view,
-                          const ScreenFit& fit) const {
+                          const ScreenFit& fit) {
   const Vec2 origin = fit.safeOrigin(), viewport = fit.safeSize();
   char buffer[32];
   for (const FeedbackView::Pop& pop : feedback.pops()) {
@@ -123,12 +148,12 @@ void HudPainter::DrawPops(ImDrawList& list, const FeedbackView& feedback, const 
       std::snprintf(buffer, sizeof buffer, "%+.1f", static_cast<double>(v));
     const Color colour = v < 0 ? Color{1, 0.38f, 0.35f, alpha} : Color{1, 0.95f, 0.45f, alpha};
     if (!LabelVisibility::Inside(buffer, p, std::min(size, kMaxTextSize), viewport)) continue;
-    DrawText(list, buffer, colour, size, origin + p, 0, Edge::Outline);
+    DrawText(list, &pop, buffer, colour, size, origin + p, 0, Edge::Outline);
   }
 }
 
 void HudPainter::DrawHud(ImDrawList& list, const HudLayout& hud, const ScreenFit& fit,
-                         const FeedbackView* feedback) const {
+                         const FeedbackView* feedback) {
   const float unit = fit.scale();
   for (const HudLayout::Element& e : hud.elements()) {
     // Window corners: the screen's top edge (its larger y) is the window's top.
@@ -156,8 +181,8 @@ void HudPainter::DrawHud(ImDrawList& list, const HudLayout& hud, const ScreenFit
     }
     if (e.text && !e.text->text.empty() && e.text->color.a > 0) {
       const float size = e.text->fontSize * e.scale * unit;
-      const std::string shown = feedback ? feedback->CounterText(*e.text) : e.text->text;
-      DrawText(list, shown.c_str(), e.text->color, size, (topLeft + bottomRight) * 0.5f,
+      const std::string& shown = feedback ? feedback->CounterText(*e.text) : e.text->text;
+      DrawText(list, e.text, shown.c_str(), e.text->color, size, (topLeft + bottomRight) * 0.5f,
                bottomRight.x - topLeft.x, Edge::Shadow);
     }
   }

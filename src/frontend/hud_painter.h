@@ -5,6 +5,9 @@
 // (Font Awesome's, merged into the font); an icon the font lacks is left out.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "frontend/camera_view.h"
 #include "frontend/feedback_view.h"
 #include "frontend/hud_layout.h"
@@ -22,19 +25,33 @@ class HudPainter {
   explicit HudPainter(ImFont* font) : font_(font) {}
 
   // World-canvas pictures, then labels, in the safe area's view.
-  void DrawWorld(ImDrawList& list, const LabelVisibility& placed, const ScreenFit& fit) const;
+  void DrawWorld(ImDrawList& list, const LabelVisibility& placed, const ScreenFit& fit);
   void DrawPops(ImDrawList& list, const FeedbackView& feedback, const CameraView& view,
-                const ScreenFit& fit) const;
+                const ScreenFit& fit);
   void DrawHud(ImDrawList& list, const HudLayout& hud, const ScreenFit& fit,
-               const FeedbackView* feedback) const;
+               const FeedbackView* feedback);
 
  private:
   enum class Edge { Shadow, Outline };
-  void DrawText(ImDrawList& list, const char* text, Color color, float size, Vec2 centre,
-                float maxWidth, Edge edge) const;
+  // A text's fitted size and extent, kept from frame to frame while the text, its size and its box
+  // stay the same: most labels change rarely, and measuring is the costly part of drawing text.
+  struct Measure {
+    const void* owner = nullptr;
+    std::string text;
+    float size = 0, maxWidth = 0;
+    float fitted = 0;
+    Vec2 extent{0, 0};
+  };
+  static constexpr std::size_t kMostMeasures = 512;
+
+  void DrawText(ImDrawList& list, const void* owner, const char* text, Color color, float size,
+                Vec2 centre, float maxWidth, Edge edge);
+  [[nodiscard]] const Measure& Measured(const void* owner, const char* text, float size,
+                                        float maxWidth);
   [[nodiscard]] bool Drawable(const char* text) const;
 
   ImFont* font_;
+  std::vector<Measure> measures_;
 };
 
 }  // namespace sr

@@ -304,12 +304,9 @@ MeshData Gem() {
 
 MeshData Blob(const Detail& d) {
   Builder b;
-  const std::vector<ProfilePoint> p{{0, 0, 0, 1, 1},
-                                    {0.18f, 0, 0, 1, 0.9f},
-                                    {0.32f, 0, 0, 1, 0.6f},
-                                    {0.42f, 0, 0, 1, 0.25f},
-                                    {0.5f, 0, 0, 1, 0}};
-  b.Lathe(p, d.segments + 4);
+  const std::vector<ProfilePoint> p{
+      {0, 0, 0, 1, 1}, {0.25f, 0, 0, 1, 0.8f}, {0.4f, 0, 0, 1, 0.35f}, {0.5f, 0, 0, 1, 0}};
+  b.Lathe(p, d.segments);
   return b.Finish();
 }
 
