@@ -213,7 +213,7 @@ void BuildEconomyObjects(Engine& engine, GameConfig& config) {
 
   const int count = static_cast<int>(manager.IncrementalList.size());
   GameObject& strip = scene.CreateObject("IncrementalButtons", &canvasObject.transform());
-  Place(strip, {0.5f, 0}, {0.5f, 0}, {0, 14}, {kButtonWidth * static_cast<float>(count), 92});
+  Place(strip, {0.5f, 0}, {0.5f, 0}, {0, 19}, {kButtonWidth * static_cast<float>(count), 92});
   strip.transform().localPosition({0, -200, 0});
   for (int i = 0; i < count; ++i)
     BuildUpgradeButtons(scene, manager.IncrementalList[static_cast<std::size_t>(i)],

@@ -232,6 +232,32 @@ MeshData Spool(const Detail& d) {
   return b.Finish();
 }
 
+// Far off: the two flanges only (the coil between them is drawn on its own).
+MeshData LowSpool(const Detail& d) {
+  Builder b;
+  constexpr float r = 0.5f, t = 0.16f;
+  std::vector<ProfilePoint> p;
+  for (const float side : {-1.0f, 1.0f}) {
+    const float outer = side, inner = side - side * t;
+    Append(p, Cap(r, outer, side));
+    Append(p, {{r, outer, 1, 0}, {r, inner, 1, 0, 1, false}});
+    Append(p, Cap(r, inner, -side));
+  }
+  b.Lathe(p, d.segments);
+  return b.Finish();
+}
+
+// Far off: a drum of the coil's size.
+MeshData LowCoil(const Detail& d) {
+  Builder b;
+  constexpr float r = 0.42f, h = 0.84f;
+  std::vector<ProfilePoint> p = Cap(r, -h, -1, 0.8f);
+  Append(p, {{r, -h, 1, 0, 0.9f}, {r, h, 1, 0, 0.9f, false}});
+  Append(p, Cap(r, h, 1, 0.8f));
+  b.Lathe(p, d.segments);
+  return b.Finish();
+}
+
 // Turns of rope stacked up a drum: the radius swells once per turn.
 MeshData Coil(const Detail& d) {
   Builder b;
@@ -333,11 +359,10 @@ MeshData BuildMesh(MeshKind kind, MeshDetail detail) {
       b.Face({0, 0, 0}, {0.5f, 0, 0}, {0, 0.5f, 0}, {0, 0, -1});
       return b.Finish();
     }
-    // Far off, a reel or a coil is a drum of its colour.
     case MeshKind::Spool:
-      return detail == MeshDetail::Low ? Cylinder(d) : Spool(d);
+      return detail == MeshDetail::Low ? LowSpool(d) : Spool(d);
     case MeshKind::Coil:
-      return detail == MeshDetail::Low ? Cylinder(d) : Coil(d);
+      return detail == MeshDetail::Low ? LowCoil(d) : Coil(d);
     case MeshKind::Rope:
       return Rope(d);
     case MeshKind::Cone:
