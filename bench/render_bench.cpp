@@ -41,7 +41,20 @@ std::filesystem::path Data() {
   return std::filesystem::path(SPOOLRUN_SOURCE_DIR) / "data";
 }
 
-// The level whose first frames of play draw the most shapes.
+// A level of the shipped game in its own in-memory profile, loaded and one frame in.
+struct PlayedLevel {
+  explicit PlayedLevel(const std::string& name) {
+    sr::Settings().SetString("levels", name);
+    sr::InstallGame(engine);
+    engine.LoadScene(0);
+    engine.RunFrame(kFrame);
+  }
+  sr::MemorySettingsStore store;
+  sr::ScopedSettings use{store};
+  sr::Engine engine;
+};
+
+// The level whose first frame draws the most shapes.
 std::string HeaviestLevel() {
   std::string best;
   std::size_t most = 0;
@@ -49,15 +62,9 @@ std::string HeaviestLevel() {
     const std::string file = entry.path().filename().string();
     if (file.rfind("Level_", 0) != 0 || entry.path().extension() != ".json") continue;
     const std::string name = file.substr(6, file.size() - 11);
-    sr::MemorySettingsStore store;
-    sr::ScopedSettings use(store);
-    sr::Settings().SetString("levels", name);
-    sr::Engine engine;
-    sr::InstallGame(engine);
-    engine.LoadScene(0);
-    engine.RunFrame(kFrame);
+    PlayedLevel level(name);
     sr::WorldDrawList world;
-    world.Collect(engine.scene());
+    world.Collect(level.engine.scene());
     if (world.shapes().size() > most) {
       most = world.shapes().size();
       best = name;
@@ -113,13 +120,8 @@ void BM_WindowFrame(benchmark::State& state) {
     state.SkipWithError("no OpenGL 3.3 context (offscreen SDL2 video)");
     return;
   }
-  sr::MemorySettingsStore store;
-  sr::ScopedSettings use(store);
-  sr::Settings().SetString("levels", level);
-  sr::Engine engine;
-  sr::InstallGame(engine);
-  engine.LoadScene(0);
-  engine.RunFrame(kFrame);
+  PlayedLevel played(level);
+  sr::Engine& engine = played.engine;
   sr::EX_GameManager::Instance()->StartGame();
 
   sr::GameView view;

@@ -115,7 +115,7 @@ bool GlRenderer::Init(GlslDialect dialect, std::string& error) {
   uSkyHorizon_ = glGetUniformLocation(skyProgram_, "uHorizon");
   uSkyZenith_ = glGetUniformLocation(skyProgram_, "uZenith");
   uSkyBelow_ = glGetUniformLocation(skyProgram_, "uBelow");
-  uSkyLight2_ = glGetUniformLocation(skyProgram_, "uLight");
+  uSkySun_ = glGetUniformLocation(skyProgram_, "uLight");
 
   for (int i = 0; i < 2 * WorldDrawList::kMeshCount; ++i)
     meshes_[static_cast<std::size_t>(i)] =
@@ -341,7 +341,7 @@ void GlRenderer::Draw(const WorldDrawList& world, const CameraView* view, Viewpo
   SetColor(uSkyHorizon_, kHorizon);
   SetColor(uSkyZenith_, kZenith);
   SetColor(uSkyBelow_, kBelow);
-  glUniform3f(uSkyLight2_, light.x, light.y, light.z);
+  glUniform3f(uSkySun_, light.x, light.y, light.z);
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   glBindVertexArray(skyVao_);

@@ -80,7 +80,7 @@ class GlRenderer {
   int uViewProjection_ = -1, uLight_ = -1, uCamera_ = -1, uFogColor_ = -1, uFogRange_ = -1,
       uSkyLight_ = -1, uGroundLight_ = -1;
   int uSkyInverse_ = -1, uSkyCamera_ = -1, uSkyHorizon_ = -1, uSkyZenith_ = -1, uSkyBelow_ = -1,
-      uSkyLight2_ = -1;
+      uSkySun_ = -1;
   // Each mesh kind in its full cut, then in its low cut.
   std::array<MeshData, 2 * WorldDrawList::kMeshCount> meshes_{};
   std::size_t vertexCapacity_ = 0, indexCapacity_ = 0;
