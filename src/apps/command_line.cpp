@@ -20,6 +20,7 @@ const char* Usage() {
          "  --frames N        sim: most frames of one level's run (default 3 minutes at 60 per "
          "second); play: frames before the screenshot\n"
          "  --screenshot PNG  play: tap to start after 30 frames, save the last frame, close\n"
+         "  --window WxH      play: open the window at this size (e.g. 1280x720)\n"
          "  --dev             play: designers' and testers' keys, frame time overlay (also "
          "SPOOLRUN_DEV=1)\n"
          "  --seed N          play, sim: random seed\n"
@@ -102,6 +103,15 @@ constexpr Option kOptions[] = {
     {"--screenshot", kPlay, true,
      [](CommandLine& cl, std::string_view v) {
        return Path(cl.screenshot, v, "--screenshot needs a file");
+     }},
+    {"--window", kPlay, true,
+     [](CommandLine& cl, std::string_view v) -> std::string {
+       const std::size_t x = v.find('x');
+       if (x == std::string_view::npos || !ParseNumber(v.substr(0, x), cl.windowWidth) ||
+           !ParseNumber(v.substr(x + 1), cl.windowHeight) || cl.windowWidth < 64 ||
+           cl.windowHeight < 64 || cl.windowWidth > 16384 || cl.windowHeight > 16384)
+         return "--window takes a size such as 1280x720";
+       return {};
      }},
     {"--dev", kPlay, false,
      [](CommandLine& cl, std::string_view) -> std::string {

@@ -121,9 +121,12 @@ void RegisterEffects(Engine& engine, const EffectsValues& v) {
       effect.duration = e.duration;
       effect.color = e.color;
       effect.playOnEnable = false;
+      // The effect's renderer holds the particles' material (the dress burst is tinted through
+      // it); the host draws the particles themselves.
       auto& renderer = root.Add<Renderer>();
-      renderer.mesh = "sphere";
+      renderer.mesh = "gem";
       renderer.material().color = e.color;
+      renderer.enabled(false);
       root.transform().localScale(Vec3(e.scale));
     });
   }

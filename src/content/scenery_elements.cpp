@@ -63,6 +63,7 @@ ElementBuilder ParseShineGround(const Fields& f) {
   return [color = v.color, offsetSpeed = v.offsetSpeed](GameObject& object) {
     Renderer& renderer = object.Add<Renderer>();
     renderer.material().name = "HexagonGround";
+    renderer.ground = true;
     renderer.material().color = color;
     object.Add<GroundTextureAdjuster>();
     object.Add<HexagonShineMovement>()._offsetSpeed = offsetSpeed;
