@@ -43,7 +43,6 @@ constexpr float kPi = 3.14159265358979f;
 // A carried spool: a wooden reel 0.2 wide and 0.25 tall with the rope wound on it. A spool on the
 // track is the same one at scale 7, as the stacks make it.
 constexpr Vec3 kReelSize{0.2f, 0.125f, 0.2f};
-constexpr Color kReelColor{0.78f, 0.55f, 0.34f, 1};
 constexpr float kSpoolLabelSize = 0.15f;
 
 struct ShotValues {
