@@ -4,8 +4,15 @@
 #include <cmath>
 #include <cstdint>
 
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>
+// WebGL2 speaks GLSL ES 3.00; the shaders below are written to be valid in both.
+#define SR_GLSL_VERSION "#version 300 es\nprecision highp float;\n"
+#else
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/glcorearb.h>
+#define SR_GLSL_VERSION "#version 330 core\n"
+#endif
 
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -19,7 +26,7 @@ constexpr int kSegments = 24;  // around round meshes
 constexpr int kRings = 12;     // from pole to pole of spheres and capsules
 constexpr float kFogStart = 60, kFogEnd = 320;
 
-const char* const kVertexShader = R"(#version 330 core
+const char* const kVertexShader = SR_GLSL_VERSION R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uViewProjection;
@@ -36,7 +43,7 @@ void main() {
 )";
 
 // One directional light with ambient, then fog toward the ground colour far down the track.
-const char* const kFragmentShader = R"(#version 330 core
+const char* const kFragmentShader = SR_GLSL_VERSION R"(
 in vec3 vNormal;
 in vec3 vWorld;
 uniform vec4 uColor;

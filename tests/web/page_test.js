@@ -1,0 +1,125 @@
+// The browser build in headless Chromium: it loads, a touch drag starts and steers a run, the
+// picture shows the track and the HUD, progress survives a reload, and after the first visit the
+// page plays with the server gone. SPOOLRUN_WEB_SITE names the built site folder.
+"use strict";
+const assert = require("node:assert");
+const { test, before, after } = require("node:test");
+const { Chromium } = require("./chromium");
+const { startServer } = require("./site_server");
+
+const site = process.env.SPOOLRUN_WEB_SITE;
+const kWidth = 412, kHeight = 732;
+let server, browser;
+
+before(async () => {
+  assert.ok(site, "SPOOLRUN_WEB_SITE must name the built site folder");
+  server = await startServer(site);
+  browser = await Chromium.launch({ width: kWidth, height: kHeight, pixelRatio: 2 });
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (server) await server.stop();
+});
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const status = () => browser.eval("spoolrun.status()");
+
+async function waitForGame() {
+  await browser.until("spoolrun.ready || spoolrun.failed", 60000, "the game to start");
+  assert.strictEqual(await browser.eval("spoolrun.failed"), null);
+}
+
+// A finger lands mid-screen, slides right across a quarter of the width and lifts, a few frames
+// apart; a second finger taps meanwhile and must change nothing.
+async function dragRight() {
+  const x = kWidth / 2, y = kHeight * 0.6;
+  await browser.touch("touchStart", [{ x, y, id: 1 }]);
+  await sleep(100);
+  for (let i = 1; i <= 8; ++i) {
+    await browser.touch("touchMove", [{ x: x + i * 12, y, id: 1 }]);
+    if (i === 4) await browser.touch("touchStart", [{ x: x + i * 12, y, id: 1 }, { x: 40, y: 80, id: 2 }]);
+    if (i === 5) await browser.touch("touchEnd", [{ x: x + i * 12, y, id: 1 }]);
+    await sleep(50);
+  }
+  await browser.touch("touchEnd", []);
+  await sleep(100);
+}
+
+test("the page loads and waits at the start screen", async () => {
+  await browser.goto(server.url);
+  await waitForGame();
+  const s = await status();
+  assert.strictEqual(s.level, 1);
+  assert.strictEqual(s.state, "pause");
+  // Drawn at the device's pixel ratio.
+  const canvas = await browser.eval("[canvas.width, canvas.height]");
+  assert.deepStrictEqual(canvas, [kWidth * 2, kHeight * 2]);
+});
+
+test("a touch drag starts the level and steers the runner", async () => {
+  await dragRight();
+  const s = await status();
+  assert.strictEqual(s.state, "play");
+  assert.ok(s.runnerX > 0.1, `the runner should have moved right, x = ${s.runnerX}`);
+  // The page did not scroll or zoom.
+  assert.deepStrictEqual(await browser.eval("[scrollX, scrollY, visualViewport.scale]"), [0, 0, 1]);
+});
+
+test("a screenshot shows the track and the HUD", async () => {
+  await sleep(500);
+  const { data } = await browser.send("Page.captureScreenshot", { format: "png" });
+  if (process.env.SPOOLRUN_WEB_SCREENSHOT)
+    require("fs").writeFileSync(process.env.SPOOLRUN_WEB_SCREENSHOT, Buffer.from(data, "base64"));
+  // Pixel statistics in the page, which decodes PNG itself.
+  const stats = await browser.eval(`(async () => {
+    const image = new Image();
+    image.src = "data:image/png;base64,${data}";
+    await image.decode();
+    const c = new OffscreenCanvas(image.width, image.height);
+    const g = c.getContext("2d");
+    g.drawImage(image, 0, 0);
+    const px = g.getImageData(0, 0, image.width, image.height).data;
+    const ground = [158, 189, 140];
+    let off = 0, white = 0, topWhite = 0;
+    const colours = new Map();
+    const n = image.width * image.height;
+    for (let i = 0; i < n; ++i) {
+      const r = px[4 * i], gr = px[4 * i + 1], b = px[4 * i + 2];
+      if (Math.abs(r - ground[0]) + Math.abs(gr - ground[1]) + Math.abs(b - ground[2]) > 60) ++off;
+      if (r > 235 && gr > 235 && b > 235) {
+        ++white;
+        if (i < n * 0.25) ++topWhite;
+      }
+      const key = (r >> 5) * 64 + (gr >> 5) * 8 + (b >> 5);
+      colours.set(key, (colours.get(key) || 0) + 1);
+    }
+    const common = [...colours.values()].filter((v) => v > n * 0.003).length;
+    return { width: image.width, height: image.height, off: off / n, white: white / n,
+             topWhite: topWhite / n, common };
+  })()`);
+  assert.strictEqual(stats.width, kWidth * 2);
+  assert.ok(stats.off > 0.2, `too little besides the ground colour: ${JSON.stringify(stats)}`);
+  assert.ok(stats.common >= 5, `too few colours for track, runner and HUD: ${JSON.stringify(stats)}`);
+  assert.ok(stats.topWhite > 0.0005, `no HUD text at the top: ${JSON.stringify(stats)}`);
+});
+
+test("progress survives a reload", async () => {
+  await browser.eval("spoolrun.advance(60 * 60)");
+  assert.strictEqual((await status()).state, "win");
+  await browser.until("!spoolrun.saving()", 10000, "the save to finish");
+  await browser.reload();
+  await waitForGame();
+  const s = await status();
+  assert.deepStrictEqual([s.level, s.state], [2, "pause"]);
+});
+
+test("after the first visit the page plays with the server stopped", async () => {
+  await browser.until("navigator.serviceWorker.controller !== null", 10000, "the service worker");
+  await server.stop();
+  await browser.reload();
+  await waitForGame();
+  assert.strictEqual((await status()).level, 2);
+  await dragRight();
+  assert.strictEqual((await status()).state, "play");
+});
