@@ -91,7 +91,8 @@ function main() {
     }
   });
   listen(options.port === null ? 8080 : options.port);
-  for (const signal of ["SIGINT", "SIGTERM"]) process.on(signal, () => server.close(() => process.exit(0)));
+  // Browsers keep connections open: waiting for them would keep a stopped server running.
+  for (const signal of ["SIGINT", "SIGTERM"]) process.on(signal, () => process.exit(0));
 }
 
 try {

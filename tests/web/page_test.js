@@ -123,3 +123,25 @@ test("after the first visit the page plays with the server stopped", async () =>
   await dragRight();
   assert.strictEqual((await status()).state, "play");
 });
+
+test("a damaged store is reported, played around and left as it was", async () => {
+  const junk = "not a settings store";
+  await browser.eval(`new Promise((resolve, reject) => {
+    for (const name of ["settings.db-wal", "settings.db-shm"]) {
+      try { FS.unlink("/profile/" + name); } catch (e) {}
+    }
+    FS.writeFile("/profile/settings.db", ${JSON.stringify(junk)});
+    FS.syncfs(false, (e) => (e ? reject(e) : resolve(true)));
+  })`);
+  browser.console.length = 0;
+  await browser.reload();
+  await waitForGame();
+  assert.deepStrictEqual([(await status()).level, (await status()).state], [1, "pause"]);
+  assert.ok(browser.console.some((line) => /settings\.db is damaged/.test(line)),
+            `no report of the damaged store:\n${browser.console.join("\n")}`);
+  await dragRight();
+  await browser.eval("spoolrun.advance(60 * 60)");
+  assert.strictEqual((await status()).state, "win");
+  await browser.until("!spoolrun.saving()", 10000, "the save to finish");
+  assert.strictEqual(await browser.eval(`FS.readFile("/profile/settings.db", { encoding: "utf8" })`), junk);
+});
