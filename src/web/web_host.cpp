@@ -110,8 +110,12 @@ Vec2 At(const ScreenFit& fit, long x, long y) {
 
 }  // namespace
 
-WebHost::WebHost(Engine& engine, std::string canvas, std::function<void()> afterFrame)
-    : engine_(engine), afterFrame_(std::move(afterFrame)), page_(std::make_unique<Page>()) {
+WebHost::WebHost(Engine& engine, std::string canvas, std::function<void()> afterFrame,
+                 std::function<void()> hidden)
+    : engine_(engine),
+      afterFrame_(std::move(afterFrame)),
+      hidden_(std::move(hidden)),
+      page_(std::make_unique<Page>()) {
   page_->canvas = std::move(canvas);
 }
 
@@ -200,9 +204,9 @@ bool WebHost::Open(std::string& error) {
   auto onVisibility = [](int, const EmscriptenVisibilityChangeEvent* e, void* self) -> EM_BOOL {
     auto& host = *static_cast<WebHost*>(self);
     if (!e->hidden) return EM_FALSE;
-    // A hidden page may be closed without another frame: end the touch and save now.
+    // A hidden page gets no frames and may be closed without another: the touch ends.
     host.page_->touch.Cancel(host.engine_.input());
-    if (host.afterFrame_) host.afterFrame_();
+    if (host.hidden_) host.hidden_();
     return EM_FALSE;
   };
   emscripten_set_visibilitychange_callback(this, EM_TRUE, onVisibility);
@@ -246,11 +250,9 @@ double WebHost::TimeDraws(int frames) {
   const ScreenFit fit = p.Fit();
   unsigned char pixel[4];
   const double start = emscripten_get_now();
-  for (int i = 0; i < frames; ++i) {
-    p.Draw(engine_, fit, kFixedFrame);
-    // Reading a pixel waits until the GPU has finished the frame.
-    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
-  }
+  for (int i = 0; i < frames; ++i) p.Draw(engine_, fit, kFixedFrame);
+  // Reading a pixel waits until the GPU has finished every frame.
+  glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
   return (emscripten_get_now() - start) / std::max(frames, 1);
 }
 

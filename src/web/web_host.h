@@ -15,8 +15,10 @@ class Engine;
 class WebHost {
  public:
   // `canvas` is the CSS selector of the page's canvas. `afterFrame` runs after every frame, drawn
-  // or not (the app saves stored writes there).
-  WebHost(Engine& engine, std::string canvas, std::function<void()> afterFrame);
+  // or not (the app saves stored writes there); `hidden` when the page goes out of sight, which
+  // may be the last the page hears before it is closed.
+  WebHost(Engine& engine, std::string canvas, std::function<void()> afterFrame,
+          std::function<void()> hidden);
   ~WebHost();
   WebHost(const WebHost&) = delete;
   WebHost& operator=(const WebHost&) = delete;
@@ -29,8 +31,8 @@ class WebHost {
 
   // Runs `frames` frames of 1/60 s at once without drawing (tests and benchmarks fast-forward).
   void Advance(int frames);
-  // Draws `frames` frames of the current state and waits for the GPU each time; the mean time of
-  // one in milliseconds (the render benchmark).
+  // Draws `frames` frames of the current state one after another and waits for the GPU to finish
+  // them; the mean time of one in milliseconds (the render benchmark).
   double TimeDraws(int frames);
 
  private:
@@ -38,6 +40,7 @@ class WebHost {
   void Frame();
   Engine& engine_;
   std::function<void()> afterFrame_;
+  std::function<void()> hidden_;
   std::unique_ptr<Page> page_;
 };
 

@@ -41,11 +41,16 @@ struct WebGame {
   ScopedService<AnalyticsService> useAnalytics{analytics};
   ScopedService<AppEventService> useAppEvents{appEvents};
   Engine engine;
-  WebHost host{engine, kCanvas, [this] { SaveWrites(); }};
+  WebHost host{engine, kCanvas, [this] { SaveWrites(); }, [this] { SaveAll(); }};
 
   // Every frame's stored writes go to the browser's storage together.
   void SaveWrites() {
     if (store.TakeWrites()) BrowserStorage::Save();
+  }
+  // The whole folder, logs included, before the page may be closed.
+  void SaveAll() {
+    (void)store.TakeWrites();
+    BrowserStorage::Save();
   }
 };
 

@@ -52,9 +52,15 @@ test("the page loads and waits at the start screen", async () => {
   const s = await status();
   assert.strictEqual(s.level, 1);
   assert.strictEqual(s.state, "pause");
-  // Drawn at the device's pixel ratio.
-  const canvas = await browser.eval("[canvas.width, canvas.height]");
-  assert.deepStrictEqual(canvas, [kWidth * 2, kHeight * 2]);
+  // Drawn at the device's pixel ratio, and following the phone when it turns.
+  assert.deepStrictEqual(await browser.eval("[canvas.width, canvas.height]"), [kWidth * 2, kHeight * 2]);
+  const turn = (width, height) => browser.send("Emulation.setDeviceMetricsOverride",
+                                               { width, height, deviceScaleFactor: 2, mobile: true });
+  await turn(kHeight, kWidth);
+  await browser.until(`canvas.width === ${kHeight * 2} && canvas.height === ${kWidth * 2}`, 5000,
+                      "the canvas to follow the turn");
+  await turn(kWidth, kHeight);
+  await browser.until(`canvas.width === ${kWidth * 2}`, 5000, "the canvas to turn back");
 });
 
 test("a touch drag starts the level and steers the runner", async () => {
@@ -62,7 +68,15 @@ test("a touch drag starts the level and steers the runner", async () => {
   const s = await status();
   assert.strictEqual(s.state, "play");
   assert.ok(s.runnerX > 0.1, `the runner should have moved right, x = ${s.runnerX}`);
-  // The page did not scroll or zoom.
+  // Neither the drag nor a pinch scrolls or zooms the page.
+  const y = kHeight / 2;
+  await browser.touch("touchStart", [{ x: 150, y, id: 3 }, { x: 260, y, id: 4 }]);
+  for (let i = 1; i <= 5; ++i) {
+    await browser.touch("touchMove", [{ x: 150 - 20 * i, y: y - 20 * i, id: 3 }, { x: 260 + 20 * i, y: y + 20 * i, id: 4 }]);
+    await sleep(20);
+  }
+  await browser.touch("touchEnd", []);
+  await sleep(100);
   assert.deepStrictEqual(await browser.eval("[scrollX, scrollY, visualViewport.scale]"), [0, 0, 1]);
 });
 
