@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <optional>
 #include <utility>
 
@@ -40,7 +41,8 @@ struct WebHost::Page {
   bool imgui = false, imguiGl = false;
   std::unique_ptr<GlRenderer> renderer;
   ImFont* font = nullptr;
-  Vec2 css{1, 1};  // canvas size in CSS pixels: the window points of the screen fit
+  bool lost = false;  // the browser took the GPU context away (phones do in the background)
+  Vec2 css{1, 1};     // canvas size in CSS pixels: the window points of the screen fit
   double pixelRatio = 1;
   int width = 1, height = 1;  // drawing buffer in device pixels
   double lastFrame = -1;      // ms
@@ -57,6 +59,21 @@ struct WebHost::Page {
   }
 
   [[nodiscard]] ScreenFit Fit() const { return ScreenFit(css); }
+
+  // The GL objects of the renderer and of Dear ImGui, made anew on a restored context.
+  bool MakeGlObjects(std::string& error) {
+    if (imguiGl) ImGui_ImplOpenGL3_Shutdown();
+    imguiGl = false;
+    renderer.reset();
+    // Deleting the lost context's objects leaves errors behind that would fail the new upload.
+    for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
+    }
+    renderer = std::make_unique<GlRenderer>();
+    if (!renderer->Init(error)) return false;
+    imguiGl = ImGui_ImplOpenGL3_Init("#version 300 es");
+    if (!imguiGl) error = "Dear ImGui could not start on WebGL2";
+    return imguiGl;
+  }
 
   // Follows the page: the canvas's CSS size (orientation changes resize it) times the pixel ratio.
   void Resize() {
@@ -140,9 +157,6 @@ bool WebHost::Open(std::string& error) {
   emscripten_webgl_make_context_current(p.context);
   p.Resize();
 
-  p.renderer = std::make_unique<GlRenderer>();
-  if (!p.renderer->Init(error)) return false;
-
   IMGUI_CHECKVERSION();
   ImGui::CreateContext();
   p.imgui = true;
@@ -151,13 +165,23 @@ bool WebHost::Open(std::string& error) {
   io.LogFilename = nullptr;
   p.font = io.Fonts->AddFontFromFileTTF(kFontFile, kFontSize);
   if (!p.font) p.font = io.Fonts->AddFontDefault();
-  p.imguiGl = ImGui_ImplOpenGL3_Init("#version 300 es");
-  if (!p.imguiGl) {
-    error = "Dear ImGui could not start on WebGL2";
-    return false;
-  }
+  if (!p.MakeGlObjects(error)) return false;
 
   const char* canvas = p.canvas.c_str();
+  // Saying the loss is handled lets the browser give the context back; its objects are then gone.
+  emscripten_set_webglcontextlost_callback(canvas, this, EM_TRUE,
+                                           [](int, const void*, void* self) -> EM_BOOL {
+                                             static_cast<WebHost*>(self)->page_->lost = true;
+                                             return EM_TRUE;
+                                           });
+  emscripten_set_webglcontextrestored_callback(
+      canvas, this, EM_TRUE, [](int, const void*, void* self) -> EM_BOOL {
+        Page& page = *static_cast<WebHost*>(self)->page_;
+        std::string why;
+        page.lost = !page.MakeGlObjects(why);
+        if (page.lost) std::fprintf(stderr, "spoolrun: cannot draw again: %s\n", why.c_str());
+        return EM_TRUE;
+      });
   auto onTouch = [](int type, const EmscriptenTouchEvent* e, void* self) -> EM_BOOL {
     auto& host = *static_cast<WebHost*>(self);
     Page& page = *host.page_;
@@ -231,7 +255,7 @@ void WebHost::Frame() {
   engine_.screen = {static_cast<int>(fit.screen().x), static_cast<int>(fit.screen().y)};
   p.touch.BeforeFrame(engine_.input());
   engine_.RunFrame(seconds);
-  p.Draw(engine_, fit, seconds);
+  if (!p.lost) p.Draw(engine_, fit, seconds);
   if (afterFrame_) afterFrame_();
 }
 

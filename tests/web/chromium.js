@@ -15,6 +15,7 @@ class Chromium {
       "--disable-background-networking", "--disable-component-update", "--disable-sync",
       // WebGL2 on the CPU: there is no GPU on a CI machine.
       "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist",
+      "--disable-dev-shm-usage",
       `--window-size=${width},${height}`, "about:blank",
     ];
     // Chromium's sandbox cannot start as root.

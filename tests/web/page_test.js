@@ -80,13 +80,12 @@ test("a touch drag starts the level and steers the runner", async () => {
   assert.deepStrictEqual(await browser.eval("[scrollX, scrollY, visualViewport.scale]"), [0, 0, 1]);
 });
 
-test("a screenshot shows the track and the HUD", async () => {
-  await sleep(500);
+// Pixel statistics of a screenshot, worked out in the page, which decodes PNG itself.
+async function screenStats() {
   const { data } = await browser.send("Page.captureScreenshot", { format: "png" });
   if (process.env.SPOOLRUN_WEB_SCREENSHOT)
     require("fs").writeFileSync(process.env.SPOOLRUN_WEB_SCREENSHOT, Buffer.from(data, "base64"));
-  // Pixel statistics in the page, which decodes PNG itself.
-  const stats = await browser.eval(`(async () => {
+  return browser.eval(`(async () => {
     const image = new Image();
     image.src = "data:image/png;base64,${data}";
     await image.decode();
@@ -95,27 +94,41 @@ test("a screenshot shows the track and the HUD", async () => {
     g.drawImage(image, 0, 0);
     const px = g.getImageData(0, 0, image.width, image.height).data;
     const ground = [158, 189, 140];
-    let off = 0, white = 0, topWhite = 0;
+    let off = 0, topWhite = 0;
     const colours = new Map();
     const n = image.width * image.height;
     for (let i = 0; i < n; ++i) {
       const r = px[4 * i], gr = px[4 * i + 1], b = px[4 * i + 2];
       if (Math.abs(r - ground[0]) + Math.abs(gr - ground[1]) + Math.abs(b - ground[2]) > 60) ++off;
-      if (r > 235 && gr > 235 && b > 235) {
-        ++white;
-        if (i < n * 0.25) ++topWhite;
-      }
+      if (r > 235 && gr > 235 && b > 235 && i < n * 0.25) ++topWhite;
       const key = (r >> 5) * 64 + (gr >> 5) * 8 + (b >> 5);
       colours.set(key, (colours.get(key) || 0) + 1);
     }
     const common = [...colours.values()].filter((v) => v > n * 0.003).length;
-    return { width: image.width, height: image.height, off: off / n, white: white / n,
-             topWhite: topWhite / n, common };
+    return { width: image.width, off: off / n, topWhite: topWhite / n, common };
   })()`);
+}
+
+// The track covers much of the picture in several colours, and the HUD's white texts sit at the
+// top.
+function assertTrackAndHud(stats) {
+  const text = JSON.stringify(stats);
   assert.strictEqual(stats.width, kWidth * 2);
-  assert.ok(stats.off > 0.2, `too little besides the ground colour: ${JSON.stringify(stats)}`);
-  assert.ok(stats.common >= 5, `too few colours for track, runner and HUD: ${JSON.stringify(stats)}`);
-  assert.ok(stats.topWhite > 0.0005, `no HUD text at the top: ${JSON.stringify(stats)}`);
+  assert.ok(stats.off > 0.2, `too little besides the ground colour: ${text}`);
+  assert.ok(stats.common >= 5, `too few colours for track, runner and HUD: ${text}`);
+  assert.ok(stats.topWhite > 0.0005, `no HUD text at the top: ${text}`);
+}
+
+test("a screenshot shows the track and the HUD, also after the GPU context was lost", async () => {
+  await sleep(500);
+  assertTrackAndHud(await screenStats());
+  await browser.eval(`(() => {
+    const lose = canvas.getContext("webgl2").getExtension("WEBGL_lose_context");
+    lose.loseContext();
+    setTimeout(() => lose.restoreContext(), 200);
+  })()`);
+  await sleep(800);
+  assertTrackAndHud(await screenStats());
 });
 
 test("progress survives a reload", async () => {
