@@ -105,7 +105,8 @@ EMSCRIPTEN_KEEPALIVE const char* spoolrun_web_status() {
   using namespace sr;
   static char text[160];
   if (!game) return "{\"running\":false}";
-  const EX_GameManager* gm = EX_GameManager::Instance();
+  // Looked up, not through Instance(), which would make a manager where the scene has none.
+  const EX_GameManager* gm = CurrentScene().FindFirstActive<EX_GameManager>();
   const char* state = !gm                                        ? "none"
                       : gm->state == EX_GameManager::STATE::Play ? "play"
                       : gm->state == EX_GameManager::STATE::Win  ? "win"
