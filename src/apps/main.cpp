@@ -20,6 +20,7 @@ int main(int argc, char** argv) {
 
   const auto data = sr::FindDataFolder(cl.dataFolder, argv[0]);
   if (cl.command == "check") {
+    if (data) sr::SetDataFolder(*data);  // the designer values a lone level file is checked on
     std::vector<std::filesystem::path> paths = cl.paths;
     if (paths.empty()) {
       if (!data) {
@@ -29,7 +30,9 @@ int main(int argc, char** argv) {
       }
       paths.push_back(*data);
     }
-    const auto problems = sr::CheckContent(paths);
+    std::vector<std::string> warnings;
+    const auto problems = sr::CheckContent(paths, &warnings);
+    for (const auto& w : warnings) std::printf("warning: %s\n", w.c_str());
     for (const auto& p : problems) std::printf("%s\n", p.c_str());
     std::printf(
         problems.empty() ? "content check: no problems\n" : "content check: %zu problem(s)\n",

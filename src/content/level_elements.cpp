@@ -60,6 +60,8 @@ struct PlacedGate {
   std::vector<Color> colors{{0.85f, 0.15f, 0.15f, 1}, {0.15f, 0.7f, 0.3f, 1}};
   std::vector<Color> materialColors{{0.95f, 0.25f, 0.25f, 0.55f}, {0.25f, 0.65f, 1, 0.55f}};
   std::vector<Color> limitColors{{0.8f, 0.2f, 0.2f, 1}, {0.2f, 0.5f, 0.9f, 1}};
+  // Moves the gate while idle or once shot.
+  Movement movement;
 };
 
 constexpr float kGateHeight = 3;
@@ -85,7 +87,7 @@ void ReadColorPair(const Fields& f, const char* key, std::vector<Color>& out) {
 
 PlacedGate ParseGate(const Fields& f) {
   f.RejectUnknown({"x", "width", "type", "value", "limit", "lock", "fashion", "colors",
-                   "materialColors", "limitColors"});
+                   "materialColors", "limitColors", "movement"});
   PlacedGate g;
   f.Read("x", g.x);
   f.Read("width", g.width);
@@ -106,6 +108,7 @@ PlacedGate ParseGate(const Fields& f) {
   ReadColorPair(f, "colors", g.colors);
   ReadColorPair(f, "materialColors", g.materialColors);
   ReadColorPair(f, "limitColors", g.limitColors);
+  g.movement = ReadMovement(f);
   return g;
 }
 
@@ -154,6 +157,8 @@ GateBehaviour& BuildGate(GameObject& group, const PlacedGate& g) {
   gate.GateColors = g.colors;
   gate.LockedGateMaterial = Named("GateLocked", kLockedColor);
   gate.LockedLimitedGateMaterial = Named("LimitLocked", kLockedColor);
+  // On the gate's own object, where a shot's hit starts the hit movement.
+  AddMovement(root, g.movement);
 
   const Vec3 panel{g.width, kGateHeight, 0.1f};
   GameObject& holder = Child(root, "GateHolder", {0, kGateHeight / 2, 0});

@@ -57,18 +57,30 @@ Obstacles& MakeObstacle(GameObject& object, const Health& h, Color color,
   return obstacle;
 }
 
-struct Movement {
-  bool present = false;
-  bool hasIdleMovement = false;
-  Vec3 target{0, 0, 0};
-  float targetTime = 0;
-  bool hasHitMovement = false;
-  float movementTimeX = 0;
-  float movementSpeedZ = 0;
-  Vec3 movementDir{0, 0, 0};
-  bool stopAllMovementOnDistanceComplete = false;
-  bool isTaked = false;
+Material Named(std::string name, Color color) {
+  Material m;
+  m.name = std::move(name);
+  m.color = color;
+  return m;
+}
+
+struct Shape {
+  const char* name;
+  const char* mesh;
+  Vec3 at;
+  Vec3 scale;
+  Vec3 euler;
 };
+
+// Wall, spike and saw, in that order: a wide block, a thin post, an upright disc. The slide puts
+// the chosen one at height 0, so the element stands at its shapes' centre height.
+constexpr Shape kShapes[] = {
+    {"WallObs", "cube", {0, 0, 0}, {3, 2, 0.5f}, {0, 0, 0}},
+    {"SpikeObs", "capsule", {0, 0, 0}, {0.6f, 2, 0.6f}, {0, 0, 0}},
+    {"SawObs", "cylinder", {0, 0, 0}, {2, 0.2f, 2}, {0, 0, 90}},
+};
+
+}  // namespace
 
 Movement ReadMovement(const Fields& f) {
   Movement m;
@@ -107,31 +119,6 @@ void AddMovement(GameObject& object, const Movement& m) {
   movement.stopAllMovementOnDistanceComplete = m.stopAllMovementOnDistanceComplete;
   movement.isTaked = m.isTaked;
 }
-
-Material Named(std::string name, Color color) {
-  Material m;
-  m.name = std::move(name);
-  m.color = color;
-  return m;
-}
-
-struct Shape {
-  const char* name;
-  const char* mesh;
-  Vec3 at;
-  Vec3 scale;
-  Vec3 euler;
-};
-
-// Wall, spike and saw, in that order: a wide block, a thin post, an upright disc. The slide puts
-// the chosen one at height 0, so the element stands at its shapes' centre height.
-constexpr Shape kShapes[] = {
-    {"WallObs", "cube", {0, 0, 0}, {3, 2, 0.5f}, {0, 0, 0}},
-    {"SpikeObs", "capsule", {0, 0, 0}, {0.6f, 2, 0.6f}, {0, 0, 0}},
-    {"SawObs", "cylinder", {0, 0, 0}, {2, 0.2f, 2}, {0, 0, 90}},
-};
-
-}  // namespace
 
 ElementBuilder ParseObstacle(const Fields& f) {
   f.RejectUnknown(

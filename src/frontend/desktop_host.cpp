@@ -22,6 +22,7 @@
 #include "frontend/screen_fit.h"
 #include "frontend/world_draw_list.h"
 #include "platform/core/engine.h"
+#include "platform/core/input_recording.h"
 #include "platform/render/camera.h"
 #include "platform/ui/button.h"
 
@@ -309,6 +310,7 @@ int DesktopHost::Run(const Options& options) {
     input.pointerPosition = fit.ToScreen(w.mouse);
     if (Button* button = w.click.get()) {
       w.click = nullptr;
+      if (options.recording) options.recording->Click(InputRecording::PathOf(button->gameObject()));
       button->Click();
     }
 
@@ -316,6 +318,7 @@ int DesktopHost::Run(const Options& options) {
     if (!screenshot && frame > 0)
       seconds = std::min(std::chrono::duration<float>(start - previous).count(), kLongestFrame);
     previous = start;
+    if (options.recording) options.recording->Capture(input, seconds, engine_.screen);
     engine_.RunFrame(seconds);
     ++frame;
 

@@ -11,6 +11,7 @@
 namespace sr {
 
 class Engine;
+class InputRecording;
 
 class DesktopHost {
  public:
@@ -20,6 +21,8 @@ class DesktopHost {
     // when the window is closed sooner) and closes.
     std::optional<std::filesystem::path> screenshot;
     long frames = 0;
+    // When set, every frame's input and click is recorded here.
+    InputRecording* recording = nullptr;
   };
 
   explicit DesktopHost(Engine& engine);

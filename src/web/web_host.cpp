@@ -60,7 +60,8 @@ struct WebHost::Page {
 
   [[nodiscard]] ScreenFit Fit() const { return ScreenFit(css); }
 
-  // The GL objects of the renderer and of Dear ImGui, made anew on a restored context.
+  // The GL objects of the renderer and of Dear ImGui: made at the start, and again when the
+  // browser gives a lost context back.
   bool MakeGlObjects(std::string& error) {
     if (imguiGl) ImGui_ImplOpenGL3_Shutdown();
     imguiGl = false;
