@@ -7,7 +7,7 @@ namespace sr {
 
 const char* Usage() {
   return "usage: spoolrun [play|sim|check] [options] [PATH...]\n"
-         "  play              play the game (headless when no window is built)\n"
+         "  play              play the game in a window\n"
          "  sim               run the game headless: start the level and let it play\n"
          "  check [PATH...]   validate game.json and level files (default: the data folder)\n"
          "options:\n"
@@ -18,6 +18,8 @@ const char* Usage() {
          "  --frames N        sim: most frames of one level's run (default 3 minutes at 60 per "
          "second); play: frames before the screenshot\n"
          "  --screenshot PNG  play: tap to start after 30 frames, save the last frame, close\n"
+         "  --dev             play: designers' and testers' keys, frame time overlay (also "
+         "SPOOLRUN_DEV=1)\n"
          "  --seed N          random seed\n"
          "  --record FILE     play, sim: write the input stream for an exact replay\n"
          "sim options (a fresh profile in memory unless --profile is given):\n"
@@ -64,6 +66,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     } else if (arg == "--seed") {
       if (const char* v = value("--seed"); v && !ParseNumber(v, cl.seed))
         cl.error = "--seed takes a whole number";
+    } else if (arg == "--dev") {
+      cl.dev = true;
     } else if (arg == "--levels") {
       if (const char* v = value("--levels"); v && (!ParseNumber(v, cl.levels) || cl.levels < 1))
         cl.error = "--levels takes a whole number of 1 or more";

@@ -14,6 +14,7 @@ struct CommandLine {
   std::optional<std::string> profile;
   long frames = 60 * 60;                            // sim: one minute at 60 frames per second
   std::optional<std::filesystem::path> screenshot;  // play: save the last frame as PNG and close
+  bool dev = false;  // play: the designers' keys and the dev overlay (also SPOOLRUN_DEV=1)
   bool framesGiven = false;
   unsigned long long seed = 0x5eed;
   // sim: levels to play in a row, the stored level counter to start at, the purchase policy, and

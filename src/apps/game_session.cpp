@@ -9,10 +9,8 @@
 #include "apps/sim_report.h"
 #include "apps/simulation.h"
 #include "content/game_scene.h"
-#ifdef SPOOLRUN_HAS_FRONTEND
-#include "frontend/desktop_host.h"
-#endif
 #include "economy_ui/ex_incremental_manager.h"
+#include "framework/ex_game_manager.h"
 #include "platform/core/input_recording.h"
 #include "platform/services/json_lines_analytics.h"
 #include "platform/services/json_lines_app_events.h"
@@ -21,6 +19,7 @@
 #include "platform/storage/memory_settings_store.h"
 #include "platform/storage/profile_store.h"
 #include "platform/storage/scoped_settings.h"
+#include "player/player_controller.h"
 
 namespace sr {
 
@@ -115,9 +114,8 @@ int RunSim(const CommandLine& cl) {
   return ok && written && report.AllWon() ? 0 : 1;
 }
 
-#ifdef SPOOLRUN_HAS_FRONTEND
-// The window session; nothing when no window opens (the reason is printed).
-std::optional<int> RunWindow(const CommandLine& cl) {
+// A session on the player's profile, driven by a window host.
+int RunPlay(const CommandLine& cl, const GameDriver& drive) {
   const auto profile = ProfileFolder(cl.profile);
   auto store = OpenProfileStore(profile);
   ScopedSettings settings(*store);
@@ -128,28 +126,30 @@ std::optional<int> RunWindow(const CommandLine& cl) {
   InputRecording recording;
   if (cl.record)
     SimRecording::Describe(recording, {{"seed", std::to_string(cl.seed)}}, *store, UpgradeIds());
-  DesktopHost desktop(engine);
-  std::string why;
-  if (!desktop.Open(why)) {
-    std::printf("spoolrun: cannot open a window (%s); playing headless\n", why.c_str());
-    return std::nullopt;
-  }
-  const int status = desktop.Run({cl.screenshot, cl.frames, cl.record ? &recording : nullptr});
+  const int status = drive(engine, cl.record ? &recording : nullptr);
   if (cl.record && !Save(recording, *cl.record)) return 1;
   return status;
 }
-#endif
 
 }  // namespace
 
-int RunGame(const CommandLine& cl) {
-  if (cl.command == "sim") return RunSim(cl);
-#ifdef SPOOLRUN_HAS_FRONTEND
-  if (const auto status = RunWindow(cl)) return *status;
-#else
-  std::printf("spoolrun: this build has no window; playing headless (see `spoolrun --help`)\n");
-#endif
-  return RunSim(cl);
+int RunGame(const CommandLine& cl, const GameDriver& drive) {
+  return cl.command == "play" && drive ? RunPlay(cl, drive) : RunSim(cl);
+}
+
+void PrintRunSummary(const char* command, Engine& engine) {
+  const EX_GameManager* gm = EX_GameManager::Instance();
+  const char* state = !gm                                        ? "none"
+                      : gm->state == EX_GameManager::STATE::Win  ? "won"
+                      : gm->state == EX_GameManager::STATE::Lose ? "lost"
+                                                                 : "still running";
+  std::printf("spoolrun %s: level %d %s after %.1f s of game time (%ld frames)", command,
+              EX_GameManager::LevelNumber(), state, engine.time().time, engine.time().frameCount);
+  if (gm && gm->player) {
+    const Vec3 at = gm->player->transform().position();
+    std::printf("; runner at x %.2f, z %.2f", at.x, at.z);
+  }
+  std::printf("\n");
 }
 
 }  // namespace sr

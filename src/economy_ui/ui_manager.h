@@ -242,7 +242,7 @@ class UIManager : public Singleton<T> {
   static constexpr const char* kLevelKey = "level";
 
   // Tested in this order within one frame; with left shift held, R replays, clears the store and
-  // replays again.
+  // replays again. The desktop host hands these keys to the game only in dev mode.
   void HandleShortcuts() {
     const Input& input = CurrentInput();
     if (input.KeyPressed(Key::RightArrow)) NextLevelButtonForLevelDesign();

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -15,11 +16,13 @@
 #include <stb_image_write.h>
 
 #include "frontend/camera_view.h"
+#include "frontend/desktop_controls.h"
 #include "frontend/gl_renderer.h"
+#include "frontend/host_overlay.h"
 #include "frontend/hud_layout.h"
 #include "frontend/hud_painter.h"
-#include "frontend/mouse_touch.h"
 #include "frontend/screen_fit.h"
+#include "frontend/window_size.h"
 #include "frontend/world_draw_list.h"
 #include "platform/core/engine.h"
 #include "platform/core/input_recording.h"
@@ -31,7 +34,8 @@ namespace sr {
 namespace {
 
 constexpr float kFixedFrame = 1.0f / 60.0f;
-constexpr long kScriptedTap = 30;  // screenshot runs: the start screen has settled by then
+constexpr long kScriptedTap = 30;       // screenshot runs: the start screen has settled by then
+constexpr float kDevLinesEvery = 0.5f;  // seconds between refreshes of the dev overlay
 // A stall (window dragged, debugger) is not a leap in game time.
 constexpr float kLongestFrame = 0.25f;
 constexpr float kFontSize = 64;  // texts draw sharpest at or below this size
@@ -42,8 +46,9 @@ struct KeyName {
   SDL_Keycode code;
   Key key;
 };
-constexpr std::array<KeyName, 10> kOtherKeys{{{SDLK_SPACE, Key::Space},
+constexpr std::array<KeyName, 11> kOtherKeys{{{SDLK_SPACE, Key::Space},
                                               {SDLK_RETURN, Key::Return},
+                                              {SDLK_KP_ENTER, Key::Return},
                                               {SDLK_ESCAPE, Key::Escape},
                                               {SDLK_LSHIFT, Key::LeftShift},
                                               {SDLK_RSHIFT, Key::RightShift},
@@ -71,6 +76,34 @@ bool KeyOf(SDL_Keycode code, Key& key) {
   return false;
 }
 
+// The dev overlay's figures: work time per frame (events, game frame, drawing) and frames per
+// second, averaged over half a second, then the stored counters.
+class FrameMeter {
+ public:
+  void Add(std::chrono::steady_clock::duration work,
+           const std::function<std::string()>& storedCounters, std::string& lines) {
+    work_ += work;
+    ++frames_;
+    const auto now = std::chrono::steady_clock::now();
+    const float seconds = std::chrono::duration<float>(now - since_).count();
+    if (seconds < kDevLinesEvery) return;
+    char text[96];
+    std::snprintf(text, sizeof text, "frame %.2f ms\n%.0f fps\n",
+                  std::chrono::duration<double, std::milli>(work_).count() / frames_,
+                  static_cast<double>(frames_) / static_cast<double>(seconds));
+    lines = text;
+    if (storedCounters) lines += storedCounters();
+    work_ = {};
+    frames_ = 0;
+    since_ = now;
+  }
+
+ private:
+  std::chrono::steady_clock::time_point since_ = std::chrono::steady_clock::now();
+  std::chrono::steady_clock::duration work_{};
+  long frames_ = 0;
+};
+
 }  // namespace
 
 struct DesktopHost::Window {
@@ -82,10 +115,7 @@ struct DesktopHost::Window {
 
   WorldDrawList world;
   HudLayout hud;
-  MouseTouch touch;
-  Vec2 mouse{0, 0};     // window points
-  Ref<Button> pressed;  // the button under the press
-  Ref<Button> click;    // to click before the next frame
+  std::string devLines;  // dev mode: what the overlay shows
   std::vector<unsigned char> pixels;
 
   ~Window() {
@@ -104,27 +134,10 @@ struct DesktopHost::Window {
     return ScreenFit({static_cast<float>(w), static_cast<float>(h)});
   }
 
-  // The left button: touch 0, the pointer, and the press half of a button click.
-  void Press(Engine& engine, const ScreenFit& fit, Vec2 at) {
-    mouse = at;
-    const Vec2 p = fit.ToScreen(at);
-    touch.Press(p);
-    engine.input().SetPointer(true);
-    pressed = hud.ButtonAt(p);
-  }
-  void Release(Engine& engine, const ScreenFit& fit, Vec2 at) {
-    mouse = at;
-    const Vec2 p = fit.ToScreen(at);
-    touch.Release(p);
-    engine.input().SetPointer(false);
-    if (pressed && hud.ButtonAt(p) == pressed.get()) click = pressed;
-    pressed = nullptr;
-  }
-
-  // Drains the window's events into the input; false once the window should close.
-  bool Poll(Engine& engine, const ScreenFit& fit) {
+  // Drains the window's events into the controls; false once the window should close. Scripted
+  // screenshot runs do not pause when the window loses focus.
+  bool Poll(DesktopControls& controls, const ScreenFit& fit, bool scripted) {
     bool open = true;
-    Input& input = engine.input();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       switch (e.type) {
@@ -133,43 +146,52 @@ struct DesktopHost::Window {
           break;
         case SDL_WINDOWEVENT:
           if (e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
-          if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-            // Keys and the button released while another window has focus would stay held.
-            for (int k = 0; k < static_cast<int>(Key::Count); ++k)
-              input.SetKey(static_cast<Key>(k), false);
-            touch.Cancel();
-            input.SetPointer(false);
-            pressed = nullptr;
-          }
+          if (!scripted && (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                            e.window.event == SDL_WINDOWEVENT_MINIMIZED))
+            controls.FocusLost();
           break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
+          if (e.key.repeat) break;
+          const bool down = e.type == SDL_KEYDOWN;
           Key key;
-          if (e.key.repeat || !KeyOf(e.key.keysym.sym, key)) break;
-          input.SetKey(key, e.type == SDL_KEYDOWN);
-          if (key == Key::Escape && e.type == SDL_KEYDOWN) open = false;
+          if (e.key.keysym.sym == SDLK_F11) {
+            if (down) controls.ToggleFullScreen();
+          } else if (KeyOf(e.key.keysym.sym, key)) {
+            if (down)
+              controls.KeyDown(key);
+            else
+              controls.KeyUp(key);
+          }
           break;
         }
         case SDL_MOUSEMOTION:
-          mouse = {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)};
-          touch.Move(fit.ToScreen(mouse));
+          controls.MouseMove(
+              fit.ToScreen({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}));
           break;
         case SDL_MOUSEBUTTONDOWN:
           if (e.button.button == SDL_BUTTON_LEFT)
-            Press(engine, fit, {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+            controls.MouseDown(
+                fit.ToScreen({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}));
           break;
         case SDL_MOUSEBUTTONUP:
-          if (e.button.button == SDL_BUTTON_LEFT && touch.down())
-            Release(engine, fit, {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+          if (e.button.button == SDL_BUTTON_LEFT)
+            controls.MouseUp(
+                fit.ToScreen({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}));
           break;
         default:
           break;
       }
     }
-    return open;
+    return open && !controls.quitRequested();
   }
 
-  void Draw(Engine& engine, const ScreenFit& fit) {
+  void ApplyFullScreen(bool on) {
+    const bool now = (SDL_GetWindowFlags(sdl) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (now != on) SDL_SetWindowFullscreen(sdl, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  }
+
+  void Draw(Engine& engine, const DesktopControls& controls, const ScreenFit& fit) {
     int width = 0, height = 0;
     SDL_GL_GetDrawableSize(sdl, &width, &height);
     world.Collect(engine.scene());
@@ -191,6 +213,9 @@ struct DesktopHost::Window {
     const HudPainter painter(font);
     if (view) painter.DrawLabels(list, world, *view, fit.window());
     painter.DrawHud(list, hud, fit);
+    const HostOverlay overlay(font);
+    overlay.Draw(list, controls, fit);
+    if (controls.mode() == DesktopControls::Mode::Dev) overlay.DrawDevLines(list, devLines, fit);
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
   }
@@ -208,7 +233,7 @@ struct DesktopHost::Window {
   }
 };
 
-DesktopHost::DesktopHost(Engine& engine) : engine_(engine) {}
+DesktopHost::DesktopHost() = default;
 
 DesktopHost::~DesktopHost() = default;
 
@@ -227,22 +252,21 @@ bool DesktopHost::Open(std::string& error) {
     return false;
   }
 
-  // Portrait like a phone, as tall as the screen comfortably allows.
-  int height = 960;
+  WindowSize size = FirstWindowSize(540, 1000);
   if (SDL_Rect usable; SDL_GetDisplayUsableBounds(0, &usable) == 0)
-    height = std::min(height, usable.h * 9 / 10);
-  const int width = height * 9 / 16;
+    size = FirstWindowSize(usable.w, usable.h);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  const Uint32 flags =
+      SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
   for (const int samples : {4, 0}) {
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
-    w->sdl = SDL_CreateWindow("Spoolrun", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                              height, flags);
+    w->sdl = SDL_CreateWindow("Spoolrun", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              size.width, size.height, flags);
     if (w->sdl) w->context = SDL_GL_CreateContext(w->sdl);
     if (w->context) break;
     if (w->sdl) SDL_DestroyWindow(w->sdl);
@@ -282,47 +306,55 @@ bool DesktopHost::Open(std::string& error) {
   return true;
 }
 
-int DesktopHost::Run(const Options& options) {
+int DesktopHost::Run(Engine& engine, const Options& options) {
   if (!window_) return 1;
   Window& w = *window_;
+  DesktopControls controls(engine, w.hud, options.mode, options.restartLevel);
+  if (options.recording)
+    controls.OnClick([recording = options.recording](Button& button) {
+      recording->Click(InputRecording::PathOf(button.gameObject()));
+    });
+  w.ApplyFullScreen(controls.fullScreen());
+  SDL_ShowWindow(w.sdl);
+  SDL_RaiseWindow(w.sdl);
+
   using Clock = std::chrono::steady_clock;
   const bool screenshot = options.screenshot.has_value();
   const long frames = std::max(1L, options.frames);
   auto previous = Clock::now();
+  bool ranLast = false;  // the frame before ran the game (not paused)
   long frame = 0;
   int status = 0;
+  FrameMeter meter;
   for (bool open = true; open;) {
     const auto start = Clock::now();
     ScreenFit fit = w.Fit();
-    open = w.Poll(engine_, fit);
+    open = w.Poll(controls, fit, screenshot);
     if (screenshot && (frame == kScriptedTap || frame == kScriptedTap + 1)) {
-      const Vec2 centre = fit.window() * 0.5f;
+      const Vec2 centre = fit.screen() * 0.5f;
       if (frame == kScriptedTap)
-        w.Press(engine_, fit, centre);
+        controls.MouseDown(centre);
       else
-        w.Release(engine_, fit, centre);
+        controls.MouseUp(centre);
     }
+    w.ApplyFullScreen(controls.fullScreen());
 
     fit = w.Fit();
-    engine_.screen = {static_cast<int>(fit.screen().x), static_cast<int>(fit.screen().y)};
-    Input& input = engine_.input();
-    w.touch.WriteTo(input.touches);
-    input.pointerPosition = fit.ToScreen(w.mouse);
-    if (Button* button = w.click.get()) {
-      w.click = nullptr;
-      if (options.recording) options.recording->Click(InputRecording::PathOf(button->gameObject()));
-      button->Click();
+    engine.screen = {static_cast<int>(fit.screen().x), static_cast<int>(fit.screen().y)};
+    const bool run = open && controls.BeforeFrame(fit.screen());
+    if (run) {
+      float seconds = kFixedFrame;
+      if (!screenshot && ranLast)
+        seconds = std::min(std::chrono::duration<float>(start - previous).count(), kLongestFrame);
+      if (options.recording) options.recording->Capture(engine.input(), seconds, engine.screen);
+      engine.RunFrame(seconds);
+      ++frame;
     }
-
-    float seconds = kFixedFrame;
-    if (!screenshot && frame > 0)
-      seconds = std::min(std::chrono::duration<float>(start - previous).count(), kLongestFrame);
+    ranLast = run;
     previous = start;
-    if (options.recording) options.recording->Capture(input, seconds, engine_.screen);
-    engine_.RunFrame(seconds);
-    ++frame;
+    if (!open && !screenshot) break;
 
-    w.Draw(engine_, fit);
+    w.Draw(engine, controls, fit);
     if (screenshot && (frame >= frames || !open)) {
       std::string error;
       if (!w.Save(*options.screenshot, error)) {
@@ -332,13 +364,16 @@ int DesktopHost::Run(const Options& options) {
       open = false;
     }
     SDL_GL_SwapWindow(w.sdl);
+    if (controls.mode() == DesktopControls::Mode::Dev)
+      meter.Add(Clock::now() - start, options.storedCounters, w.devLines);
 
-    const int target = engine_.time().targetFrameRate;
+    const int target = engine.time().targetFrameRate;
     if (!screenshot && target > 0)
       std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(
                                                 std::chrono::duration<double>(1.0 / target)));
   }
-  engine_.Quit();
+  // The window goes at once; the game's quit notification and teardown follow unseen.
+  window_.reset();
   return status;
 }
 

@@ -67,7 +67,8 @@ void PlayerController::OnFirstFrame() {
 void PlayerController::OnFrame() {
   const EX_GameManager* game = EX_GameManager::Instance();
   if (game && game->state == EX_GameManager::STATE::Play && canMove) Movement();
-  // Debug toggle for desktop keyboards; phones have no keys, so it never fires there.
+  // Debug toggle for desktop keyboards in dev mode (the host keeps it from players); phones have no
+  // keys.
   if (CurrentInput().KeyPressed(Key::S) && Require(playerRb, *this, "playerRb"))
     playerRb->isKinematic = !playerRb->isKinematic;
 }

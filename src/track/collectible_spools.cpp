@@ -79,6 +79,7 @@ void CollectibleSpools::OnFirstFrame() {
     _startYpos = _collectableSpoolOuterRope->localPosition().y;
 }
 
+// A debugging aid: the desktop host passes Space on only in dev mode (a player's Space starts).
 void CollectibleSpools::OnFrame() {
   if (CurrentInput().KeyPressed(Key::Space)) Hit(kDebugHit);
 }
