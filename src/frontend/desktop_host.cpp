@@ -15,18 +15,15 @@
 #include <imgui.h>
 #include <stb_image_write.h>
 
-#include "frontend/camera_view.h"
 #include "frontend/desktop_controls.h"
+#include "frontend/game_view.h"
 #include "frontend/gl_renderer.h"
 #include "frontend/host_overlay.h"
-#include "frontend/hud_layout.h"
 #include "frontend/hud_painter.h"
 #include "frontend/screen_fit.h"
 #include "frontend/window_size.h"
-#include "frontend/world_draw_list.h"
 #include "platform/core/engine.h"
 #include "platform/core/input_recording.h"
-#include "platform/render/camera.h"
 #include "platform/ui/button.h"
 
 namespace sr {
@@ -113,8 +110,7 @@ struct DesktopHost::Window {
   std::unique_ptr<GlRenderer> renderer;
   ImFont* font = nullptr;
 
-  WorldDrawList world;
-  HudLayout hud;
+  GameView game;
   std::string devLines;  // dev mode: what the overlay shows
   std::vector<unsigned char> pixels;
 
@@ -194,25 +190,12 @@ struct DesktopHost::Window {
   void Draw(Engine& engine, const DesktopControls& controls, const ScreenFit& fit) {
     int width = 0, height = 0;
     SDL_GL_GetDrawableSize(sdl, &width, &height);
-    world.Collect(engine.scene());
-    std::optional<CameraView> view;
-    Vec3 cameraPosition{0, 0, 0};
-    if (const Camera* camera = Camera::Main()) {
-      const Transform& t = camera->transform();
-      cameraPosition = t.position();
-      view.emplace(cameraPosition, t.rotation(), camera->fieldOfView,
-                   static_cast<float>(width) / static_cast<float>(std::max(height, 1)));
-    }
-    renderer->Draw(world, view ? &*view : nullptr, cameraPosition, width, height);
-
-    hud.Build(world.screenCanvases(), fit.screen());
+    game.DrawWorld(engine.scene(), *renderer, width, height);
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
     ImDrawList& list = *ImGui::GetBackgroundDrawList();
-    const HudPainter painter(font);
-    if (view) painter.DrawLabels(list, world, *view, fit.window());
-    painter.DrawHud(list, hud, fit);
+    game.PaintHud(list, HudPainter(font), fit);
     const HostOverlay overlay(font);
     overlay.Draw(list, controls, fit);
     if (controls.mode() == DesktopControls::Mode::Dev) overlay.DrawDevLines(list, devLines, fit);
@@ -309,7 +292,7 @@ bool DesktopHost::Open(std::string& error) {
 int DesktopHost::Run(Engine& engine, const Options& options) {
   if (!window_) return 1;
   Window& w = *window_;
-  DesktopControls controls(engine, w.hud, options.mode, options.restartLevel);
+  DesktopControls controls(engine, w.game.hud(), options.mode, options.restartLevel);
   if (options.recording)
     controls.OnClick([recording = options.recording](Button& button) {
       recording->Click(InputRecording::PathOf(button.gameObject()));

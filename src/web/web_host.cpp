@@ -7,20 +7,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <optional>
 #include <utility>
 
 #include <backends/imgui_impl_opengl3.h>
 #include <imgui.h>
 
-#include "frontend/camera_view.h"
-#include "frontend/gl_renderer.h"
-#include "frontend/hud_layout.h"
+#include "frontend/game_view.h"
 #include "frontend/hud_painter.h"
 #include "frontend/screen_fit.h"
-#include "frontend/world_draw_list.h"
 #include "platform/core/engine.h"
-#include "platform/render/camera.h"
 #include "web/touch_input.h"
 
 namespace sr {
@@ -47,8 +42,7 @@ struct WebHost::Page {
   int width = 1, height = 1;  // drawing buffer in device pixels
   double lastFrame = -1;      // ms
 
-  WorldDrawList world;
-  HudLayout hud;
+  GameView game;
   TouchInput touch;
 
   ~Page() {
@@ -92,18 +86,7 @@ struct WebHost::Page {
   }
 
   void Draw(Engine& engine, const ScreenFit& fit, float seconds) {
-    world.Collect(engine.scene());
-    std::optional<CameraView> view;
-    Vec3 cameraPosition{0, 0, 0};
-    if (const Camera* camera = Camera::Main()) {
-      const Transform& t = camera->transform();
-      cameraPosition = t.position();
-      view.emplace(cameraPosition, t.rotation(), camera->fieldOfView,
-                   static_cast<float>(width) / static_cast<float>(std::max(height, 1)));
-    }
-    renderer->Draw(world, view ? &*view : nullptr, cameraPosition, width, height);
-
-    hud.Build(world.screenCanvases(), fit.screen());
+    game.DrawWorld(engine.scene(), *renderer, width, height);
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = {css.x, css.y};
     const auto ratio = static_cast<float>(pixelRatio);
@@ -111,10 +94,7 @@ struct WebHost::Page {
     io.DeltaTime = seconds > 0 ? seconds : kFixedFrame;
     ImGui_ImplOpenGL3_NewFrame();
     ImGui::NewFrame();
-    ImDrawList& list = *ImGui::GetBackgroundDrawList();
-    const HudPainter painter(font);
-    if (view) painter.DrawLabels(list, world, *view, fit.window());
-    painter.DrawHud(list, hud, fit);
+    game.PaintHud(*ImGui::GetBackgroundDrawList(), HudPainter(font), fit);
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
   }
@@ -194,11 +174,11 @@ bool WebHost::Open(std::string& error) {
       const Vec2 at = At(fit, t.targetX, t.targetY);
       const int finger = static_cast<int>(t.identifier);
       if (type == EMSCRIPTEN_EVENT_TOUCHSTART)
-        page.touch.Down(finger, at, page.hud, input);
+        page.touch.Down(finger, at, page.game.hud(), input);
       else if (type == EMSCRIPTEN_EVENT_TOUCHMOVE)
         page.touch.Move(finger, at);
       else if (type == EMSCRIPTEN_EVENT_TOUCHEND)
-        page.touch.Up(finger, at, page.hud, input);
+        page.touch.Up(finger, at, page.game.hud(), input);
       else
         page.touch.Cancel(input);
     }
@@ -217,9 +197,9 @@ bool WebHost::Open(std::string& error) {
     if (type == EMSCRIPTEN_EVENT_MOUSEMOVE)
       page.touch.Move(TouchInput::kMouse, at);
     else if (e->button == 0 && type == EMSCRIPTEN_EVENT_MOUSEDOWN)
-      page.touch.Down(TouchInput::kMouse, at, page.hud, input);
+      page.touch.Down(TouchInput::kMouse, at, page.game.hud(), input);
     else if (e->button == 0 && type == EMSCRIPTEN_EVENT_MOUSEUP)
-      page.touch.Up(TouchInput::kMouse, at, page.hud, input);
+      page.touch.Up(TouchInput::kMouse, at, page.game.hud(), input);
     return EM_TRUE;
   };
   emscripten_set_mousedown_callback(canvas, this, EM_TRUE, onMouse);
