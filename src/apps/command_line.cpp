@@ -18,6 +18,7 @@ const char* Usage() {
          "  --frames N        sim: most frames of one level's run (default 3 minutes at 60 per "
          "second); play: frames before the screenshot\n"
          "  --screenshot PNG  play: tap to start after 30 frames, save the last frame, close\n"
+         "  --window WxH      play: open the window at this size (e.g. 1280x720)\n"
          "  --dev             play: designers' and testers' keys, frame time overlay (also "
          "SPOOLRUN_DEV=1)\n"
          "  --seed N          random seed\n"
@@ -63,6 +64,15 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       cl.framesGiven = true;
     } else if (arg == "--screenshot") {
       if (const char* v = value("--screenshot")) cl.screenshot = v;
+    } else if (arg == "--window") {
+      if (const char* v = value("--window")) {
+        const std::string_view size = v;
+        const std::size_t x = size.find('x');
+        if (x == std::string_view::npos || !ParseNumber(size.substr(0, x), cl.windowWidth) ||
+            !ParseNumber(size.substr(x + 1), cl.windowHeight) || cl.windowWidth < 64 ||
+            cl.windowHeight < 64 || cl.windowWidth > 16384 || cl.windowHeight > 16384)
+          cl.error = "--window takes a size such as 1280x720";
+      }
     } else if (arg == "--seed") {
       if (const char* v = value("--seed"); v && !ParseNumber(v, cl.seed))
         cl.error = "--seed takes a whole number";

@@ -17,6 +17,7 @@ struct CommandLine {
   bool dev = false;  // play: the designers' keys and the dev overlay (also SPOOLRUN_DEV=1)
   bool framesGiven = false;
   unsigned long long seed = 0x5eed;
+  int windowWidth = 0, windowHeight = 0;  // play: the window's size in points; 0: the default
   // sim: levels to play in a row, the stored level counter to start at, the purchase policy, and
   // the files of the input recording, the replay, the JSON report and the SVG plot.
   int levels = 1;

@@ -40,7 +40,7 @@ void RestartLevel() {
 int PlayInWindow(const CommandLine& cl) {
   DesktopHost host;
   std::string why;
-  if (!host.Open(why)) {
+  if (!host.Open(why, cl.windowWidth, cl.windowHeight)) {
     std::fprintf(stderr,
                  "spoolrun: cannot open a window: %s\n`spoolrun sim` plays the game headless\n",
                  why.c_str());

@@ -17,13 +17,14 @@
 
 #include "frontend/desktop_controls.h"
 #include "frontend/game_view.h"
-#include "frontend/gl_renderer.h"
 #include "frontend/host_overlay.h"
-#include "frontend/hud_painter.h"
+#include "frontend/hud_font.h"
 #include "frontend/screen_fit.h"
+#include "frontend/window_audio.h"
 #include "frontend/window_size.h"
 #include "platform/core/engine.h"
 #include "platform/core/input_recording.h"
+#include "platform/services/scoped_service.h"
 #include "platform/ui/button.h"
 
 namespace sr {
@@ -35,9 +36,6 @@ constexpr long kScriptedTap = 30;       // screenshot runs: the start screen has
 constexpr float kDevLinesEvery = 0.5f;  // seconds between refreshes of the dev overlay
 // A stall (window dragged, debugger) is not a leap in game time.
 constexpr float kLongestFrame = 0.25f;
-constexpr float kFontSize = 64;  // texts draw sharpest at or below this size
-constexpr std::array kFontFiles{"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
-                                "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
 
 struct KeyName {
   SDL_Keycode code;
@@ -107,10 +105,9 @@ struct DesktopHost::Window {
   SDL_Window* sdl = nullptr;
   SDL_GLContext context = nullptr;
   bool video = false, imgui = false, imguiSdl = false, imguiGl = false;
-  std::unique_ptr<GlRenderer> renderer;
+  std::unique_ptr<GameView> view;
   ImFont* font = nullptr;
 
-  GameView game;
   std::string devLines;  // dev mode: what the overlay shows
   std::vector<unsigned char> pixels;
 
@@ -118,7 +115,7 @@ struct DesktopHost::Window {
     if (imguiGl) ImGui_ImplOpenGL3_Shutdown();
     if (imguiSdl) ImGui_ImplSDL2_Shutdown();
     if (imgui) ImGui::DestroyContext();
-    renderer.reset();  // its GL objects go while the context still lives
+    view.reset();  // its GL objects go while the context still lives
     if (context) SDL_GL_DeleteContext(context);
     if (sdl) SDL_DestroyWindow(sdl);
     if (video) SDL_Quit();  // also lets go of the session bus SDL opened
@@ -187,15 +184,15 @@ struct DesktopHost::Window {
     if (now != on) SDL_SetWindowFullscreen(sdl, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   }
 
-  void Draw(Engine& engine, const DesktopControls& controls, const ScreenFit& fit) {
+  void Draw(Engine& engine, const DesktopControls& controls, const ScreenFit& fit, float seconds) {
     int width = 0, height = 0;
     SDL_GL_GetDrawableSize(sdl, &width, &height);
-    game.DrawWorld(engine.scene(), *renderer, width, height);
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
     ImDrawList& list = *ImGui::GetBackgroundDrawList();
-    game.PaintHud(list, HudPainter(font), fit);
+    view->Draw(engine.scene(), fit, {static_cast<float>(width), static_cast<float>(height)},
+               seconds, list);
     const HostOverlay overlay(font);
     overlay.Draw(list, controls, fit);
     if (controls.mode() == DesktopControls::Mode::Dev) overlay.DrawDevLines(list, devLines, fit);
@@ -206,7 +203,7 @@ struct DesktopHost::Window {
   bool Save(const std::filesystem::path& path, std::string& error) {
     int width = 0, height = 0;
     SDL_GL_GetDrawableSize(sdl, &width, &height);
-    renderer->ReadPixels(width, height, pixels);
+    view->renderer().ReadPixels(width, height, pixels);
     if (!stbi_write_png(path.c_str(), width, height, 3, pixels.data(), width * 3)) {
       error = "could not write the screenshot " + path.string();
       return false;
@@ -220,7 +217,7 @@ DesktopHost::DesktopHost() = default;
 
 DesktopHost::~DesktopHost() = default;
 
-bool DesktopHost::Open(std::string& error) {
+bool DesktopHost::Open(std::string& error, int windowWidth, int windowHeight) {
   auto w = std::make_unique<Window>();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = std::string("no display: ") + SDL_GetError();
@@ -238,6 +235,7 @@ bool DesktopHost::Open(std::string& error) {
   WindowSize size = FirstWindowSize(540, 1000);
   if (SDL_Rect usable; SDL_GetDisplayUsableBounds(0, &usable) == 0)
     size = FirstWindowSize(usable.w, usable.h);
+  if (windowWidth > 0 && windowHeight > 0) size = {windowWidth, windowHeight};
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -245,25 +243,16 @@ bool DesktopHost::Open(std::string& error) {
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   const Uint32 flags =
       SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
-  for (const int samples : {4, 0}) {
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
-    w->sdl = SDL_CreateWindow("Spoolrun", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              size.width, size.height, flags);
-    if (w->sdl) w->context = SDL_GL_CreateContext(w->sdl);
-    if (w->context) break;
-    if (w->sdl) SDL_DestroyWindow(w->sdl);
-    w->sdl = nullptr;
-  }
+  // The renderer multisamples on its own where the GL is a real GPU.
+  w->sdl = SDL_CreateWindow("Spoolrun", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+                            size.height, flags);
+  if (w->sdl) w->context = SDL_GL_CreateContext(w->sdl);
   if (!w->context) {
     error = std::string("no OpenGL 3.3 window: ") + SDL_GetError();
     return false;
   }
   SDL_GL_MakeCurrent(w->sdl, w->context);
   SDL_GL_SetSwapInterval(1);  // where the driver refuses, the frame-rate sleep still paces
-
-  w->renderer = std::make_unique<GlRenderer>();
-  if (!w->renderer->Init(error)) return false;
 
   IMGUI_CHECKVERSION();
   ImGui::CreateContext();
@@ -272,13 +261,9 @@ bool DesktopHost::Open(std::string& error) {
   io.IniFilename = nullptr;
   io.LogFilename = nullptr;
   io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
-  for (const char* file : kFontFiles) {
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(file, ec) &&
-        (w->font = io.Fonts->AddFontFromFileTTF(file, kFontSize)))
-      break;
-  }
-  if (!w->font) w->font = io.Fonts->AddFontDefault();
+  w->font = LoadHudFont(io);
+  w->view = std::make_unique<GameView>();
+  if (!w->view->Init(GlslDialect::Desktop330, w->font, error)) return false;
   w->imguiSdl = ImGui_ImplSDL2_InitForOpenGL(w->sdl, w->context);
   w->imguiGl = ImGui_ImplOpenGL3_Init("#version 330 core");
   if (!w->imguiSdl || !w->imguiGl) {
@@ -292,11 +277,15 @@ bool DesktopHost::Open(std::string& error) {
 int DesktopHost::Run(Engine& engine, const Options& options) {
   if (!window_) return 1;
   Window& w = *window_;
-  DesktopControls controls(engine, w.game.hud(), options.mode, options.restartLevel);
-  if (options.recording)
-    controls.OnClick([recording = options.recording](Button& button) {
-      recording->Click(InputRecording::PathOf(button.gameObject()));
-    });
+  DesktopControls controls(engine, w.view->hud(), options.mode, options.restartLevel);
+  controls.OnClick([recording = options.recording](Button& button) {
+    Sounds().Play(SoundEffect::Click);
+    if (recording) recording->Click(InputRecording::PathOf(button.gameObject()));
+  });
+  ScopedService useFeedback(w.view->feedback());
+  WindowAudio sound;
+  sound.output.Open();
+  ScopedService useSounds(sound.audio);
   w.ApplyFullScreen(controls.fullScreen());
   SDL_ShowWindow(w.sdl);
   SDL_RaiseWindow(w.sdl);
@@ -333,11 +322,15 @@ int DesktopHost::Run(Engine& engine, const Options& options) {
       engine.RunFrame(seconds);
       ++frame;
     }
+    // The sound follows the toggle every frame, paused or not; effects age on real time.
+    const float real =
+        std::min(std::chrono::duration<float>(start - previous).count(), kLongestFrame);
+    sound.audio.Update(screenshot ? kFixedFrame : real);
     ranLast = run;
     previous = start;
     if (!open && !screenshot) break;
 
-    w.Draw(engine, controls, fit);
+    w.Draw(engine, controls, fit, screenshot ? kFixedFrame : real);
     if (screenshot && (frame >= frames || !open)) {
       std::string error;
       if (!w.Save(*options.screenshot, error)) {

@@ -42,7 +42,8 @@ class DesktopHost {
   // Opens the window, hidden until Run, with an OpenGL 3.3 context; false with the reason in
   // `error` when there is no display or no such context. Touches no game state or settings, so it
   // can be tried before the player's profile is opened.
-  bool Open(std::string& error);
+  // `windowWidth` x `windowHeight` points when both are given, else a size for the display.
+  bool Open(std::string& error, int windowWidth = 0, int windowHeight = 0);
   // Shows the window (full screen when the profile chose it) and runs `engine`'s frames until the
   // player quits, the window is closed or the screenshot is taken; then closes the window at once.
   // The caller sends the game its quit notification. Returns the process exit status.

@@ -1,18 +1,22 @@
-// One frame's picture of the game, as every host draws it: the scene's shapes from the main
-// camera, then the world's labels and the HUD painted over them. The host owns the window or
-// canvas, the GL context and the Dear ImGui frame around these calls.
+// One frame of the game as a player sees it, for any host with OpenGL and Dear ImGui: the world
+// letterboxed into the phone-shaped safe area (with the camera's kick), its labels and pictures,
+// the number pops and coin flights, the bands beside the safe area and the HUD. The host opens the
+// window, begins the ImGui frame, calls Draw, and renders ImGui's draw data.
 #pragma once
 
-#include <optional>
+#include <memory>
+#include <string>
 
-#include "frontend/camera_view.h"
+#include "frontend/feedback_view.h"
 #include "frontend/gl_renderer.h"
 #include "frontend/hud_layout.h"
 #include "frontend/hud_painter.h"
+#include "frontend/label_visibility.h"
 #include "frontend/screen_fit.h"
 #include "frontend/world_draw_list.h"
 
 struct ImDrawList;
+struct ImFont;
 
 namespace sr {
 
@@ -20,18 +24,27 @@ class Scene;
 
 class GameView {
  public:
-  // Reads the scene and draws its world into a `width` x `height` pixel viewport.
-  void DrawWorld(Scene& scene, GlRenderer& renderer, int width, int height);
-  // Lays the HUD out over `fit`'s screen and paints the world's labels and the HUD into `list`.
-  void PaintHud(ImDrawList& list, const HudPainter& painter, const ScreenFit& fit);
+  // Needs a current GL context; false with the reason in `error`.
+  bool Init(GlslDialect dialect, ImFont* font, std::string& error);
 
-  // The HUD as last laid out: where taps and clicks land.
-  [[nodiscard]] HudLayout& hud() { return hud_; }
+  // Reads `scene` after its frame and draws it into a window of `fit`, whose framebuffer has
+  // `pixels` (the window's size in pixels, more than its points on high-density screens).
+  // `seconds` is the real time since the last frame (feedback ages on it). Paints into `list`.
+  void Draw(Scene& scene, const ScreenFit& fit, Vec2 pixels, float seconds, ImDrawList& list);
+
+  // The HUD as last laid out, for clicks.
+  [[nodiscard]] const HudLayout& hud() const { return hud_; }
+  [[nodiscard]] FeedbackView& feedback() { return feedback_; }
+  [[nodiscard]] GlRenderer& renderer() { return *renderer_; }
+  [[nodiscard]] const WorldDrawList& world() const { return world_; }
 
  private:
+  std::unique_ptr<GlRenderer> renderer_;
+  std::unique_ptr<HudPainter> painter_;
   WorldDrawList world_;
   HudLayout hud_;
-  std::optional<CameraView> camera_;
+  LabelVisibility placed_;
+  FeedbackView feedback_;
 };
 
 }  // namespace sr

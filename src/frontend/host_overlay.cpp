@@ -67,6 +67,11 @@ void HostOverlay::Draw(ImDrawList& list, const DesktopControls& controls,
   }
   if (focus.startShowing()) {
     const LayoutRect::Rect line{{40, 10}, {screen.x - 40, 56}};  // under the upgrade strip
+    // On a dark pill: the track under it is light.
+    ImVec2 topLeft, bottomRight;
+    Corners(line, fit, topLeft, bottomRight);
+    list.AddRectFilled(topLeft, bottomRight, IM_COL32(20, 24, 60, 150),
+                       (bottomRight.y - topLeft.y) * 0.5f);
     Centred(list, controls.mode() == DesktopControls::Mode::Dev ? kDevHint : kPlayerHint, 34, line,
             fit, kHint);
   }

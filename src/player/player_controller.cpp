@@ -13,6 +13,8 @@
 #include "platform/core/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/services/feedback_service.h"
+#include "platform/services/sound_service.h"
 #include "platform/storage/settings_store.h"
 #include "platform/tween/tween_engine.h"
 #include "player/character_controller.h"
@@ -190,6 +192,8 @@ void PlayerController::OnTriggerEntered(Collider& other) {
     other.enabled(false);
     if (EX_CurrencyManager* currency = EX_CurrencyManager::Instance())
       currency->InGameMoney += kFinMoney;
+    Sounds().Play(SoundEffect::Coin);
+    Feedback().NumberPop(object.transform().position(), kFinMoney);
     if (ParticleManager* particles = ParticleManager::Instance()) {
       const Vec3 p = object.transform().position();
       particles->InsParticle(particles->FinMoneyCollectParticle, {p.x, 0.75f, p.z + 1}, 2);

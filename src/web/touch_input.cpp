@@ -1,5 +1,7 @@
 #include "web/touch_input.h"
 
+#include "platform/services/sound_service.h"
+
 namespace sr {
 
 void TouchInput::Down(int finger, Vec2 point, const HudLayout& hud, Input& input) {
@@ -40,6 +42,7 @@ void TouchInput::BeforeFrame(Input& input) {
   input.pointerPosition = point_;
   if (Button* button = click_.get()) {
     click_ = nullptr;
+    Sounds().Play(SoundEffect::Click);
     button->Click();
   }
 }

@@ -7,15 +7,17 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <utility>
 
 #include <backends/imgui_impl_opengl3.h>
 #include <imgui.h>
 
 #include "frontend/game_view.h"
-#include "frontend/hud_painter.h"
+#include "frontend/hud_font.h"
 #include "frontend/screen_fit.h"
 #include "platform/core/engine.h"
+#include "platform/services/scoped_service.h"
 #include "web/touch_input.h"
 
 namespace sr {
@@ -25,8 +27,6 @@ namespace {
 constexpr float kFixedFrame = 1.0f / 60.0f;
 // A page in the background gets no frames; coming back is not a leap in game time.
 constexpr float kLongestFrame = 0.25f;
-constexpr float kFontSize = 64;  // texts draw sharpest at or below this size
-constexpr const char* kFontFile = "/fonts/DejaVuSans-Bold.ttf";
 
 }  // namespace
 
@@ -34,7 +34,6 @@ struct WebHost::Page {
   std::string canvas;
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
   bool imgui = false, imguiGl = false;
-  std::unique_ptr<GlRenderer> renderer;
   ImFont* font = nullptr;
   bool lost = false;  // the browser took the GPU context away (phones do in the background)
   Vec2 css{1, 1};     // canvas size in CSS pixels: the window points of the screen fit
@@ -42,29 +41,31 @@ struct WebHost::Page {
   int width = 1, height = 1;  // drawing buffer in device pixels
   double lastFrame = -1;      // ms
 
-  GameView game;
+  std::unique_ptr<GameView> game;
+  std::optional<ScopedService<FeedbackService>> useFeedback;  // the game view's, while it lives
   TouchInput touch;
 
   ~Page() {
     if (imguiGl) ImGui_ImplOpenGL3_Shutdown();
     if (imgui) ImGui::DestroyContext();
-    renderer.reset();  // its GL objects go while the context still lives
     if (context > 0) emscripten_webgl_destroy_context(context);
   }
 
   [[nodiscard]] ScreenFit Fit() const { return ScreenFit(css); }
 
-  // The GL objects of the renderer and of Dear ImGui: made at the start, and again when the
+  // The GL objects of the game view and of Dear ImGui: made at the start, and again when the
   // browser gives a lost context back.
   bool MakeGlObjects(std::string& error) {
     if (imguiGl) ImGui_ImplOpenGL3_Shutdown();
     imguiGl = false;
-    renderer.reset();
+    useFeedback.reset();
+    game.reset();
     // Deleting the lost context's objects leaves errors behind that would fail the new upload.
     for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
     }
-    renderer = std::make_unique<GlRenderer>();
-    if (!renderer->Init(error)) return false;
+    game = std::make_unique<GameView>();
+    if (!game->Init(GlslDialect::Es300, font, error)) return false;
+    useFeedback.emplace(game->feedback());
     imguiGl = ImGui_ImplOpenGL3_Init("#version 300 es");
     if (!imguiGl) error = "Dear ImGui could not start on WebGL2";
     return imguiGl;
@@ -86,7 +87,6 @@ struct WebHost::Page {
   }
 
   void Draw(Engine& engine, const ScreenFit& fit, float seconds) {
-    game.DrawWorld(engine.scene(), *renderer, width, height);
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = {css.x, css.y};
     const auto ratio = static_cast<float>(pixelRatio);
@@ -94,7 +94,8 @@ struct WebHost::Page {
     io.DeltaTime = seconds > 0 ? seconds : kFixedFrame;
     ImGui_ImplOpenGL3_NewFrame();
     ImGui::NewFrame();
-    game.PaintHud(*ImGui::GetBackgroundDrawList(), HudPainter(font), fit);
+    game->Draw(engine.scene(), fit, {static_cast<float>(width), static_cast<float>(height)},
+               seconds, *ImGui::GetBackgroundDrawList());
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
   }
@@ -108,7 +109,7 @@ Vec2 At(const ScreenFit& fit, long x, long y) {
 
 }  // namespace
 
-WebHost::WebHost(Engine& engine, std::string canvas, std::function<void()> afterFrame,
+WebHost::WebHost(Engine& engine, std::string canvas, std::function<void(float)> afterFrame,
                  std::function<void()> hidden)
     : engine_(engine),
       afterFrame_(std::move(afterFrame)),
@@ -144,8 +145,7 @@ bool WebHost::Open(std::string& error) {
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;
   io.LogFilename = nullptr;
-  p.font = io.Fonts->AddFontFromFileTTF(kFontFile, kFontSize);
-  if (!p.font) p.font = io.Fonts->AddFontDefault();
+  p.font = LoadHudFont(io);
   if (!p.MakeGlObjects(error)) return false;
 
   const char* canvas = p.canvas.c_str();
@@ -174,11 +174,11 @@ bool WebHost::Open(std::string& error) {
       const Vec2 at = At(fit, t.targetX, t.targetY);
       const int finger = static_cast<int>(t.identifier);
       if (type == EMSCRIPTEN_EVENT_TOUCHSTART)
-        page.touch.Down(finger, at, page.game.hud(), input);
+        page.touch.Down(finger, at, page.game->hud(), input);
       else if (type == EMSCRIPTEN_EVENT_TOUCHMOVE)
         page.touch.Move(finger, at);
       else if (type == EMSCRIPTEN_EVENT_TOUCHEND)
-        page.touch.Up(finger, at, page.game.hud(), input);
+        page.touch.Up(finger, at, page.game->hud(), input);
       else
         page.touch.Cancel(input);
     }
@@ -197,9 +197,9 @@ bool WebHost::Open(std::string& error) {
     if (type == EMSCRIPTEN_EVENT_MOUSEMOVE)
       page.touch.Move(TouchInput::kMouse, at);
     else if (e->button == 0 && type == EMSCRIPTEN_EVENT_MOUSEDOWN)
-      page.touch.Down(TouchInput::kMouse, at, page.game.hud(), input);
+      page.touch.Down(TouchInput::kMouse, at, page.game->hud(), input);
     else if (e->button == 0 && type == EMSCRIPTEN_EVENT_MOUSEUP)
-      page.touch.Up(TouchInput::kMouse, at, page.game.hud(), input);
+      page.touch.Up(TouchInput::kMouse, at, page.game->hud(), input);
     return EM_TRUE;
   };
   emscripten_set_mousedown_callback(canvas, this, EM_TRUE, onMouse);
@@ -237,7 +237,7 @@ void WebHost::Frame() {
   p.touch.BeforeFrame(engine_.input());
   engine_.RunFrame(seconds);
   if (!p.lost) p.Draw(engine_, fit, seconds);
-  if (afterFrame_) afterFrame_();
+  if (afterFrame_) afterFrame_(seconds);
 }
 
 void WebHost::Advance(int frames) {
@@ -245,7 +245,7 @@ void WebHost::Advance(int frames) {
   for (int i = 0; i < frames; ++i) {
     p.touch.BeforeFrame(engine_.input());
     engine_.RunFrame(kFixedFrame);
-    if (afterFrame_) afterFrame_();
+    if (afterFrame_) afterFrame_(kFixedFrame);
   }
 }
 

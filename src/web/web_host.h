@@ -15,16 +15,18 @@ class Engine;
 class WebHost {
  public:
   // `canvas` is the CSS selector of the page's canvas. `afterFrame` runs after every frame, drawn
-  // or not (the app saves stored writes there); `hidden` when the page goes out of sight, which
-  // may be the last the page hears before it is closed.
-  WebHost(Engine& engine, std::string canvas, std::function<void()> afterFrame,
+  // or not, with the seconds of real time it stood for (the app saves stored writes and advances
+  // the sound there); `hidden` when the page goes out of sight, which may be the last the page
+  // hears before it is closed.
+  WebHost(Engine& engine, std::string canvas, std::function<void(float seconds)> afterFrame,
           std::function<void()> hidden);
   ~WebHost();
   WebHost(const WebHost&) = delete;
   WebHost& operator=(const WebHost&) = delete;
 
-  // Creates the WebGL2 context, the renderer and the HUD painter's font, and listens to the
-  // page's touch, mouse and visibility events; false with the reason in `error`.
+  // Creates the WebGL2 context, the game view (renderer, HUD font, feedback, which it installs as
+  // the game's feedback service) and listens to the page's touch, mouse and visibility events;
+  // false with the reason in `error`.
   bool Open(std::string& error);
   // Runs a frame on every animation frame of the page from now on.
   void Start();
@@ -39,7 +41,7 @@ class WebHost {
   struct Page;
   void Frame();
   Engine& engine_;
-  std::function<void()> afterFrame_;
+  std::function<void(float seconds)> afterFrame_;
   std::function<void()> hidden_;
   std::unique_ptr<Page> page_;
 };

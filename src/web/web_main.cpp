@@ -10,6 +10,9 @@
 #include "content/data_folder.h"
 #include "content/game_scene.h"
 #include "framework/ex_game_manager.h"
+#include "frontend/game_audio.h"
+#include "frontend/mixer.h"
+#include "frontend/sound_bank.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/services/json_lines_analytics.h"
@@ -21,6 +24,7 @@
 #include "web/browser_storage.h"
 #include "web/synced_settings_store.h"
 #include "web/vibration_haptics.h"
+#include "web/web_audio_output.h"
 #include "web/web_host.h"
 
 namespace sr {
@@ -40,8 +44,21 @@ struct WebGame {
   ScopedService<HapticsService> useHaptics{haptics};
   ScopedService<AnalyticsService> useAnalytics{analytics};
   ScopedService<AppEventService> useAppEvents{appEvents};
+  // The game's sounds, synthesised at start, mixed and played through Web Audio; the mixer follows
+  // the SOUND toggle.
+  SoundBank bank;
+  Mixer mixer;
+  GameAudio audio{mixer, bank};
+  WebAudioOutput output{mixer};
+  ScopedService<SoundService> useSounds{audio};
   Engine engine;
-  WebHost host{engine, kCanvas, [this] { SaveWrites(); }, [this] { SaveAll(); }};
+  WebHost host{engine, kCanvas, [this](float seconds) { AfterFrame(seconds); },
+               [this] { SaveAll(); }};
+
+  void AfterFrame(float seconds) {
+    audio.Update(seconds);
+    SaveWrites();
+  }
 
   // Every frame's stored writes go to the browser's storage together.
   void SaveWrites() {
@@ -70,6 +87,7 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void spoolrun_web_storage_ready(int /*persistent*/) {
   using namespace sr;
   game = std::make_unique<WebGame>();
+  game->output.Open();
   InstallGame(game->engine);
   game->engine.LoadScene(0);
   std::string error;

@@ -68,6 +68,10 @@ test("a touch drag starts the level and steers the runner", async () => {
   const s = await status();
   assert.strictEqual(s.state, "play");
   assert.ok(s.runnerX > 0.1, `the runner should have moved right, x = ${s.runnerX}`);
+  // The first touch started the sound, and the run makes some.
+  await browser.until("Module.spoolrunAudio && Module.spoolrunAudio.context.state === 'running'",
+                      5000, "Web Audio to start");
+  await browser.until("Module.spoolrunAudio.peak > 0.01", 10000, "the run to be heard");
   // Neither the drag nor a pinch scrolls or zooms the page.
   const y = kHeight / 2;
   await browser.touch("touchStart", [{ x: 150, y, id: 3 }, { x: 260, y, id: 4 }]);
@@ -93,28 +97,30 @@ async function screenStats() {
     const g = c.getContext("2d");
     g.drawImage(image, 0, 0);
     const px = g.getImageData(0, 0, image.width, image.height).data;
-    const ground = [158, 189, 140];
-    let off = 0, topWhite = 0;
+    let topWhite = 0, dark = 0;
     const colours = new Map();
     const n = image.width * image.height;
     for (let i = 0; i < n; ++i) {
       const r = px[4 * i], gr = px[4 * i + 1], b = px[4 * i + 2];
-      if (Math.abs(r - ground[0]) + Math.abs(gr - ground[1]) + Math.abs(b - ground[2]) > 60) ++off;
       if (r > 235 && gr > 235 && b > 235 && i < n * 0.25) ++topWhite;
+      if (r + gr + b < 60) ++dark;
       const key = (r >> 5) * 64 + (gr >> 5) * 8 + (b >> 5);
       colours.set(key, (colours.get(key) || 0) + 1);
     }
-    const common = [...colours.values()].filter((v) => v > n * 0.003).length;
-    return { width: image.width, off: off / n, topWhite: topWhite / n, common };
+    const counts = [...colours.values()];
+    const common = counts.filter((v) => v > n * 0.003).length;
+    return { width: image.width, largest: Math.max(...counts) / n, dark: dark / n,
+             topWhite: topWhite / n, common };
   })()`);
 }
 
-// The track covers much of the picture in several colours, and the HUD's white texts sit at the
-// top.
+// The sky, the track and the runner fill the picture in several colours, none of them nearly all
+// and hardly any black, and the HUD's white texts sit at the top.
 function assertTrackAndHud(stats) {
   const text = JSON.stringify(stats);
   assert.strictEqual(stats.width, kWidth * 2);
-  assert.ok(stats.off > 0.2, `too little besides the ground colour: ${text}`);
+  assert.ok(stats.largest < 0.85, `one colour covers nearly all the picture: ${text}`);
+  assert.ok(stats.dark < 0.2, `much of the picture is black: ${text}`);
   assert.ok(stats.common >= 5, `too few colours for track, runner and HUD: ${text}`);
   assert.ok(stats.topWhite > 0.0005, `no HUD text at the top: ${text}`);
 }
