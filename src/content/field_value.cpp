@@ -1,7 +1,8 @@
 #include "content/field_value.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 
@@ -15,12 +16,11 @@ constexpr double kFloatMax = std::numeric_limits<float>::max();
 constexpr std::string_view kEaseNames[] = {"Linear",    "InQuad", "OutQuad", "InOutQuad",
                                            "InOutSine", "InBack", "OutBack"};
 
-// Shortest text that reads back as the same float.
+// Shortest text that reads back as the same float (fmt: the browser build's library has no
+// floating-point to_chars).
 std::string FloatText(float v) {
   if (v == std::floor(v) && std::fabs(v) < 1e15f) return NumberText(v);
-  char text[32];
-  const auto end = std::to_chars(text, text + sizeof text, v).ptr;
-  return {text, end};
+  return fmt::format("{}", v);
 }
 
 float ToFloat(double d) {
@@ -90,9 +90,7 @@ std::string RangeText(const FieldRange& r) {
 std::string NumberText(double v) {
   if (std::isinf(v)) return v > 0 ? "infinity" : "-infinity";
   if (v == std::floor(v) && std::fabs(v) < 1e15) return std::to_string(static_cast<long long>(v));
-  char text[32];
-  const auto end = std::to_chars(text, text + sizeof text, v).ptr;
-  return {text, end};
+  return fmt::format("{}", v);
 }
 
 std::string EntriesText(std::size_t n) {

@@ -143,7 +143,8 @@ bool GlRenderer::Init(GlslDialect dialect, std::string& error) {
   glGenVertexArrays(1, &skyVao_);
   glBindVertexArray(0);
 
-  if (!SoftwareRasteriser()) {
+  // A browser multisamples the page's canvas itself (and WebGL2 cannot resolve into it).
+  if (dialect != GlslDialect::Es300 && !SoftwareRasteriser()) {
     GLint most = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &most);
     samples_ = std::min(kWantedSamples, static_cast<int>(most));

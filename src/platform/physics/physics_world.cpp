@@ -144,7 +144,7 @@ void PhysicsWorld::Integrate(float dt) {
 }
 
 bool PhysicsWorld::SamePose(const Pose& a, const Pose& b) {
-  return Same(a.position, b.position) & Same(a.rotation, b.rotation) & Same(a.scale, b.scale);
+  return Same(a.position, b.position) && Same(a.rotation, b.rotation) && Same(a.scale, b.scale);
 }
 
 void PhysicsWorld::RefreshProxies() {

@@ -20,9 +20,8 @@ void JsonLinesAppEvents::LogEvent(std::string_view name, std::optional<float> va
       {"name", name}, {"value", nullptr}, {"params", nlohmann::ordered_json::object()}};
   if (value) fields["value"] = JsonLinesLog::Decimal(*value);
   auto& out = fields["params"];
-  for (const auto& param : params) {
-    const auto& key = param.first;
-    std::visit([&out, &key](const auto& x) { out[key] = x; }, param.second);
+  for (const auto& [key, v] : params) {
+    std::visit([&out, &k = key](const auto& x) { out[k] = x; }, v);
   }
   log_.Write("log_event", fields);
 }

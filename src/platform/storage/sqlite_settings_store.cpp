@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <bit>
 #include <cctype>
 #include <cerrno>
 #include <cstdint>
@@ -39,6 +38,15 @@ constexpr const char* kCreateSql =
     "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)"
     " WITHOUT ROWID;";
 static_assert(kApplicationId == 1399870001);
+
+// std::bit_cast, which emscripten's standard library lacks.
+template <class To, class From>
+To BitCast(const From& from) {
+  static_assert(sizeof(To) == sizeof(From));
+  To to;
+  std::memcpy(&to, &from, sizeof to);
+  return to;
+}
 
 enum ValueType : int { kInt = 0, kFloat = 1, kString = 2 };
 
@@ -131,12 +139,22 @@ fs::path UniqueTempName(const fs::path& file) {
 
 // Moves `from` to `to` only if `to` does not exist; false with errno EEXIST when it does.
 bool MoveIntoFreePlace(const fs::path& from, const fs::path& to) {
+#ifdef RENAME_NOREPLACE
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
   if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return false;
-  // A file system without the no-replace move: a second name fails just the same when taken.
-  if (::link(from.c_str(), to.c_str()) != 0) return false;
-  ::unlink(from.c_str());
-  return true;
+#endif
+  // Without the no-replace move, a second name fails just the same when the place is taken.
+  if (::link(from.c_str(), to.c_str()) == 0) {
+    ::unlink(from.c_str());
+    return true;
+  }
+  if (errno == EEXIST) return false;
+  // A file system without links (the browser's) has no second process: a checked move is enough.
+  if (::access(to.c_str(), F_OK) == 0) {
+    errno = EEXIST;
+    return false;
+  }
+  return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
 // Builds an empty store under a name of its own and moves it into place if the place is still
@@ -408,7 +426,7 @@ SqliteSettingsStore::Problem SqliteSettingsStore::LoadChecked() {
     } else if (type == kInt && integerValue && number >= INT32_MIN && number <= INT32_MAX) {
       cache_.Set(key, Value(static_cast<std::int32_t>(number)));
     } else if (type == kFloat && integerValue && number >= 0 && number <= UINT32_MAX) {
-      cache_.Set(key, Value(std::bit_cast<float>(static_cast<std::uint32_t>(number))));
+      cache_.Set(key, Value(BitCast<float>(static_cast<std::uint32_t>(number))));
     } else if (type == kString && valueType == SQLITE_TEXT &&
                static_cast<std::size_t>(sqlite3_column_bytes(row, 2)) <= kMaxTextBytes) {
       cache_.Set(key, Value(std::string(ColumnText(row, 2))));
@@ -480,7 +498,7 @@ void SqliteSettingsStore::Set(std::string_view key, Value value) {
     if (rc == SQLITE_OK) rc = sqlite3_bind_int(upsert_, 3, *i);
   } else if (const auto* f = std::get_if<float>(&value)) {
     if (rc == SQLITE_OK) rc = sqlite3_bind_int(upsert_, 2, kFloat);
-    if (rc == SQLITE_OK) rc = sqlite3_bind_int64(upsert_, 3, std::bit_cast<std::uint32_t>(*f));
+    if (rc == SQLITE_OK) rc = sqlite3_bind_int64(upsert_, 3, BitCast<std::uint32_t>(*f));
   } else {
     const std::string& s = std::get<std::string>(value);
     if (rc == SQLITE_OK) rc = sqlite3_bind_int(upsert_, 2, kString);
