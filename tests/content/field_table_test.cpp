@@ -68,7 +68,7 @@ TEST(FieldTable, EachBadValueIsOneProblemAndTheValueStaysUsable) {
       {R"({"id": "a", "count": 5000000})", "t.json: /count: 5000000 is out of range (1 to 5)",
        [](const Values& v) { EXPECT_EQ(v.count, 5); }},
       {R"({"id": "a", "count": 18446744073709551615})",
-       "t.json: /count: 18446744073709551616 is out of range (1 to 5)",
+       "t.json: /count: 1.8446744073709552e+19 is out of range (1 to 5)",
        [](const Values& v) { EXPECT_EQ(v.count, 5); }},
       {R"({"id": "a", "count": 2.5})", "t.json: /count: expected a whole number",
        [](const Values& v) { EXPECT_EQ(v.count, 2); }},
