@@ -14,6 +14,10 @@ struct Anchor {
   void* target = nullptr;
   std::int32_t refs = 0;
 };
+// Anchors come from a pool that grows in blocks and takes freed ones back, so making handles in
+// steady play allocates nothing.
+Anchor* NewAnchor(void* target);
+void FreeAnchor(Anchor* anchor);
 }  // namespace detail
 
 class Object {
@@ -109,7 +113,7 @@ class Ref {
 #pragma GCC diagnostic ignored "-Wuse-after-free"
 #endif
   static void Drop(detail::Anchor* anchor) {
-    if (anchor && --anchor->refs == 0 && anchor->target == nullptr) delete anchor;
+    if (anchor && --anchor->refs == 0 && anchor->target == nullptr) detail::FreeAnchor(anchor);
   }
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
