@@ -1,8 +1,7 @@
 #include "platform/core/transform.h"
 
 #include <algorithm>
-
-#include <glm/gtc/matrix_transform.hpp>
+#include <cstdint>
 
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
@@ -36,38 +35,63 @@ Transform& Transform::root() {
   return *t;
 }
 
-Mat4 Transform::localToWorld() const {
-  Mat4 m = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-           glm::scale(Mat4(1.0f), localScale_);
-  return parent_ ? parent_->localToWorld() * m : m;
+namespace {
+
+std::uint64_t lastStamp = 0;
+
+// translate(p) * rotate(q) * scale(s), built directly.
+Mat4 LocalMatrix(Vec3 p, Quat q, Vec3 s) {
+  const glm::mat3 r = glm::mat3_cast(q);
+  return Mat4(Vec4(r[0] * s.x, 0.0f), Vec4(r[1] * s.y, 0.0f), Vec4(r[2] * s.z, 0.0f),
+              Vec4(p, 1.0f));
 }
 
-Vec3 Transform::TransformPoint(Vec3 local) const {
-  return Vec3(localToWorld() * Vec4(local, 1.0f));
+}  // namespace
+
+void Transform::MarkStale() {
+  stale_ = true;
+  if (watcher_) watcher_->WorldPoseStale(*this, watchTag_);
+  for (std::size_t i = 0; i < children_.size(); ++i)
+    if (!children_[i]->stale_) children_[i]->MarkStale();
 }
 
-Vec3 Transform::InverseTransformPoint(Vec3 world) const {
-  return Vec3(worldToLocal() * Vec4(world, 1.0f));
+// Each world value is composed from the parent's exactly as a walk up the chain would compose it.
+void Transform::Refresh() const {
+  const Mat4 local = LocalMatrix(localPosition_, localRotation_, localScale_);
+  if (parent_) {
+    const Transform& p = parent_->Fresh();
+    matrix_ = p.matrix_ * local;
+    position_ = Vec3(p.matrix_ * Vec4(localPosition_, 1.0f));
+    rotation_ = glm::normalize(p.rotation_ * localRotation_);
+    scale_ = p.scale_ * localScale_;
+  } else {
+    matrix_ = local;
+    position_ = localPosition_;
+    rotation_ = localRotation_;
+    scale_ = localScale_;
+  }
+  stale_ = false;
+  inverseStale_ = true;
+  stamp_ = ++lastStamp;
 }
 
-Vec3 Transform::position() const {
-  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+const Mat4& Transform::Inverse() const {
+  Fresh();
+  if (inverseStale_) {
+    inverse_ = glm::inverse(matrix_);
+    inverseStale_ = false;
+  }
+  return inverse_;
 }
 
 void Transform::position(Vec3 world) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
-}
-
-Quat Transform::rotation() const {
-  return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+  Changed();
 }
 
 void Transform::rotation(Quat world) {
   localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
-}
-
-Vec3 Transform::lossyScale() const {
-  return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+  Changed();
 }
 
 void Transform::SetPositionAndRotation(Vec3 world, Quat rot) {
@@ -103,6 +127,7 @@ void Transform::SetParent(Transform* newParent, bool keepWorldPose) {
                    ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
                    ps.z != 0 ? worldScale.z / ps.z : worldScale.z};
   }
+  Changed();
   owner_.scene().HierarchyChanged(owner_);
 }
 
