@@ -10,8 +10,11 @@
 //   OnDestroyed      when it is destroyed (deferred to the end of the frame)
 //   OnQuit           when the application quits
 // Trigger and inverse-kinematics hooks are called by the physics world and the animators.
+// The scene visits a behaviour in the frame, after-frame and physics-step passes only while its
+// class overrides that hook: the base versions tell the scene they are not overridden.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -31,7 +34,7 @@ class Behaviour : public Object {
   ~Behaviour() override = default;
 
   [[nodiscard]] GameObject& gameObject() const { return *owner_; }
-  [[nodiscard]] Transform& transform() const;
+  [[nodiscard]] Transform& transform() const { return *transform_; }
 
   [[nodiscard]] bool enabled() const { return enabled_; }
   void enabled(bool value);
@@ -44,9 +47,9 @@ class Behaviour : public Object {
   virtual void OnCreated() {}
   virtual void OnEnabled() {}
   virtual void OnFirstFrame() {}
-  virtual void OnPhysicsStep() {}
-  virtual void OnFrame() {}
-  virtual void OnAfterFrame() {}
+  virtual void OnPhysicsStep() { missingHooks_ |= kPhysicsStepHook; }
+  virtual void OnFrame() { missingHooks_ |= kFrameHook; }
+  virtual void OnAfterFrame() { missingHooks_ |= kAfterFrameHook; }
   virtual void OnDisabled() {}
   virtual void OnDestroyed() {}
   virtual void OnQuit() {}
@@ -61,8 +64,12 @@ class Behaviour : public Object {
  private:
   friend class Scene;
   friend class GameObject;
+  // The per-pass hooks, as bits of missingHooks_.
+  static constexpr std::uint8_t kPhysicsStepHook = 1, kFrameHook = 2, kAfterFrameHook = 4;
+
   GameObject* owner_ = nullptr;
-  long sequence_ = 0;  // creation order within the scene
+  Transform* transform_ = nullptr;  // the owner's
+  long sequence_ = 0;               // creation order within the scene
   bool enabled_ = true;
   bool created_ = false;  // OnCreated has run
   bool live_ = false;     // OnEnabled has run without a matching OnDisabled
@@ -71,6 +78,8 @@ class Behaviour : public Object {
       false;  // added while the scene builds a tree; hooks wait for the build to end
   bool destroyQueued_ = false;
   bool dead_ = false;
+  bool waitingToStart_ = false;    // in the scene's list of behaviours to start
+  std::uint8_t missingHooks_ = 0;  // per-pass hooks found not overridden
 };
 
 }  // namespace sr
