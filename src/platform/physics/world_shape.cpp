@@ -100,26 +100,18 @@ WorldShape SphereShape(Vec3 centre, float radius) {
 }
 
 WorldPose PoseOf(const Transform& transform, Vec3 localPoint) {
-  Vec3 p = localPoint;
-  Quat r = kIdentity;
-  Vec3 s(1.0f);
-  for (const Transform* t = &transform; t; t = t->parent()) {
-    p = t->localPosition() + t->localRotation() * (t->localScale() * p);
-    r = t->localRotation() * r;
-    s = t->localScale() * s;
-  }
-  return {p, glm::normalize(r), s};
+  return {transform.TransformPoint(localPoint), transform.rotation(), transform.lossyScale()};
 }
 
 WorldShape ShapeOf(const Collider& collider) {
-  const WorldPose pose = PoseOf(collider.gameObject().transform(), collider.centre);
+  const WorldPose pose = PoseOf(collider.transform(), collider.centre);
   if (collider.shape() == ShapeKind::Sphere) {
     const auto& sphere = static_cast<const SphereCollider&>(collider);
     const Vec3 s = glm::abs(pose.scale);
-    return SphereShape(pose.point, std::fabs(sphere.radius) * std::max({s.x, s.y, s.z}));
+    return SphereShape(pose.point, std::fabs(sphere.radius.get()) * std::max({s.x, s.y, s.z}));
   }
   const auto& box = static_cast<const BoxCollider&>(collider);
-  return BoxShape(pose.point, pose.rotation, glm::abs(box.size * pose.scale) * 0.5f);
+  return BoxShape(pose.point, pose.rotation, glm::abs(box.size.get() * pose.scale) * 0.5f);
 }
 
 bool ShapesOverlap(const WorldShape& a, const WorldShape& b) {

@@ -28,8 +28,8 @@ struct WorldShape {
 [[nodiscard]] WorldShape BoxShape(Vec3 centre, Quat rotation, Vec3 half);
 [[nodiscard]] WorldShape SphereShape(Vec3 centre, float radius);
 
-// World position of `localPoint` of `t`, with the world rotation and lossy scale of `t`, all
-// composed along the parent chain (the same values Transform's world accessors give).
+// World position of `localPoint` of `t`, with the world rotation and lossy scale of `t`: the
+// transform's cached world values.
 struct WorldPose {
   Vec3 point;
   Quat rotation;
