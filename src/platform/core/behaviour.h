@@ -11,7 +11,8 @@
 //   OnQuit           when the application quits
 // Trigger and inverse-kinematics hooks are called by the physics world and the animators.
 // The scene visits a behaviour in the frame, after-frame and physics-step passes only while its
-// class overrides that hook: the base versions tell the scene they are not overridden.
+// class overrides that hook, and the physics world skips trigger hooks it does not override: the
+// base versions note that they ran.
 #pragma once
 
 #include <cstdint>
@@ -44,6 +45,17 @@ class Behaviour : public Object {
   // Plain class name, as in log texts ("StageUIManager").
   [[nodiscard]] std::string ClassName() const;
 
+  // Hooks that callers may skip once a call has shown the class does not override them.
+  enum Hook : std::uint8_t {
+    kPhysicsStepHook = 1,
+    kFrameHook = 2,
+    kAfterFrameHook = 4,
+    kTriggerEnteredHook = 8,
+    kTriggerStayingHook = 16,
+    kTriggerExitedHook = 32,
+  };
+  [[nodiscard]] bool lacks(Hook hook) const { return (missingHooks_ & hook) != 0; }
+
   virtual void OnCreated() {}
   virtual void OnEnabled() {}
   virtual void OnFirstFrame() {}
@@ -53,9 +65,9 @@ class Behaviour : public Object {
   virtual void OnDisabled() {}
   virtual void OnDestroyed() {}
   virtual void OnQuit() {}
-  virtual void OnTriggerEntered(Collider&) {}
-  virtual void OnTriggerStaying(Collider&) {}
-  virtual void OnTriggerExited(Collider&) {}
+  virtual void OnTriggerEntered(Collider&) { missingHooks_ |= kTriggerEnteredHook; }
+  virtual void OnTriggerStaying(Collider&) { missingHooks_ |= kTriggerStayingHook; }
+  virtual void OnTriggerExited(Collider&) { missingHooks_ |= kTriggerExitedHook; }
   virtual void OnIKPass(int /*layer*/) {}
 
   // Calls the operation `name` if this class lists it (see operations.h); false otherwise.
@@ -64,9 +76,6 @@ class Behaviour : public Object {
  private:
   friend class Scene;
   friend class GameObject;
-  // The per-pass hooks, as bits of missingHooks_.
-  static constexpr std::uint8_t kPhysicsStepHook = 1, kFrameHook = 2, kAfterFrameHook = 4;
-
   GameObject* owner_ = nullptr;
   Transform* transform_ = nullptr;  // the owner's
   long sequence_ = 0;               // creation order within the scene
@@ -79,7 +88,7 @@ class Behaviour : public Object {
   bool destroyQueued_ = false;
   bool dead_ = false;
   bool waitingToStart_ = false;    // in the scene's list of behaviours to start
-  std::uint8_t missingHooks_ = 0;  // per-pass hooks found not overridden
+  std::uint8_t missingHooks_ = 0;  // Hook bits found not overridden
 };
 
 }  // namespace sr

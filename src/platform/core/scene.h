@@ -75,6 +75,8 @@ class Scene {
   // Changes whenever an object is queued for destruction, destroyed, moved to another parent or
   // (de)activated, so that a system can keep what it learnt from walking a parent chain until then.
   [[nodiscard]] std::uint64_t treeEpoch() const { return treeEpoch_; }
+  // Whether some object is queued for destruction (between a Destroy call and the frame's end).
+  [[nodiscard]] bool destroyPending() const { return !destroyQueue_.empty(); }
 
   // Internal bookkeeping used by Transform and GameObject.
   std::vector<Transform*>& rootsMutable() { return roots_; }

@@ -39,11 +39,27 @@ namespace {
 
 std::uint64_t lastStamp = 0;
 
-// translate(p) * rotate(q) * scale(s), built directly.
-Mat4 LocalMatrix(Vec3 p, Quat q, Vec3 s) {
-  const glm::mat3 r = glm::mat3_cast(q);
-  return Mat4(Vec4(r[0] * s.x, 0.0f), Vec4(r[1] * s.y, 0.0f), Vec4(r[2] * s.z, 0.0f),
-              Vec4(p, 1.0f));
+// Each matrix is written element by element into its place: building a temporary and copying
+// it stalls on reading back the scalar stores it was made of.
+
+// out = translate(p) * rotate(q) * scale(s).
+void LocalMatrix(Vec3 p, Quat q, Vec3 s, Mat4& out) {
+  const glm::mat3 r = q == kIdentity ? glm::mat3(1.0f) : glm::mat3_cast(q);
+  for (int c = 0; c < 3; ++c) {
+    for (int i = 0; i < 3; ++i) out[c][i] = r[c][i] * s[c];
+    out[c][3] = 0.0f;
+  }
+  out[3][0] = p.x;
+  out[3][1] = p.y;
+  out[3][2] = p.z;
+  out[3][3] = 1.0f;
+}
+
+// out = a * b, summed in the order glm's product sums.
+void Multiply(const Mat4& a, const Mat4& b, Mat4& out) {
+  for (int c = 0; c < 4; ++c)
+    for (int i = 0; i < 4; ++i)
+      out[c][i] = a[0][i] * b[c][0] + a[1][i] * b[c][1] + a[2][i] * b[c][2] + a[3][i] * b[c][3];
 }
 
 }  // namespace
@@ -57,15 +73,16 @@ void Transform::MarkStale() {
 
 // Each world value is composed from the parent's exactly as a walk up the chain would compose it.
 void Transform::Refresh() const {
-  const Mat4 local = LocalMatrix(localPosition_, localRotation_, localScale_);
   if (parent_) {
     const Transform& p = parent_->Fresh();
-    matrix_ = p.matrix_ * local;
+    Mat4 local;
+    LocalMatrix(localPosition_, localRotation_, localScale_, local);
+    Multiply(p.matrix_, local, matrix_);
     position_ = Vec3(p.matrix_ * Vec4(localPosition_, 1.0f));
     rotation_ = glm::normalize(p.rotation_ * localRotation_);
     scale_ = p.scale_ * localScale_;
   } else {
-    matrix_ = local;
+    LocalMatrix(localPosition_, localRotation_, localScale_, matrix_);
     position_ = localPosition_;
     rotation_ = localRotation_;
     scale_ = localScale_;

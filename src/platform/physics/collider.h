@@ -42,7 +42,6 @@ class Collider : public Behaviour {
   ShapeKind shape_;
   PhysicsWorld* world_ = nullptr;  // while registered
   std::uint32_t slot_ = 0;         // the world's record of this collider, while registered
-  std::uint32_t serial_ = 0;       // changes at each registration, so stale events are dropped
 };
 
 }  // namespace sr

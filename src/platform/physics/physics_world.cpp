@@ -42,7 +42,7 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : scene_(engine.scene()) {
   bodies_.reserve(kReserve);
   awake_.reserve(kReserve);
   for (auto* v : {&resting_, &joining_, &mergeScratch_}) v->reserve(kReserve);
-  searchStack_.reserve(64);
+  for (auto* v : {&restingMinZ_, &restingReach_}) v->reserve(kReserve);
   for (auto* v : {&pairs_, &found_, &entered_, &stayed_, &exited_}) v->reserve(kReserve);
   events_.reserve(kReserve);
 }
@@ -74,12 +74,12 @@ void PhysicsWorld::Add(Collider& c) {
   slot.serial = serial;
   slot.queued = queued;
   slot.collider = &c;
+  Transform& t = c.transform();
+  slot.transform = &t;
+  slot.object = &c.gameObject();
   c.world_ = this;
   c.slot_ = index;
-  ++c.serial_;
-  c.AnchorForRefs();  // events hold Refs; made here so that a step never allocates one
   ++registered_;
-  Transform& t = c.transform();
   slot.nextOnTransform = t.watcher() == this ? t.watchTag() : kNone;
   t.Watch(this, index);
   Queue(index);
@@ -113,9 +113,11 @@ void PhysicsWorld::Remove(Collider& c) {
   freeSlots_.push_back(index);
   c.world_ = nullptr;
   --registered_;
+  ++removals_;
 }
 
 void PhysicsWorld::ShapeChanged(Collider& c) {
+  slots_[c.slot_].shapeStale = true;
   Queue(c.slot_);
 }
 
@@ -217,7 +219,25 @@ void PhysicsWorld::Measure(std::uint32_t index) {
   Collider& c = *slot.collider;
   LookUpBody(slot);
   slot.lastChange = step_;
-  slot.shape = ShapeOf(c);
+  // A collider that only moved (bodies mostly do) keeps its axes and extent; the collider's own
+  // values are read again only after one of them was assigned.
+  const Transform& t = *slot.transform;
+  const Quat rotation = t.rotation();
+  const Vec3 scale = t.lossyScale();
+  if (!slot.shapeStale && rotation == slot.shapeRotation && scale == slot.shapeScale) {
+    WorldShape& shape = slot.shape;
+    shape.centre = t.TransformPoint(slot.centre);
+    shape.bounds = {shape.centre - shape.extent, shape.centre + shape.extent};
+  } else {
+    ShapeOf(c, slot.shape);
+    slot.shapeRotation = rotation;
+    slot.shapeScale = scale;
+    slot.centre = c.centre;
+    slot.trigger = c.isTrigger;
+    slot.shapeStale = false;
+    slot.proxy.id = c.instanceId();
+    slot.proxy.collider = &c;
+  }
   Proxy& p = slot.proxy;
   p.slot = index;
   p.serial = slot.serial;
@@ -231,7 +251,7 @@ void PhysicsWorld::Measure(std::uint32_t index) {
     p.minY = b.min.y;
     p.maxY = b.max.y;
     const bool aligned = slot.shape.kind == ShapeKind::Box && slot.shape.aligned;
-    p.flags = (c.isTrigger ? kTrigger : 0u) | (slot.body ? kBody : 0u) | (aligned ? kAligned : 0u);
+    p.flags = (slot.trigger ? kTrigger : 0u) | (slot.body ? kBody : 0u) | (aligned ? kAligned : 0u);
   } else {
     // An empty interval sorts last and overlaps nothing.
     p.minZ = p.minX = p.minY = kInf;
@@ -331,12 +351,18 @@ void PhysicsWorld::RebuildResting() {
   restingBase_ = 1;
   while (restingBase_ < resting_.size()) restingBase_ *= 2;
   restingTree_.assign(2 * restingBase_, -kInf);
+  restingMinZ_.clear();
+  restingReach_.clear();
+  float reach = -kInf;
   for (std::size_t i = 0; i < resting_.size(); ++i) {
     const Proxy& r = resting_[i];
     Slot& slot = slots_[r.slot];
     slot.place = Place::Resting;
     slot.restingIndex = static_cast<std::uint32_t>(i);
     restingTree_[restingBase_ + i] = r.maxZ;
+    restingMinZ_.push_back(r.minZ);
+    reach = std::max(reach, r.maxZ);
+    restingReach_.push_back(reach);
   }
   for (std::size_t node = restingBase_; node-- > 1;)
     restingTree_[node] = std::max(restingTree_[2 * node], restingTree_[2 * node + 1]);
@@ -357,31 +383,62 @@ void PhysicsWorld::FindPairs() {
 }
 
 // Resting volumes whose z range meets a's: those before the first that starts beyond a's far
-// end, and whose far end is not before a's near end (found through the max-tree).
+// end, and whose far end is not before a's near end. Walking back from there stops where no
+// earlier volume reaches a; when many in a row fall short (a long volume keeps the reach up), the
+// max-tree finds the rest.
 void PhysicsWorld::SearchResting(const Proxy& a) {
-  const auto end = std::upper_bound(resting_.begin(), resting_.end(), a.maxZ,
-                                    [](float z, const Proxy& r) { return z < r.minZ; });
-  const auto count = static_cast<std::size_t>(end - resting_.begin());
-  if (count == 0 || restingTree_[1] < a.minZ) return;
-  // Nodes on the stack are whole subtrees: node k covers leaves [k << d - base, ...).
-  searchStack_.clear();
-  searchStack_.push_back(1);
-  while (!searchStack_.empty()) {
-    std::size_t node = searchStack_.back();
-    searchStack_.pop_back();
-    if (node >= restingBase_) {
-      Consider(a, resting_[node - restingBase_]);
-      continue;
-    }
-    for (std::size_t child = 2 * node + 1; child >= 2 * node; --child) {
-      if (restingTree_[child] < a.minZ) continue;
-      // The first leaf under `child`.
-      std::size_t first = child;
-      while (first < restingBase_) first *= 2;
-      if (first - restingBase_ >= count) continue;
-      searchStack_.push_back(static_cast<std::uint32_t>(child));
+  Slot& slot = slots_[a.slot];
+  const std::size_t end = UpperBound(a.maxZ, slot.searchHint);
+  slot.searchHint = static_cast<std::uint32_t>(end);
+  constexpr int kShortfallsBeforeTree = 8;
+  int shortfalls = 0;
+  for (std::size_t i = end; i-- > 0;) {
+    if (restingReach_[i] < a.minZ) return;
+    if (restingTree_[restingBase_ + i] >= a.minZ) {
+      Consider(a, resting_[i]);
+    } else if (++shortfalls > kShortfallsBeforeTree) {
+      if (i > 0) Search(a, 1, 0, restingBase_, i);
+      return;
     }
   }
+}
+
+// The first resting volume with minZ above z. A body moves little between steps, so the search
+// gallops out from where its last one ended.
+std::size_t PhysicsWorld::UpperBound(float z, std::size_t hint) const {
+  const std::size_t n = restingMinZ_.size();
+  const float* minZ = restingMinZ_.data();
+  // Narrow [lo, hi] down to hold the answer, with minZ[lo - 1] <= z and minZ[hi] > z (or the ends).
+  std::size_t lo = std::min(hint, n), hi = lo;
+  std::size_t step = 1;
+  if (lo < n && minZ[lo] <= z) {
+    lo = hi = lo + 1;
+    while (hi < n && minZ[hi] <= z) {
+      lo = hi + 1;
+      hi = std::min(hi + step, n);
+      step *= 2;
+    }
+  } else {
+    while (lo > 0 && minZ[lo - 1] > z) {
+      hi = lo - 1;
+      lo = lo > step ? lo - step : 0;
+      step *= 2;
+    }
+  }
+  return static_cast<std::size_t>(std::upper_bound(minZ + lo, minZ + hi, z) - minZ);
+}
+
+// Node `node` covers leaves [first, first + width).
+void PhysicsWorld::Search(const Proxy& a, std::size_t node, std::size_t first, std::size_t width,
+                          std::size_t count) {
+  if (restingTree_[node] < a.minZ) return;
+  if (width == 1) {
+    Consider(a, resting_[first]);
+    return;
+  }
+  const std::size_t half = width / 2;
+  Search(a, 2 * node, first, half, count);
+  if (first + half < count) Search(a, 2 * node + 1, first + half, half, count);
 }
 
 void PhysicsWorld::Consider(const Proxy& a, const Proxy& b) {
@@ -389,15 +446,14 @@ void PhysicsWorld::Consider(const Proxy& a, const Proxy& b) {
   if (a.body && a.body == b.body) return;
   if (b.minX > a.maxX || a.minX > b.maxX || b.minY > a.maxY || a.minY > b.maxY) return;
   if (b.minZ > a.maxZ || a.minZ > b.maxZ) return;
-  const Slot& sa = slots_[a.slot];
-  const Slot& sb = slots_[b.slot];
   // Two boxes on the world axes overlap exactly when their bounds do.
-  if (!(a.flags & b.flags & kAligned) && !ShapesOverlap(sa.shape, sb.shape)) return;
-  Collider* ca = sa.collider;
-  Collider* cb = sb.collider;
-  if (Doomed(*ca) || Doomed(*cb)) return;
-  if (cb->instanceId() < ca->instanceId()) std::swap(ca, cb);
-  found_.push_back(Pair{PairKey(ca->instanceId(), cb->instanceId()), ca, cb});
+  if (!(a.flags & b.flags & kAligned) && !ShapesOverlap(slots_[a.slot].shape, slots_[b.slot].shape))
+    return;
+  if (Doomed(a.slot) || Doomed(b.slot)) return;
+  if (a.id < b.id)
+    found_.push_back(Pair{PairKey(a.id, b.id), a.collider, b.collider, a.slot, b.slot});
+  else
+    found_.push_back(Pair{PairKey(b.id, a.id), b.collider, a.collider, b.slot, a.slot});
 }
 
 void PhysicsWorld::DiffPairs() {
@@ -410,7 +466,7 @@ void PhysicsWorld::DiffPairs() {
   while (i < pairs_.size() || j < found_.size()) {
     if (j == found_.size() || (i < pairs_.size() && pairs_[i].key < found_[j].key)) {
       const Pair& gone = pairs_[i++];
-      if (!Doomed(*gone.a) && !Doomed(*gone.b)) exited_.push_back(gone);
+      if (!Doomed(gone.slotA) && !Doomed(gone.slotB)) exited_.push_back(gone);
     } else if (i == pairs_.size() || found_[j].key < pairs_[i].key) {
       entered_.push_back(found_[j++]);
     } else {
@@ -422,7 +478,9 @@ void PhysicsWorld::DiffPairs() {
 
   events_.clear();
   auto queue = [this](Hook hook, const std::vector<Pair>& list) {
-    for (const Pair& p : list) events_.push_back(Event{hook, p.a->serial_, p.b->serial_, p.a, p.b});
+    for (const Pair& p : list)
+      events_.push_back(
+          Event{hook, p.slotA, p.slotB, slots_[p.slotA].serial, slots_[p.slotB].serial, p.a, p.b});
   };
   queue(Hook::Enter, entered_);
   queue(Hook::Stay, stayed_);
@@ -431,33 +489,43 @@ void PhysicsWorld::DiffPairs() {
 
 // Destruction is carried out at the end of the frame, but from the call on the object is gone for
 // the physics: no more hooks, no exit. The answer holds while the scene's tree epoch does.
-bool PhysicsWorld::Doomed(const Collider& c) {
-  Slot& slot = slots_[c.slot_];
+bool PhysicsWorld::Doomed(std::uint32_t index) {
+  if (!scene_.destroyPending()) return false;
+  Slot& slot = slots_[index];
   const std::uint64_t epoch = scene_.treeEpoch();
   if (slot.doomedEpoch != epoch) {
     slot.doomed = false;
-    for (const Transform* t = &c.transform(); t && !slot.doomed; t = t->parent())
+    for (const Transform* t = slot.transform; t && !slot.doomed; t = t->parent())
       slot.doomed = t->gameObject().destroyQueued();
     slot.doomedEpoch = epoch;
   }
   return slot.doomed;
 }
 
+// Within a step a collider can only go by leaving the world or by its object being queued for
+// destruction, so an event found alive stays so while neither happened since.
 bool PhysicsWorld::Alive(const Event& e) {
-  const Collider* a = e.a.get();
-  const Collider* b = e.b.get();
-  return a && b && a->world_ == this && b->world_ == this && a->serial_ == e.serialA &&
-         b->serial_ == e.serialB && !Doomed(*a) && !Doomed(*b);
+  if (aliveChecked_ == &e && aliveRemovals_ == removals_ && aliveEpoch_ == scene_.treeEpoch())
+    return true;
+  const bool alive = slots_[e.slotA].serial == e.serialA && slots_[e.slotB].serial == e.serialB &&
+                     !Doomed(e.slotA) && !Doomed(e.slotB);
+  aliveChecked_ = alive ? &e : nullptr;
+  aliveRemovals_ = removals_;
+  aliveEpoch_ = scene_.treeEpoch();
+  return alive;
 }
 
 // Hooks may disable, deactivate or destroy anything, so liveness is checked before every call.
 bool PhysicsWorld::DeliverTo(GameObject& object, const Event& e, Collider& other) {
+  const Behaviour::Hook hook = e.hook == Hook::Enter  ? Behaviour::kTriggerEnteredHook
+                               : e.hook == Hook::Stay ? Behaviour::kTriggerStayingHook
+                                                      : Behaviour::kTriggerExitedHook;
   const auto& list = object.behaviours();
   for (std::size_t i = 0;; ++i) {
     if (!Alive(e)) return false;
     if (i >= list.size()) return true;
     Behaviour* b = list[i].get();
-    if (!b->isActiveAndEnabled()) continue;
+    if (!b->isActiveAndEnabled() || b->lacks(hook)) continue;
     switch (e.hook) {
       case Hook::Enter:
         b->OnTriggerEntered(other);
@@ -477,15 +545,16 @@ void PhysicsWorld::Dispatch() {
     const Event& e = events_[k];
     for (int side = 0; side < 2; ++side) {
       if (!Alive(e)) break;
-      Collider& self = side == 0 ? *e.a : *e.b;
+      const Slot& self = slots_[side == 0 ? e.slotA : e.slotB];
       Collider& other = side == 0 ? *e.b : *e.a;
-      GameObject& own = self.gameObject();
+      GameObject& own = *self.object;
       if (!DeliverTo(own, e, other)) break;
-      if (Rigidbody* body = slots_[self.slot_].body; body && &body->gameObject() != &own)
+      if (Rigidbody* body = self.body; body && &body->gameObject() != &own)
         if (!DeliverTo(body->gameObject(), e, other)) break;
     }
   }
   events_.clear();
+  aliveChecked_ = nullptr;
 }
 
 }  // namespace sr

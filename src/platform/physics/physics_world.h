@@ -73,7 +73,9 @@ class PhysicsWorld final : public EngineSystem, private TransformWatcher {
     std::uint32_t flags;
     std::uint32_t slot;
     std::uint32_t serial;  // the slot's serial when this copy was made: older copies are stale
+    int id;                // the collider's instance id
     const Rigidbody* body;
+    Collider* collider;
   };
   // Where a slot's proxy lives.
   enum class Place : std::uint8_t { None, Awake, Joining, Resting };
@@ -82,34 +84,48 @@ class PhysicsWorld final : public EngineSystem, private TransformWatcher {
   // What the world remembers of a registered collider between steps. Slots keep their index
   // while the collider is registered; free ones are reused.
   struct Slot {
-    Collider* collider = nullptr;           // null: free
-    Rigidbody* body = nullptr;              // the collider's attachedRigidbody()
-    std::uint32_t serial = 0;               // counts registrations into this slot
+    // What a measure and the search read, together at the front.
+    Collider* collider = nullptr;    // null: free
+    Transform* transform = nullptr;  // the collider's
+    GameObject* object = nullptr;    // the collider's
+    Rigidbody* body = nullptr;       // the collider's attachedRigidbody()
+    std::uint32_t serial = 0;        // counts registrations into this slot and moves between lists
+    std::uint32_t searchHint = 0;    // where its last search of the resting list ended
+    Place place = Place::None;
+    bool queued = false;     // waiting in changed_ to be measured
+    bool bodyStale = true;   // bodies came or went around it
+    bool shapeStale = true;  // its shape values changed: the next measure starts from scratch
+    bool trigger = false;    // the collider's trigger flag and centre as of the last measure
+    Vec3 centre{0, 0, 0};
+    long lastChange = 0;             // the step it was last measured in
+    Quat shapeRotation = kIdentity;  // the world rotation and scale `shape` was made with
+    Vec3 shapeScale{1, 1, 1};
+    Proxy proxy{};
+    WorldShape shape;
+    // The rest.
     std::uint32_t nextOnTransform = kNone;  // the next slot whose collider shares the transform
     std::uint32_t restingIndex = kNone;     // in resting_, while resting
-    Place place = Place::None;
-    bool queued = false;  // waiting in changed_ to be measured
-    bool bodyStale = true;
     bool warned = false;
     bool doomed = false;  // as of doomedEpoch
     std::uint64_t doomedEpoch = ~0ull;
     std::uint64_t pathEpoch = ~0ull;  // the scene's tree epoch when `path` was taken
-    long lastChange = 0;              // the step it was last measured in
     std::size_t pathLength = 0;       // kPathDepth + 1: deeper than `path` holds
     std::array<const Transform*, kPathDepth> path{};  // its chain when the body was looked up
-    Proxy proxy{};
-    WorldShape shape;
   };
   struct Pair {
     std::uint64_t key;  // lower instance id in the high half
     Collider* a;        // the collider with the lower instance id
     Collider* b;
+    std::uint32_t slotA, slotB;
   };
   enum class Hook : std::uint8_t { Enter, Stay, Exit };
+  // Colliders are destroyed only at the end of the frame, so the pointers hold through the step;
+  // the slot serials tell whether they are still the registrations the pair was found with.
   struct Event {
     Hook hook;
-    std::uint32_t serialA, serialB;
-    Ref<Collider> a, b;
+    std::uint32_t slotA, slotB, serialA, serialB;
+    Collider* a;
+    Collider* b;
   };
 
   void Add(Collider& c);
@@ -130,10 +146,13 @@ class PhysicsWorld final : public EngineSystem, private TransformWatcher {
   void Bury(Slot& slot);
   void FindPairs();
   void SearchResting(const Proxy& a);
+  [[nodiscard]] std::size_t UpperBound(float z, std::size_t hint) const;
+  void Search(const Proxy& a, std::size_t node, std::size_t first, std::size_t width,
+              std::size_t count);
   void Consider(const Proxy& a, const Proxy& b);
   void DiffPairs();
   void Dispatch();
-  bool Doomed(const Collider& c);
+  bool Doomed(std::uint32_t slot);
   bool Alive(const Event& e);
   bool DeliverTo(GameObject& object, const Event& e, Collider& other);
 
@@ -147,17 +166,21 @@ class PhysicsWorld final : public EngineSystem, private TransformWatcher {
   // Bodies and lately moved volumes, sorted by minZ at each step.
   std::vector<Proxy> awake_;
   std::size_t unsorted_ = 0;  // awake proxies appended since the last sort
-  // Resting volumes sorted by minZ, and a max-tree over their maxZ (leaves from restingBase_;
-  // a leaf of a volume that left holds -inf).
+  // Resting volumes sorted by minZ; their minZ apart for the binary search, the running maximum of
+  // their maxZ, and a max-tree over their maxZ (leaves from restingBase_; a leaf of a volume that
+  // left holds -inf, while the running maximum may stay higher than it needs to).
   std::vector<Proxy> resting_, joining_, mergeScratch_;
-  std::vector<float> restingTree_;
+  std::vector<float> restingMinZ_, restingReach_, restingTree_;
   std::size_t restingBase_ = 1;
   std::size_t restingGone_ = 0;
-  std::vector<std::uint32_t> searchStack_;
   std::vector<Pair> pairs_;  // overlapping after the last step, by key
   std::vector<Pair> found_;  // overlapping in this step
   std::vector<Pair> entered_, stayed_, exited_;
   std::vector<Event> events_;
+  // The event Dispatch last found alive, and the counts it was checked at.
+  const Event* aliveChecked_ = nullptr;
+  std::uint64_t aliveRemovals_ = 0, aliveEpoch_ = 0;
+  std::uint64_t removals_ = 0;  // colliders that left the world
 };
 
 }  // namespace sr
