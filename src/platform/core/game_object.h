@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/behaviour.h"
+#include "platform/core/recycled_allocator.h"
 #include "platform/core/transform.h"
 
 namespace sr {
@@ -56,8 +57,8 @@ class GameObject final : public Object {
       if (auto* t = dynamic_cast<T*>(b.get()); t && !b->dead_) return t;
     return nullptr;
   }
-  template <class T>
-  void GetAll(std::vector<T*>& out) const {
+  template <class T, class A>
+  void GetAll(std::vector<T*, A>& out) const {
     for (const auto& b : behaviours_)
       if (auto* t = dynamic_cast<T*>(b.get()); t && !b->dead_) out.push_back(t);
   }
@@ -71,8 +72,8 @@ class GameObject final : public Object {
       if (T* t = c->gameObject().GetInChildren<T>(includeInactive)) return t;
     return nullptr;
   }
-  template <class T>
-  void GetAllInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+  template <class T, class A>
+  void GetAllInChildren(std::vector<T*, A>& out, bool includeInactive = false) const {
     if (!includeInactive && !activeInHierarchy_) return;
     GetAll<T>(out);
     for (const Transform* c : transform_.children())
@@ -86,9 +87,8 @@ class GameObject final : public Object {
     return nullptr;
   }
 
-  [[nodiscard]] const std::vector<std::unique_ptr<Behaviour>>& behaviours() const {
-    return behaviours_;
-  }
+  using BehaviourList = RecycledVector<std::unique_ptr<Behaviour>>;
+  [[nodiscard]] const BehaviourList& behaviours() const { return behaviours_; }
 
  private:
   friend class Scene;
@@ -98,7 +98,7 @@ class GameObject final : public Object {
   std::string name_;
   std::string tag_ = "Untagged";
   Transform transform_;
-  std::vector<std::unique_ptr<Behaviour>> behaviours_;
+  BehaviourList behaviours_;
   std::size_t ownedIndex_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;

@@ -32,7 +32,7 @@ Anchor* NewAnchor(void* target) {
   return a;
 }
 
-void FreeAnchor(Anchor* anchor) {
+void FreeAnchor(Anchor* anchor) noexcept {
   anchor->target = freeAnchors;
   freeAnchors = anchor;
 }

@@ -32,7 +32,7 @@ class Scene {
   // Destroys at once, outside the frame's queue; for scene loading and teardown.
   void DestroyNow(GameObject& object);
 
-  [[nodiscard]] const std::vector<Transform*>& roots() const { return roots_; }
+  [[nodiscard]] const Transform::ChildList& roots() const { return roots_; }
   [[nodiscard]] std::size_t objectCount() const { return owned_.size(); }
   [[nodiscard]] std::size_t behaviourCount() const { return all_.size(); }
 
@@ -44,8 +44,8 @@ class Scene {
     return nullptr;
   }
   // Every T in scene order, on active objects only unless `includeInactive`.
-  template <class T>
-  void FindAll(std::vector<T*>& out, bool includeInactive = false) const {
+  template <class T, class A>
+  void FindAll(std::vector<T*, A>& out, bool includeInactive = false) const {
     for (const Transform* r : roots_) r->gameObject().GetAllInChildren<T>(out, includeInactive);
   }
   template <class T>
@@ -79,7 +79,7 @@ class Scene {
   [[nodiscard]] bool destroyPending() const { return !destroyQueue_.empty(); }
 
   // Internal bookkeeping used by Transform and GameObject.
-  std::vector<Transform*>& rootsMutable() { return roots_; }
+  Transform::ChildList& rootsMutable() { return roots_; }
   void HierarchyChanged(GameObject& object);
   void ActiveSelfChanged(GameObject& object) { HierarchyChanged(object); }
   void BehaviourAdded(Behaviour& behaviour);
@@ -96,7 +96,7 @@ class Scene {
 
   Engine& engine_;
   std::vector<std::unique_ptr<GameObject>> owned_;
-  std::vector<Transform*> roots_;
+  Transform::ChildList roots_;
   std::vector<Behaviour*> all_;  // creation order; dead entries removed after each flush
   // Behaviours whose class overrides the hook, in creation order.
   std::vector<Behaviour*> physicsSteps_, frames_, afterFrames_;

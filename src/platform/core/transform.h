@@ -8,6 +8,7 @@
 
 #include "platform/core/math.h"
 #include "platform/core/object.h"
+#include "platform/core/recycled_allocator.h"
 
 namespace sr {
 
@@ -38,7 +39,8 @@ class Transform {
   void SetParent(Transform* parent, bool keepWorldPose = true);
   [[nodiscard]] int childCount() const { return static_cast<int>(children_.size()); }
   [[nodiscard]] Transform* GetChild(int index) const;  // null when out of range
-  [[nodiscard]] const std::vector<Transform*>& children() const { return children_; }
+  using ChildList = RecycledVector<Transform*>;
+  [[nodiscard]] const ChildList& children() const { return children_; }
   [[nodiscard]] int siblingIndex() const;
   [[nodiscard]] bool IsChildOf(const Transform& ancestor) const;  // true for itself too
   [[nodiscard]] Transform& root();
@@ -121,7 +123,7 @@ class Transform {
 
   GameObject& owner_;
   Transform* parent_ = nullptr;
-  std::vector<Transform*> children_;
+  ChildList children_;
   Vec3 localPosition_{0, 0, 0};
   Quat localRotation_ = kIdentity;
   Vec3 localScale_{1, 1, 1};

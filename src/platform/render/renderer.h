@@ -3,16 +3,17 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "platform/core/behaviour.h"
+#include "platform/core/recycled_allocator.h"
 #include "platform/render/material.h"
 
 namespace sr {
 
 class Renderer : public Behaviour {
  public:
-  std::vector<Material> materials;
+  // In recycled memory, as the renderers of objects made in play are.
+  RecycledVector<Material> materials;
   // Primitive the host draws: cube, sphere, cylinder, capsule, plane, quad.
   std::string mesh = "cube";
 
