@@ -11,7 +11,6 @@
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>
-#include <chrono>
 #include <memory>
 #include <random>
 #include <tuple>
@@ -19,6 +18,7 @@
 #include <vector>
 
 #include "allocation_counter.h"
+#include "paired_timing.h"
 #include "platform/core/engine.h"
 #include "platform/physics/aabb.h"
 #include "platform/physics/box_collider.h"
@@ -409,65 +409,50 @@ void BM_RunnerTrackPhysicsStep(benchmark::State& state) {
   // The others take turns at running first after it (on the caches it leaves), and the ratio to
   // the floor is the median of each iteration's own, which a busy machine disturbs the least.
   constexpr int kFastSteps = 32;
-  using Clock = std::chrono::steady_clock;
-  double oursNs = 0, floorNs = 0, naiveNs = 0, treeNs = 0, sweepNs = 0;
+  bench::PairedTimes oursAndFloor, treeAndOurs, sweepAndOurs;
+  double naiveNs = 0;
   long oursAllocations = 0;
-  std::vector<double> oursOverFloor;
-  auto timed = [](auto&& run) {
-    const auto t0 = Clock::now();
-    run();
-    return std::chrono::duration<double, std::nano>(Clock::now() - t0).count();
+  auto steps = [](auto& track) {
+    return bench::NanosecondsOf([&] {
+      for (int i = 0; i < kFastSteps; ++i) track.Step(nullptr, 0);
+    });
   };
   for (auto _ : state) {
-    double ours1 = 0, floor1 = 0;
+    double oursNs = 0, floorNs = 0, treeNs = 0, sweepNs = 0;
     for (int turn = 0; turn < 4; ++turn) {
-      switch ((turn + oursOverFloor.size()) % 4) {
+      switch ((turn + oursAndFloor.count()) % 4) {
         case 0: {
           const long before = bench::AllocationCount();
-          ours1 = timed([&] {
-            for (int i = 0; i < kFastSteps; ++i) ours.Step(nullptr, 0);
-          });
+          oursNs = steps(ours);
           oursAllocations += bench::AllocationCount() - before;
           break;
         }
         case 1:
-          floor1 = timed([&] {
-            for (int i = 0; i < kFastSteps; ++i) floor.Step(nullptr, 0);
-          });
+          floorNs = steps(floor);
           break;
         case 2:
-          treeNs += timed([&] {
-            for (int i = 0; i < kFastSteps; ++i) tree.Step(nullptr, 0);
-          });
+          treeNs = steps(tree);
           break;
         case 3:
-          sweepNs += timed([&] {
-            for (int i = 0; i < kFastSteps; ++i) sweep.Step(nullptr, 0);
-          });
+          sweepNs = steps(sweep);
           break;
       }
     }
-    oursNs += ours1;
-    floorNs += floor1;
-    oursOverFloor.push_back(ours1 / floor1);
-    naiveNs += timed([&] { naive.Step(nullptr, 0); });
+    oursAndFloor.Add(oursNs, floorNs);
+    treeAndOurs.Add(treeNs, oursNs);
+    sweepAndOurs.Add(sweepNs, oursNs);
+    naiveNs += bench::NanosecondsOf([&] { naive.Step(nullptr, 0); });
   }
-  std::sort(oursOverFloor.begin(), oursOverFloor.end());
   const double n = static_cast<double>(state.iterations());
-  const double ours1 = oursNs / (n * kFastSteps);
-  const double floor1 = floorNs / (n * kFastSteps);
-  const double tree1 = treeNs / (n * kFastSteps);
-  const double sweep1 = sweepNs / (n * kFastSteps);
-  const double naive1 = naiveNs / n;
-  state.counters["ours_ns"] = ours1;
-  state.counters["floor_ns"] = floor1;
-  state.counters["all_pairs_ns"] = naive1;
-  state.counters["bullet_dbvt_ns"] = tree1;
-  state.counters["bullet_sap_ns"] = sweep1;
-  state.counters["ours_over_floor"] = oursOverFloor[oursOverFloor.size() / 2];
-  state.counters["all_pairs_over_ours"] = naive1 / ours1;
-  state.counters["bullet_dbvt_over_ours"] = tree1 / ours1;
-  state.counters["bullet_sap_over_ours"] = sweep1 / ours1;
+  state.counters["ours_ns"] = oursAndFloor.subjectNs(kFastSteps);
+  state.counters["floor_ns"] = oursAndFloor.floorNs(kFastSteps);
+  state.counters["all_pairs_ns"] = naiveNs / n;
+  state.counters["bullet_dbvt_ns"] = treeAndOurs.subjectNs(kFastSteps);
+  state.counters["bullet_sap_ns"] = sweepAndOurs.subjectNs(kFastSteps);
+  state.counters["ours_over_floor"] = oursAndFloor.ratio();
+  state.counters["bullet_dbvt_over_ours"] = treeAndOurs.ratio();
+  state.counters["bullet_sap_over_ours"] = sweepAndOurs.ratio();
+  state.counters["all_pairs_over_ours"] = naiveNs / n / oursAndFloor.subjectNs(kFastSteps);
   state.counters["ours_allocations_per_step"] =
       static_cast<double>(oursAllocations) / (n * kFastSteps);
   if (oursAllocations != 0) state.SkipWithError("a steady step of our world allocated");
