@@ -20,6 +20,7 @@ void GameObject::AddBehaviour(std::unique_ptr<Behaviour> behaviour) {
   b.owner_ = this;
   b.transform_ = &transform_;
   behaviours_.push_back(std::move(behaviour));
+  ++behavioursVersion_;
   scene_.BehaviourAdded(b);
 }
 

@@ -2,6 +2,7 @@
 // refer to it from elsewhere through Ref<GameObject>.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -89,6 +90,9 @@ class GameObject final : public Object {
 
   using BehaviourList = RecycledVector<std::unique_ptr<Behaviour>>;
   [[nodiscard]] const BehaviourList& behaviours() const { return behaviours_; }
+  // Changes whenever a behaviour joins or leaves the list, so a system can keep what it learnt
+  // from the list until then.
+  [[nodiscard]] std::uint32_t behavioursVersion() const { return behavioursVersion_; }
 
  private:
   friend class Scene;
@@ -99,6 +103,7 @@ class GameObject final : public Object {
   std::string tag_ = "Untagged";
   Transform transform_;
   BehaviourList behaviours_;
+  std::uint32_t behavioursVersion_ = 0;
   std::size_t ownedIndex_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;

@@ -52,6 +52,7 @@ GameObject* Scene::Find(std::string_view name) const {
 }
 
 void Scene::BehaviourAdded(Behaviour& b) {
+  ++behavioursEpoch_;
   b.sequence_ = nextSequence_++;
   all_.push_back(&b);
   const std::uint8_t* missing = missingHooksByClass_.Find(ClassKey(b));
@@ -228,9 +229,15 @@ void Scene::FlushDestroyed() {
       anyDead_ = true;
     }
     RemoveDead();
-    for (auto& ref : destroyBehaviours_)
-      if (Behaviour* b = ref.get(); b && b->dead_)
-        std::erase_if(b->owner_->behaviours_, [b](const auto& p) { return p.get() == b; });
+    for (auto& ref : destroyBehaviours_) {
+      Behaviour* b = ref.get();
+      if (!b || !b->dead_) continue;
+      GameObject& owner = *b->owner_;  // b dies with its entry
+      if (std::erase_if(owner.behaviours_, [b](const auto& p) { return p.get() == b; })) {
+        ++owner.behavioursVersion_;
+        ++behavioursEpoch_;
+      }
+    }
     destroyBehaviours_.clear();
   }
 }

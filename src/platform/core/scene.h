@@ -75,6 +75,8 @@ class Scene {
   // Changes whenever an object is queued for destruction, destroyed, moved to another parent or
   // (de)activated, so that a system can keep what it learnt from walking a parent chain until then.
   [[nodiscard]] std::uint64_t treeEpoch() const { return treeEpoch_; }
+  // Changes whenever a behaviour joins or leaves any object.
+  [[nodiscard]] std::uint64_t behavioursEpoch() const { return behavioursEpoch_; }
   // Whether some object is queued for destruction (between a Destroy call and the frame's end).
   [[nodiscard]] bool destroyPending() const { return !destroyQueue_.empty(); }
 
@@ -109,6 +111,7 @@ class Scene {
   std::vector<Ref<Behaviour>> destroyBehaviours_;
   std::vector<GameObject*> treeScratch_;
   std::uint64_t treeEpoch_ = 0;
+  std::uint64_t behavioursEpoch_ = 0;
   long nextSequence_ = 0;
   int buildDepth_ = 0;
   bool anyDead_ = false;

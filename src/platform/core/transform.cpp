@@ -64,16 +64,47 @@ void Multiply(const Mat4& a, const Mat4& b, Mat4& out) {
 
 }  // namespace
 
+void Transform::MarkMoved() {
+  stale_ = true;
+  movedOnly_ = true;
+  if (watcher_) watcher_->WorldPoseStale(*this, watchTag_);
+  MarkChildrenStale();
+}
+
 void Transform::MarkStale() {
   stale_ = true;
+  movedOnly_ = false;
   if (watcher_) watcher_->WorldPoseStale(*this, watchTag_);
-  for (std::size_t i = 0; i < children_.size(); ++i)
-    if (!children_[i]->stale_) children_[i]->MarkStale();
+  MarkChildrenStale();
+}
+
+// A child that only moved itself keeps its descendants stale already, but its own rotation and
+// scale now depend on a changed parent too.
+void Transform::MarkChildrenStale() {
+  for (std::size_t i = 0; i < children_.size(); ++i) {
+    Transform& c = *children_[i];
+    if (!c.stale_)
+      c.MarkStale();
+    else
+      c.movedOnly_ = false;
+  }
 }
 
 // Each world value is composed from the parent's exactly as a walk up the chain would compose it.
 void Transform::Refresh() const {
-  if (parent_) {
+  if (movedOnly_) {
+    // Only the translation column and the position follow, composed as below.
+    if (parent_) {
+      const Mat4& m = parent_->Fresh().matrix_;
+      const Vec3 p = localPosition_;
+      for (int i = 0; i < 4; ++i)
+        matrix_[3][i] = m[0][i] * p.x + m[1][i] * p.y + m[2][i] * p.z + m[3][i] * 1.0f;
+      position_ = Vec3(m * Vec4(p, 1.0f));
+    } else {
+      matrix_[3] = Vec4(localPosition_, 1.0f);
+      position_ = localPosition_;
+    }
+  } else if (parent_) {
     const Transform& p = parent_->Fresh();
     Mat4 local;
     LocalMatrix(localPosition_, localRotation_, localScale_, local);
@@ -88,6 +119,7 @@ void Transform::Refresh() const {
     scale_ = localScale_;
   }
   stale_ = false;
+  movedOnly_ = false;
   inverseStale_ = true;
   stamp_ = ++lastStamp;
 }
@@ -103,7 +135,7 @@ const Mat4& Transform::Inverse() const {
 
 void Transform::position(Vec3 world) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
-  Changed();
+  Moved();
 }
 
 void Transform::rotation(Quat world) {

@@ -48,7 +48,7 @@ class Transform {
   [[nodiscard]] Vec3 localPosition() const { return localPosition_; }
   void localPosition(Vec3 v) {
     localPosition_ = v;
-    Changed();
+    Moved();
   }
   [[nodiscard]] Quat localRotation() const { return localRotation_; }
   void localRotation(Quat q) {
@@ -110,10 +110,19 @@ class Transform {
  private:
   friend class Scene;
   void DetachFromParent();
-  void Changed() {
-    if (!stale_) MarkStale();
+  // A write to the position alone leaves the rotation and scale of the cache valid.
+  void Moved() {
+    if (!stale_) MarkMoved();
   }
+  void Changed() {
+    if (!stale_)
+      MarkStale();
+    else
+      movedOnly_ = false;
+  }
+  void MarkMoved();
   void MarkStale();
+  void MarkChildrenStale();
   const Transform& Fresh() const {
     if (stale_) Refresh();
     return *this;
@@ -131,6 +140,7 @@ class Transform {
   std::uint32_t watchTag_ = 0;
   // The world cache. A fresh transform has fresh ancestors, so a stale one has stale descendants.
   mutable bool stale_ = true;
+  mutable bool movedOnly_ = false;  // stale, but only localPosition_ changed since the refresh
   mutable bool inverseStale_ = true;
   mutable Vec3 position_{0, 0, 0};
   mutable Quat rotation_ = kIdentity;

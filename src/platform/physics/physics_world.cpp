@@ -138,7 +138,10 @@ void PhysicsWorld::MarkBodiesBelow(const Transform& t, const Rigidbody* removed)
   if (t.watcher() == this)
     for (std::uint32_t s = t.watchTag(); s != kNone; s = slots_[s].nextOnTransform) {
       slots_[s].bodyStale = true;
-      if (removed && slots_[s].body == removed) slots_[s].body = nullptr;
+      if (removed && slots_[s].body == removed) {
+        slots_[s].body = nullptr;
+        slots_[s].bodyObject = nullptr;
+      }
       Queue(s);
     }
   for (const Transform* child : t.children()) MarkBodiesBelow(*child, removed);
@@ -157,6 +160,7 @@ void PhysicsWorld::Remove(Rigidbody& body) {
   for (const std::uint32_t s : changed_)
     if (slots_[s].body == &body) {
       slots_[s].body = nullptr;
+      slots_[s].bodyObject = nullptr;
       slots_[s].bodyStale = true;
     }
   body.world_ = nullptr;
@@ -174,7 +178,8 @@ void PhysicsWorld::FixedStep(float dt) {
 }
 
 void PhysicsWorld::Integrate(float dt) {
-  for (Rigidbody* body : bodies_) {
+  for (std::size_t i = 0; i < bodies_.size(); ++i) {
+    Rigidbody* body = bodies_[i];
     if (body->isKinematic) continue;
     if (body->useGravity) body->velocity += gravity * dt;
     Transform& t = body->transform();
@@ -209,6 +214,7 @@ void PhysicsWorld::LookUpBody(Slot& slot) {
       if (n < kPathDepth) slot.path[n] = t;
     slot.pathLength = std::min(n, kPathDepth + 1);
     slot.body = slot.collider->attachedRigidbody();
+    slot.bodyObject = slot.body ? &slot.body->gameObject() : nullptr;
     slot.bodyStale = false;
   }
   slot.pathEpoch = scene_.treeEpoch();
@@ -516,14 +522,25 @@ bool PhysicsWorld::Alive(const Event& e) {
 }
 
 // Hooks may disable, deactivate or destroy anything, so liveness is checked before every call.
-bool PhysicsWorld::DeliverTo(GameObject& object, const Event& e, Collider& other) {
+// For the collider's own object (`own` given) the world remembers which trigger hooks its
+// behaviours may override, and skips the object when none may override this one.
+bool PhysicsWorld::DeliverTo(GameObject& object, const Event& e, Collider& other,
+                             std::uint32_t own) {
   const Behaviour::Hook hook = e.hook == Hook::Enter  ? Behaviour::kTriggerEnteredHook
                                : e.hook == Hook::Stay ? Behaviour::kTriggerStayingHook
                                                       : Behaviour::kTriggerExitedHook;
+  if (own != kNone) {
+    // While no behaviour came or went anywhere the object's list cannot have changed either.
+    Slot& slot = slots_[own];
+    const std::uint64_t epoch = scene_.behavioursEpoch();
+    if (slot.listenersEpoch != epoch && slot.listenersVersion == object.behavioursVersion())
+      slot.listenersEpoch = epoch;
+    if (slot.listenersEpoch == epoch && !(slot.listeners & hook)) return true;
+  }
   const auto& list = object.behaviours();
   for (std::size_t i = 0;; ++i) {
     if (!Alive(e)) return false;
-    if (i >= list.size()) return true;
+    if (i >= list.size()) break;
     Behaviour* b = list[i].get();
     if (!b->isActiveAndEnabled() || b->lacks(hook)) continue;
     switch (e.hook) {
@@ -538,6 +555,20 @@ bool PhysicsWorld::DeliverTo(GameObject& object, const Event& e, Collider& other
         break;
     }
   }
+  if (own != kNone) {
+    // Indexed again: hooks may have registered colliders and so moved the slots.
+    Slot& slot = slots_[own];
+    std::uint8_t listeners = 0;
+    for (const auto& b : list)
+      for (const Behaviour::Hook h :
+           {Behaviour::kTriggerEnteredHook, Behaviour::kTriggerStayingHook,
+            Behaviour::kTriggerExitedHook})
+        if (!b->lacks(h)) listeners |= h;
+    slot.listeners = listeners;
+    slot.listenersVersion = object.behavioursVersion();
+    slot.listenersEpoch = scene_.behavioursEpoch();
+  }
+  return true;
 }
 
 void PhysicsWorld::Dispatch() {
@@ -545,12 +576,12 @@ void PhysicsWorld::Dispatch() {
     const Event& e = events_[k];
     for (int side = 0; side < 2; ++side) {
       if (!Alive(e)) break;
-      const Slot& self = slots_[side == 0 ? e.slotA : e.slotB];
+      const std::uint32_t self = side == 0 ? e.slotA : e.slotB;
       Collider& other = side == 0 ? *e.b : *e.a;
-      GameObject& own = *self.object;
-      if (!DeliverTo(own, e, other)) break;
-      if (Rigidbody* body = self.body; body && &body->gameObject() != &own)
-        if (!DeliverTo(body->gameObject(), e, other)) break;
+      GameObject& own = *slots_[self].object;
+      if (!DeliverTo(own, e, other, self)) break;
+      if (GameObject* bodyObject = slots_[self].bodyObject; bodyObject && bodyObject != &own)
+        if (!DeliverTo(*bodyObject, e, other, kNone)) break;
     }
   }
   events_.clear();

@@ -84,32 +84,38 @@ class PhysicsWorld final : public EngineSystem, private TransformWatcher {
   // What the world remembers of a registered collider between steps. Slots keep their index
   // while the collider is registered; free ones are reused.
   struct Slot {
-    // What a measure and the search read, together at the front.
-    Collider* collider = nullptr;    // null: free
-    Transform* transform = nullptr;  // the collider's
-    GameObject* object = nullptr;    // the collider's
-    Rigidbody* body = nullptr;       // the collider's attachedRigidbody()
-    std::uint32_t serial = 0;        // counts registrations into this slot and moves between lists
-    std::uint32_t searchHint = 0;    // where its last search of the resting list ended
+    // What a measure reads and writes, together at the front.
+    Collider* collider = nullptr;      // null: free
+    Transform* transform = nullptr;    // the collider's
+    GameObject* object = nullptr;      // the collider's
+    Rigidbody* body = nullptr;         // the collider's attachedRigidbody()
+    GameObject* bodyObject = nullptr;  // the body's
+    std::uint32_t serial = 0;      // counts registrations into this slot and moves between lists
+    std::uint32_t searchHint = 0;  // where its last search of the resting list ended
     Place place = Place::None;
     bool queued = false;     // waiting in changed_ to be measured
     bool bodyStale = true;   // bodies came or went around it
     bool shapeStale = true;  // its shape values changed: the next measure starts from scratch
     bool trigger = false;    // the collider's trigger flag and centre as of the last measure
     Vec3 centre{0, 0, 0};
-    long lastChange = 0;             // the step it was last measured in
-    Quat shapeRotation = kIdentity;  // the world rotation and scale `shape` was made with
+    long lastChange = 0;              // the step it was last measured in
+    std::uint64_t pathEpoch = ~0ull;  // the scene's tree epoch when `path` was taken
+    Quat shapeRotation = kIdentity;   // the world rotation and scale `shape` was made with
     Vec3 shapeScale{1, 1, 1};
     Proxy proxy{};
     WorldShape shape;
+    // Trigger hooks some behaviour of the collider's object may override (Behaviour::Hook bits),
+    // as of that object's behaviour list version, confirmed at the scene's behaviours epoch.
+    std::uint8_t listeners = 0xff;
+    std::uint32_t listenersVersion = ~0u;
+    std::uint64_t listenersEpoch = ~0ull;
     // The rest.
     std::uint32_t nextOnTransform = kNone;  // the next slot whose collider shares the transform
     std::uint32_t restingIndex = kNone;     // in resting_, while resting
     bool warned = false;
     bool doomed = false;  // as of doomedEpoch
     std::uint64_t doomedEpoch = ~0ull;
-    std::uint64_t pathEpoch = ~0ull;  // the scene's tree epoch when `path` was taken
-    std::size_t pathLength = 0;       // kPathDepth + 1: deeper than `path` holds
+    std::size_t pathLength = 0;                       // kPathDepth + 1: deeper than `path` holds
     std::array<const Transform*, kPathDepth> path{};  // its chain when the body was looked up
   };
   struct Pair {
@@ -154,7 +160,7 @@ class PhysicsWorld final : public EngineSystem, private TransformWatcher {
   void Dispatch();
   bool Doomed(std::uint32_t slot);
   bool Alive(const Event& e);
-  bool DeliverTo(GameObject& object, const Event& e, Collider& other);
+  bool DeliverTo(GameObject& object, const Event& e, Collider& other, std::uint32_t own);
 
   Scene& scene_;
   long step_ = 0;

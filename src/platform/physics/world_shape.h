@@ -14,15 +14,16 @@ class Collider;
 
 enum class ShapeKind : std::int32_t { Box, Sphere };
 
+// What a moved collider rewrites comes first.
 struct WorldShape {
-  ShapeKind kind = ShapeKind::Box;
   Vec3 centre{0, 0, 0};
-  glm::mat3 axes{1.0f};  // columns: the box's own x, y and z in world space (unit length)
-  Vec3 half{0, 0, 0};    // box half extents along `axes`
-  float radius = 0;      // sphere
-  bool aligned = true;   // a box whose axes lie on the world axes: its bounds are exact
   Vec3 extent{0, 0, 0};  // half the size of the bounds
   Aabb bounds;           // centre - extent to centre + extent
+  ShapeKind kind = ShapeKind::Box;
+  bool aligned = true;   // a box whose axes lie on the world axes: its bounds are exact
+  float radius = 0;      // sphere
+  Vec3 half{0, 0, 0};    // box half extents along `axes`
+  glm::mat3 axes{1.0f};  // columns: the box's own x, y and z in world space (unit length)
 };
 
 // Sets `out` to a box of world half extents `half` about `centre`, turned by `rotation`, or to a
