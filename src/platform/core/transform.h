@@ -18,10 +18,8 @@ class Transform;
 // Told when the world pose of a watched transform goes stale (see Transform::Watch).
 class TransformWatcher {
  public:
+  virtual ~TransformWatcher() = default;
   virtual void WorldPoseStale(Transform& transform, std::uint32_t tag) = 0;
-
- protected:
-  ~TransformWatcher() = default;
 };
 
 class Transform {
