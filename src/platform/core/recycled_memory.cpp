@@ -27,13 +27,16 @@ struct FreeBlock {
   FreeBlock* next;
 };
 
-// One queue of free blocks per size: a freed block is handed out again only after every block
-// freed before it, so a new object rarely lands where one just died (as with the plain
-// allocator). Chunks are never given back: objects held by statics may still be freed while the
-// program exits.
+// One queue of free blocks per size, behind the uncut rest of the size's current chunk: blocks
+// are cut from the chunk as they are needed (a short run touches no more memory than it uses),
+// and a freed block is handed out again only once the chunk is used up and every block freed
+// before it is back in use, so a new object rarely lands where one just died. Chunks are never
+// given back: objects held by statics may still be freed while the program exits.
 struct FreeQueue {
   FreeBlock* head = nullptr;
   FreeBlock* tail = nullptr;
+  unsigned char* fresh = nullptr;  // the uncut rest of the current chunk
+  unsigned char* end = nullptr;
 
   void Push(void* p) {
     auto* block = static_cast<FreeBlock*>(p);
@@ -44,10 +47,18 @@ struct FreeQueue {
       head = block;
     tail = block;
   }
-  void* Pop() {
-    FreeBlock* block = head;
-    head = block->next;
-    if (!head) tail = nullptr;
+  void* Pop(std::size_t size) {
+    if (static_cast<std::size_t>(end - fresh) < size) {
+      if (FreeBlock* block = head) {
+        head = block->next;
+        if (!head) tail = nullptr;
+        return block;
+      }
+      fresh = static_cast<unsigned char*>(::operator new(kChunkBytes));
+      end = fresh + kChunkBytes;
+    }
+    void* block = fresh;
+    fresh += size;
     return block;
   }
 };
@@ -61,20 +72,12 @@ std::size_t ClassOf(std::size_t bytes) {
   return bytes == 0 ? 0 : (bytes - 1) / kGrain;
 }
 
-void Refill(FreeQueue& queue, std::size_t cls) {
-  const std::size_t size = (cls + 1) * kGrain;
-  auto* chunk = static_cast<unsigned char*>(::operator new(kChunkBytes));
-  for (std::size_t at = 0; at + size <= kChunkBytes; at += size) queue.Push(chunk + at);
-}
-
 }  // namespace
 
 void* RecycledMemory::Allocate(std::size_t bytes) {
   if (!kRecycle || bytes > kLargest) return ::operator new(bytes);
   const std::size_t cls = ClassOf(bytes);
-  FreeQueue& queue = Queues()[cls];
-  if (!queue.head) Refill(queue, cls);
-  return queue.Pop();
+  return Queues()[cls].Pop((cls + 1) * kGrain);
 }
 
 void RecycledMemory::Free(void* block, std::size_t bytes) noexcept {

@@ -147,7 +147,8 @@ class TweenEngine final : public EngineSystem {
     std::uint32_t tail;
   };
   static constexpr std::uint32_t kNone = 0xffffffffu;
-  static constexpr std::uint32_t kChunkBits = 10;
+  // 256 records per chunk: small enough that a short run touches little memory it never uses.
+  static constexpr std::uint32_t kChunkBits = 8;
   static constexpr std::uint32_t kChunkSize = 1u << kChunkBits;
 
   // Operations behind the Tween and TweenSequence handles; a stale handle changes nothing.
