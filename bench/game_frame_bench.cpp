@@ -169,6 +169,7 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  for (const std::string& line : summaries) std::printf("%s\n", line.c_str());
+  // On the error stream, so that a JSON report on the standard output stays whole.
+  for (const std::string& line : summaries) std::fprintf(stderr, "%s\n", line.c_str());
   return 0;
 }

@@ -14,7 +14,16 @@ struct CommandLine {
   std::optional<std::string> profile;
   long frames = 60 * 60;                            // sim: one minute at 60 frames per second
   std::optional<std::filesystem::path> screenshot;  // play: save the last frame as PNG and close
+  bool dev = false;  // play: the designers' keys and the dev overlay (also SPOOLRUN_DEV=1)
+  bool framesGiven = false;
   unsigned long long seed = 0x5eed;
+  int windowWidth = 0, windowHeight = 0;  // play: the window's size in points; 0: the default
+  // sim: levels to play in a row, the stored level counter to start at, the purchase policy, and
+  // the files of the input recording, the replay, the JSON report and the SVG plot.
+  int levels = 1;
+  std::optional<int> level;
+  std::string buy = "cheapest";
+  std::optional<std::filesystem::path> record, replay, report, plot;
   std::vector<std::filesystem::path> paths;  // check
   std::string error;                         // set when the arguments do not parse
 };

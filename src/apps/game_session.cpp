@@ -1,74 +1,155 @@
 #include "apps/game_session.h"
 
 #include <cstdio>
+#include <memory>
+#include <optional>
 
+#include "apps/sim_plot.h"
+#include "apps/sim_recording.h"
+#include "apps/sim_report.h"
+#include "apps/simulation.h"
 #include "content/game_scene.h"
-#ifdef SPOOLRUN_HAS_FRONTEND
-#include "frontend/desktop_host.h"
-#endif
+#include "economy_ui/ex_incremental_manager.h"
 #include "framework/ex_game_manager.h"
-#include "platform/core/headless_host.h"
+#include "platform/core/input_recording.h"
 #include "platform/services/json_lines_analytics.h"
 #include "platform/services/json_lines_app_events.h"
 #include "platform/services/json_lines_haptics.h"
 #include "platform/services/scoped_service.h"
+#include "platform/storage/memory_settings_store.h"
 #include "platform/storage/profile_store.h"
 #include "platform/storage/scoped_settings.h"
+#include "player/player_controller.h"
 
 namespace sr {
 
 namespace {
 
-// Headless play: start the level the way the start control does, then let it run.
-int RunHeadless(Engine& engine, const CommandLine& cl) {
-  HeadlessHost host(engine);
-  host.RunFrames(2);
-  if (EX_GameManager* gm = EX_GameManager::Instance()) gm->StartGame();
-  long frames = 0;
-  for (; frames < cl.frames; ++frames) {
-    host.RunFrames(1);
-    const EX_GameManager* gm = EX_GameManager::Instance();
-    if (gm && (gm->state == EX_GameManager::STATE::Win || gm->state == EX_GameManager::STATE::Lose))
-      break;
+constexpr long kLevelFrames = 3 * 60 * 60;
+
+// The services of a profile folder: logs of haptics, analytics and app events.
+struct ProfileServices {
+  explicit ProfileServices(const std::filesystem::path& folder)
+      : haptics(folder), analytics(folder), appEvents(folder) {}
+  JsonLinesHaptics haptics;
+  JsonLinesAnalytics analytics;
+  JsonLinesAppEvents appEvents;
+  ScopedService<HapticsService> useHaptics{haptics};
+  ScopedService<AnalyticsService> useAnalytics{analytics};
+  ScopedService<AppEventService> useAppEvents{appEvents};
+};
+
+std::vector<std::string> UpgradeIds() {
+  std::vector<std::string> ids;
+  if (const EX_IncrementalManager* m = EX_IncrementalManager::Instance())
+    for (const auto& inc : m->IncrementalList) ids.push_back(inc.ID);
+  return ids;
+}
+
+bool Save(const InputRecording& recording, const std::filesystem::path& file) {
+  std::string error;
+  if (recording.Save(file, error)) return true;
+  std::fprintf(stderr, "spoolrun: %s\n", error.c_str());
+  return false;
+}
+
+// A sim plays in a fresh profile held in memory (a player's progress is never touched) unless a
+// profile folder is named; a replay in a fresh one seeded from its recording.
+int RunSim(const CommandLine& cl) {
+  InputRecording replay;
+  std::map<std::string, std::string> run;
+  MemorySettingsStore memory;
+  std::unique_ptr<SettingsStore> folderStore;
+  std::unique_ptr<ProfileServices> services;
+  if (cl.replay) {
+    std::string error;
+    if (!replay.Load(*cl.replay, error)) {
+      std::fprintf(stderr, "spoolrun: %s\n", error.c_str());
+      return 2;
+    }
+    run = SimRecording::Restore(replay, memory);
+  } else {
+    run = {{"seed", std::to_string(cl.seed)},
+           {"buy", cl.buy},
+           {"levels", std::to_string(cl.levels)},
+           {"startLevel", cl.level ? std::to_string(*cl.level) : "stored"}};
+    if (cl.profile) {
+      const auto folder = ProfileFolder(cl.profile);
+      folderStore = OpenProfileStore(folder);
+      services = std::make_unique<ProfileServices>(folder);
+    }
   }
+  SettingsStore& store = folderStore ? *folderStore : memory;
+  ScopedSettings settings(store);
+  if (cl.level && !cl.replay) store.SetInt("level", *cl.level);
+
+  unsigned long long seed = cl.seed;
+  if (const auto it = run.find("seed"); it != run.end()) seed = std::stoull(it->second);
+  Engine engine(seed);
+  InstallGame(engine);
+  engine.LoadScene(0);
+
+  SimReport report;
+  report.run = run;
+  InputRecording recording;
+  if (cl.record) SimRecording::Describe(recording, run, store, UpgradeIds());
+  Simulation::Options options;
+  options.levels = cl.levels;
+  options.buy = cl.buy;
+  options.frameCap = cl.framesGiven ? cl.frames : kLevelFrames;
+  if (const auto it = run.find("levels"); it != run.end()) options.levels = std::stoi(it->second);
+  Simulation sim(engine, report, options, cl.record ? &recording : nullptr);
+  const bool ok = cl.replay ? sim.Replay(replay) : sim.Play();
+  report.simulatedSeconds = engine.time().time;
+
+  report.PrintTable(stdout);
+  std::printf("spoolrun sim: %zu level(s), %s\n", report.levels.size(),
+              report.AllWon() ? "all won" : "not all won");
+  std::string error;
+  bool written = true;
+  if (cl.report && !report.WriteJson(*cl.report, error)) written = false;
+  if (cl.plot && !SimPlot::Write(report, *cl.plot, error)) written = false;
+  if (!written) std::fprintf(stderr, "spoolrun: %s\n", error.c_str());
+  if (cl.record && !Save(recording, *cl.record)) written = false;
+  return ok && written && report.AllWon() ? 0 : 1;
+}
+
+// A session on the player's profile, driven by a window host.
+int RunPlay(const CommandLine& cl, const GameDriver& drive) {
+  const auto profile = ProfileFolder(cl.profile);
+  auto store = OpenProfileStore(profile);
+  ScopedSettings settings(*store);
+  ProfileServices services(profile);
+  Engine engine(cl.seed);
+  InstallGame(engine);
+  engine.LoadScene(0);
+  InputRecording recording;
+  if (cl.record)
+    SimRecording::Describe(recording, {{"seed", std::to_string(cl.seed)}}, *store, UpgradeIds());
+  const int status = drive(engine, cl.record ? &recording : nullptr);
+  if (cl.record && !Save(recording, *cl.record)) return 1;
+  return status;
+}
+
+}  // namespace
+
+int RunGame(const CommandLine& cl, const GameDriver& drive) {
+  return cl.command == "play" && drive ? RunPlay(cl, drive) : RunSim(cl);
+}
+
+void PrintRunSummary(const char* command, Engine& engine) {
   const EX_GameManager* gm = EX_GameManager::Instance();
   const char* state = !gm                                        ? "none"
                       : gm->state == EX_GameManager::STATE::Win  ? "won"
                       : gm->state == EX_GameManager::STATE::Lose ? "lost"
                                                                  : "still running";
-  std::printf("spoolrun sim: level %d %s after %.1f s of game time (%ld frames)\n",
+  std::printf("spoolrun %s: level %d %s after %.1f s of game time (%ld frames)", command,
               EX_GameManager::LevelNumber(), state, engine.time().time, engine.time().frameCount);
-  return 0;
-}
-
-}  // namespace
-
-int RunGame(const CommandLine& cl) {
-  const auto profile = ProfileFolder(cl.profile);
-  auto store = OpenProfileStore(profile);
-  ScopedSettings settings(*store);
-  JsonLinesHaptics haptics(profile);
-  JsonLinesAnalytics analytics(profile);
-  JsonLinesAppEvents appEvents(profile);
-  ScopedService useHaptics(haptics);
-  ScopedService useAnalytics(analytics);
-  ScopedService useAppEvents(appEvents);
-
-  Engine engine(cl.seed);
-  InstallGame(engine);
-  engine.LoadScene(0);
-  if (cl.command == "play") {
-#ifdef SPOOLRUN_HAS_FRONTEND
-    DesktopHost desktop(engine);
-    std::string why;
-    if (desktop.Open(why)) return desktop.Run({cl.screenshot, cl.frames});
-    std::printf("spoolrun: cannot open a window (%s); playing headless\n", why.c_str());
-#else
-    std::printf(
-        "spoolrun: this build has no window; playing headless (see `spoolrun sim --help`)\n");
-#endif
+  if (gm && gm->player) {
+    const Vec3 at = gm->player->transform().position();
+    std::printf("; runner at x %.2f, z %.2f", at.x, at.z);
   }
-  return RunHeadless(engine, cl);
+  std::printf("\n");
 }
 
 }  // namespace sr

@@ -1,51 +1,36 @@
-// The spoolrun command: play, sim (headless) and check (content).
+// The spoolrun command: play, sim (headless) and check (content). It links no window, GL or audio
+// library: `play` hands over to the window program beside it.
+#include <cerrno>
 #include <cstdio>
-#include <memory>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
 
-#include "apps/command_line.h"
-#include "apps/game_session.h"
-#include "content/content_check.h"
-#include "content/data_folder.h"
+#include <unistd.h>
+
+#include "apps/command_main.h"
+
+namespace {
+
+// The window program takes over this process with the same arguments; returns only on failure.
+int PlayInWindowProgram(char** argv) {
+  std::error_code ec;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  const std::filesystem::path window =
+      (ec ? std::filesystem::path(argv[0]) : self).parent_path() / "spoolrun-window";
+  ::execv(window.c_str(), argv);
+  if (errno == ENOENT)
+    std::fprintf(stderr,
+                 "spoolrun: this build has no window (it was built without SDL2, OpenGL and Dear "
+                 "ImGui); `spoolrun sim` plays the game headless\n");
+  else
+    std::fprintf(stderr, "spoolrun: cannot start %s: %s\n", window.c_str(), std::strerror(errno));
+  return sr::kNoWindowStatus;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  const sr::CommandLine cl = sr::ParseCommandLine(argc, argv);
-  if (!cl.error.empty()) {
-    std::fprintf(stderr, "spoolrun: %s\n%s", cl.error.c_str(), sr::Usage());
-    return 2;
-  }
-  if (cl.command == "help") {
-    std::printf("%s", sr::Usage());
-    return 0;
-  }
-
-  const auto data = sr::FindDataFolder(cl.dataFolder, argv[0]);
-  if (cl.command == "check") {
-    std::vector<std::filesystem::path> paths = cl.paths;
-    if (paths.empty()) {
-      if (!data) {
-        std::fprintf(stderr,
-                     "spoolrun: no data folder found (give one with --data DIR or as a path)\n");
-        return 2;
-      }
-      paths.push_back(*data);
-    }
-    const auto problems = sr::CheckContent(paths);
-    for (const auto& p : problems) std::printf("%s\n", p.c_str());
-    std::printf(
-        problems.empty() ? "content check: no problems\n" : "content check: %zu problem(s)\n",
-        problems.size());
-    return problems.empty() ? 0 : 1;
-  }
-
-  if (!data) {
-    std::fprintf(
-        stderr,
-        "spoolrun: no game content found: looked for data/game.json beside the program and in its "
-        "source tree%s\n",
-        cl.dataFolder ? " and in the folder given with --data"
-                      : "; give the folder with --data DIR");
-    return 2;
-  }
-  sr::SetDataFolder(*data);
-  return sr::RunGame(cl);
+  return sr::CommandMain(argc, argv,
+                         [argv](const sr::CommandLine&) { return PlayInWindowProgram(argv); });
 }

@@ -4,6 +4,7 @@
 
 #include "content/data_folder.h"
 #include "content/game_scene.h"
+#include "content/level_layout_check.h"
 #include "content/level_loader.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -28,17 +29,36 @@ std::vector<std::string> CheckGameFile(const std::filesystem::path& file) {
   return problems;
 }
 
-std::vector<std::string> CheckLevel(const std::filesystem::path& file) {
+// A level's own problems, then its layout on the designer values of `dataFolder` (layout
+// findings only for a file without problems).
+std::vector<std::string> CheckLevel(const std::filesystem::path& file,
+                                    const std::filesystem::path& dataFolder,
+                                    std::vector<std::string>* warnings) {
   std::vector<std::string> problems = CheckLevelFile(file);
   const std::string shown = "Levels/" + file.filename().string();
   for (auto& p : problems)
     if (p.rfind(shown, 0) == 0) p = file.string() + p.substr(shown.size());
-  return problems;
+  if (!problems.empty()) return problems;
+  LayoutFindings layout = CheckLevelLayout(file, dataFolder, file.string());
+  if (warnings) warnings->insert(warnings->end(), layout.warnings.begin(), layout.warnings.end());
+  return layout.errors;
+}
+
+// The data folder a level file belongs to: the one holding its Levels/ folder when that has a
+// game.json, else the game's.
+std::filesystem::path DataFolderOf(const std::filesystem::path& level) {
+  std::error_code ec;
+  const std::filesystem::path up = level.parent_path().parent_path();
+  if (level.parent_path().filename() == "Levels" &&
+      std::filesystem::is_regular_file(up / "game.json", ec))
+    return up;
+  return DataFolder();
 }
 
 }  // namespace
 
-std::vector<std::string> CheckContent(const std::vector<std::filesystem::path>& paths) {
+std::vector<std::string> CheckContent(const std::vector<std::filesystem::path>& paths,
+                                      std::vector<std::string>* warnings) {
   std::vector<std::string> problems;
   auto add = [&](std::vector<std::string> more) {
     problems.insert(problems.end(), more.begin(), more.end());
@@ -56,13 +76,13 @@ std::vector<std::string> CheckContent(const std::vector<std::filesystem::path>& 
       std::sort(levels.begin(), levels.end());
       if (levels.empty() && !std::filesystem::is_regular_file(path / "game.json", ec))
         problems.push_back(path.string() + ": no game.json and no Levels/*.json here");
-      for (const auto& level : levels) add(CheckLevel(level));
+      for (const auto& level : levels) add(CheckLevel(level, path, warnings));
     } else if (std::filesystem::is_regular_file(path, ec)) {
       if (path.filename() == "game.json") {
         SetDataFolder(path.parent_path());
         add(CheckGameFile(path));
       } else {
-        add(CheckLevel(path));
+        add(CheckLevel(path, DataFolderOf(path), warnings));
       }
     } else {
       problems.push_back(path.string() + ": no such file or folder");

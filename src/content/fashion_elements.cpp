@@ -10,6 +10,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/physics/box_collider.h"
+#include "platform/render/blob_shadow.h"
 #include "platform/render/chain_physics.h"
 #include "platform/render/renderer.h"
 #include "platform/render/skinned_renderer.h"
@@ -28,7 +29,7 @@ struct PlacedStand {
   int ropePieces = 8;
   float stencilStartY = 2.6f;
   float stencilMaxY = -0.5f;
-  Color standColor{0.85f, 0.8f, 0.9f, 1};
+  Color standColor{0.96f, 0.9f, 1.0f, 1};
 };
 
 GameObject& Child(GameObject& parent, std::string name, Vec3 at = {0, 0, 0}, bool active = true) {
@@ -48,6 +49,9 @@ Renderer& AddShape(GameObject& object, std::string mesh, Vec3 scale, Color color
 
 constexpr Vec3 kStandSize{2.4f, 3.5f, 1};
 constexpr float kRopeRadius = 0.55f;
+constexpr Color kGold{1, 0.8f, 0.25f, 1};
+constexpr Color kDoorFrameColor{1, 0.55f, 0.78f, 1};
+constexpr Color kDoorPanelColor{1, 0.75f, 0.9f, 0.45f};
 
 // A rope piece: the wound rope (chain physics on it, its skinned model tinted), and a loose end
 // shown with it. Detached at first: everything off and the rope at scale 0.
@@ -58,9 +62,9 @@ void BuildRopePiece(GameObject& pieces, int index, int count) {
   rope.transform().localScale(Vec3(0));
   rope.Add<ChainPhysics>().enabled(false);
   GameObject& model = Child(rope, "RopeModel");
-  model.transform().localScale({kRopeRadius * 2, 0.15f, kRopeRadius * 2});
+  model.transform().localScale({kRopeRadius * 2.4f, 0.1f, kRopeRadius * 2.4f});
   SkinnedRenderer& skin = model.Add<SkinnedRenderer>();
-  skin.mesh = "cylinder";
+  skin.mesh = "coil";
   skin.enabled(false);
   GameObject& end = Child(piece, "RopeEnd", {kRopeRadius, -0.2f, -0.3f}, false);
   AddShape(end, "sphere", Vec3(0.15f), {1, 1, 1, 1});
@@ -75,10 +79,14 @@ void BuildStand(GameObject& root, const PlacedStand& s) {
   stand._dressFillAmounts = s.fillAmounts;
   stand._stencilMaxYPos = s.stencilMaxY;
 
+  // A round base, a pole and a gold knob on top: the dresses hang on it.
+  root.Add<BlobShadow>().radius = 1.0f;
   GameObject& base = Child(root, "Base", {0, 0.1f, 0});
-  AddShape(base, "cylinder", {1.4f, 0.2f, 1.4f}, s.standColor);
+  AddShape(base, "cylinder", {1.4f, 0.1f, 1.4f}, s.standColor);
+  AddShape(Child(root, "BaseRim", {0, 0.2f, 0}), "ring", {1.45f, 0.5f, 1.45f}, kGold);
   GameObject& pole = Child(root, "Pole", {0, kStandSize.y / 2, 0});
-  AddShape(pole, "cylinder", {0.15f, kStandSize.y, 0.15f}, s.standColor);
+  AddShape(pole, "cylinder", {0.14f, kStandSize.y / 2, 0.14f}, s.standColor);
+  AddShape(Child(root, "Knob", {0, kStandSize.y, 0}), "sphere", Vec3(0.26f), kGold);
 
   // Shots strike this volume, a little in front of the stand.
   GameObject& hit = Child(root, "HitVolume", {0, kStandSize.y / 2, -0.3f});
@@ -94,21 +102,27 @@ void BuildStand(GameObject& root, const PlacedStand& s) {
   GameObject& dresses = Child(root, "Dresses", {0, 1.6f, 0});
   stand._dresses = dresses.transform();
   for (std::size_t i = 0; i < s.dressColors.size(); ++i) {
+    // A dress on a hanger: the bodice, the skirt flaring out below it, a bow at the waist.
     GameObject& dress = Child(dresses, "Dress_" + std::to_string(i), {0, 0, 0}, false);
-    AddShape(dress, "capsule", {1.3f, 1.8f, 0.6f}, s.dressColors[i]);
+    const Color c = s.dressColors[i];
+    const Color trim{c.r * 0.8f, c.g * 0.8f, c.b * 0.8f, c.a};
+    AddShape(Child(dress, "Bodice", {0, 0.75f, 0}), "capsule", {0.62f, 0.3f, 0.42f}, c);
+    AddShape(Child(dress, "Skirt", {0, -0.15f, 0}), "cone", {1.35f, 0.62f, 1.0f}, c);
+    AddShape(Child(dress, "Waist", {0, 0.42f, 0}), "cylinder", {0.62f, 0.05f, 0.44f}, trim);
+    AddShape(Child(dress, "Bow", {0, 0.44f, -0.24f}), "sphere", {0.3f, 0.16f, 0.1f}, trim);
     DressController& controller = dress.Add<DressController>();
     controller._speed = s.dressSpeed;
     controller._color = s.dressColors[i];
   }
 
-  GameObject& stencil = Child(root, "Stencil", {0, s.stencilStartY, -0.2f}, false);
-  AddShape(stencil, "cube", {1.5f, 0.08f, 0.08f}, {1, 1, 1, 0.8f});
+  GameObject& stencil = Child(root, "Stencil", {0, s.stencilStartY, 0}, false);
+  AddShape(stencil, "ring", {1.7f, 0.6f, 1.7f}, kGold);
   stand._stencil = stencil;
 
   GameObject& canvas = Child(root, "StandCanvas", {0, kStandSize.y + 0.6f, -0.3f});
   canvas.Add<Canvas>().space = Canvas::Space::World;
   GameObject& holder = Child(canvas, "FillbarHolder");
-  holder.transform().localScale({1.8f, 0.25f, 1});
+  holder.transform().localScale({1.8f, 0.26f, 1});
   Image& frame = holder.Add<Image>();
   frame.sprite = "FillbarFrame";
   frame.color = {0.1f, 0.1f, 0.15f, 0.8f};
@@ -150,8 +164,12 @@ ElementBuilder ParseDressStand(const Fields& f) {
 
 ProgressDoorController& BuildProgressDoor(GameObject& station, Vec3 at, int bars) {
   GameObject& door = Child(station, "ProgressDoor", at);
+  // An arch: two pillars and a beam around a translucent panel.
   GameObject& frame = Child(door, "Frame", {0, 2, 0});
-  AddShape(frame, "cube", {4, 4, 0.4f}, {0.95f, 0.6f, 0.8f, 1});
+  AddShape(Child(frame, "Panel"), "cube", {3.4f, 3.7f, 0.12f}, kDoorPanelColor);
+  for (const float x : {-1.95f, 1.95f})
+    AddShape(Child(frame, "Pillar", {x, 0, 0}), "roundbox", {0.5f, 4.2f, 0.5f}, kDoorFrameColor);
+  AddShape(Child(frame, "Beam", {0, 2.05f, 0}), "roundbox", {4.5f, 0.45f, 0.55f}, kDoorFrameColor);
   ProgressDoorController& controller = door.Add<ProgressDoorController>();
   GameObject& row = Child(door, "FashionBar", {0, 4.4f, -0.3f});
   controller._fashionBar = row.transform();

@@ -6,6 +6,7 @@
 #include "fashion/fashion_bar_controller.h"
 #include "framework/ex_game_manager.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/icons.h"
 #include "platform/ui/image.h"
 #include "platform/ui/layout_rect.h"
 #include "platform/ui/text.h"
@@ -70,14 +71,21 @@ void BuildFashionObjects(Engine& engine, GameConfig& config) {
   full.anchorMax = {1, 1};
   full.size = {0, 0};
 
+  // A star with the fashion level beside it, then the row of bars.
   const float width = look.spacing * static_cast<float>(look.bars);
   GameObject& root = Child(canvas, "FashionBar");
-  Place(root, look.anchor, look.position, {width + look.levelFontSize * 2, look.barSize.y * 3});
+  Place(root, look.anchor, look.position, {width + look.levelFontSize * 3, look.barSize.y * 3});
   FashionBarController& bar = root.Add<FashionBarController>();
 
+  GameObject& star = Child(root, "Star");
+  Place(star, {0, 0.5f}, {look.levelFontSize * 0.5f, 0}, Vec2(look.levelFontSize));
+  Text& starText = star.Add<Text>();
+  starText.text = icons::kStar;
+  starText.fontSize = starText.maxFontSize = look.levelFontSize;
+  starText.color = {1, 0.82f, 0.25f, 1};
   GameObject& label = Child(root, "FashionLevelText");
-  Place(label, {0, 0.5f}, {look.levelFontSize / 2, 0},
-        {look.levelFontSize * 1.5f, look.levelFontSize});
+  Place(label, {0, 0.5f}, {look.levelFontSize * 1.5f, 0},
+        {look.levelFontSize * 1.2f, look.levelFontSize});
   Text& text = label.Add<Text>();
   text.text = "0";
   text.fontSize = look.levelFontSize;
@@ -86,7 +94,8 @@ void BuildFashionObjects(Engine& engine, GameConfig& config) {
   bar._fashionLevelText = text;
 
   GameObject& bars = Child(root, "Bars");
-  Place(bars, {0.5f, 0.5f}, {look.levelFontSize / 2, 0}, {width, look.barSize.y});
+  Place(bars, {0.5f, 0.5f}, {look.levelFontSize * 1.5f / 2 + look.levelFontSize * 0.5f, 0},
+        {width, look.barSize.y});
   bar._fashionBar = bars.transform();
   for (int i = 0; i < look.bars; ++i) {
     GameObject& piece = Child(bars, "Bar_" + std::to_string(i));

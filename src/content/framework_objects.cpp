@@ -63,9 +63,12 @@ void RegisterEffects(Engine& engine, const Fields& f) {
       effect.duration = duration;
       effect.color = color;
       effect.playOnEnable = false;
+      // The effect's renderer holds the particles' material (the dress burst is tinted through
+      // it); the host draws the particles themselves.
       auto& renderer = root.Add<Renderer>();
-      renderer.mesh = "sphere";
+      renderer.mesh = "gem";
       renderer.material().color = color;
+      renderer.enabled(false);
       root.transform().localScale(Vec3(scale));
     });
   }

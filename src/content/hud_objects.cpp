@@ -5,14 +5,17 @@
 #include <vector>
 
 #include "content/game_scene.h"
+#include "economy_ui/drag_hint.h"
 #include "economy_ui/ex_incremental_manager.h"
 #include "economy_ui/ex_ui_manager.h"
+#include "economy_ui/progress_tracker.h"
 #include "economy_ui/stage_ui_manager.h"
 #include "framework/ex_game_manager.h"
 #include "platform/render/audio_listener.h"
 #include "platform/render/camera.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/icons.h"
 #include "platform/ui/image.h"
 #include "platform/ui/layout_rect.h"
 #include "platform/ui/slider.h"
@@ -111,22 +114,28 @@ GameObject& MakeButton(GameObject& parent, std::string name, Vec2 anchor, Vec2 s
   return button;
 }
 
-GameObject& Panel(GameObject& canvas, std::string name, const HudLook& look, std::string title) {
+// A panel over the whole screen with an icon over its title.
+GameObject& Panel(GameObject& canvas, std::string name, const HudLook& look, std::string title,
+                  const char* icon, Color iconColor) {
   GameObject& panel = Child(canvas, std::move(name));
   Fill(panel);
   panel.Add<Image>().color = look.panelColor;  // dims the game and catches clicks behind it
+  GameObject& badge = Child(panel, "Icon");
+  Place(badge, {0.5f, 0.8f}, {0, 0}, {300, 200});
+  Label(badge, icon, 170, iconColor);
   GameObject& heading = Child(panel, "Title");
   Place(heading, {0.5f, 0.7f}, {0, 0}, {960, 150});
-  Label(heading, std::move(title), 100);
+  Label(heading, std::move(title), 96);
   return panel;
 }
 
-// A toggle: a button whose two children are the looks for off ([0]) and on ([1]).
+// A toggle: a round button whose two children are the looks for off ([0]) and on ([1]), each an
+// icon on a disc with the toggle's name under it.
 GameObject& Toggle(GameObject& parent, std::string name, float x, std::string caption,
-                   const HudLook& look, GameObject& hud, std::string operation,
-                   std::vector<Ref<GameObject>>& looks) {
+                   const char* onIcon, const char* offIcon, const HudLook& look, GameObject& hud,
+                   std::string operation, std::vector<Ref<GameObject>>& looks) {
   GameObject& toggle = Child(parent, name);
-  Place(toggle, {0, 1}, {x, -60}, {120, 120}, {0, 1});
+  Place(toggle, {0, 1}, {x, -36}, {112, 112}, {0, 1});
   toggle.Add<Button>().Bind(hud, std::move(operation));
   const Color faces[] = {look.toggleOffColor, look.confirmColor};
   const char* states[] = {"Off", "On"};
@@ -136,15 +145,37 @@ GameObject& Toggle(GameObject& parent, std::string name, float x, std::string ca
     Image& image = state.Add<Image>();
     image.sprite = "Toggle";
     image.color = faces[i];
+    GameObject& icon = Child(state, "Icon");
+    Place(icon, {0.5f, 0.55f}, {0, 0}, {100, 80});
+    Label(icon, i == 0 ? offIcon : onIcon, 54);
     GameObject& label = Child(state, "Name");
-    Place(label, {0.5f, 0.68f}, {0, 0}, {110, 40});
-    Label(label, caption, 26);
-    GameObject& value = Child(state, "State");
-    Place(value, {0.5f, 0.3f}, {0, 0}, {110, 44});
-    Label(value, i == 0 ? "OFF" : "ON", 36);
+    Place(label, {0.5f, 0}, {0, -24}, {124, 34});
+    Label(label, caption, 24);
     looks.emplace_back(state);
   }
   return toggle;
+}
+
+// The hand that sways under the runner until the first drag, with its caption.
+void BuildDragHint(GameObject& playUi, GameObject& hudObject) {
+  GameObject& hint = Child(playUi, "DragHint");
+  Place(hint, {0.5f, 0}, {0, 360}, {640, 220});
+  GameObject& track = Child(hint, "Track");
+  Place(track, {0.5f, 0.5f}, {0, 30}, {420, 12});
+  track.Add<Image>().color = {1, 1, 1, 0.55f};
+  GameObject& hand = Child(hint, "Hand");
+  Place(hand, {0.5f, 0.5f}, {0, 0}, {140, 140});
+  Label(hand, icons::kHand, 110);
+  GameObject& caption = Child(hint, "Caption");
+  Place(caption, {0.5f, 0}, {0, 10}, {470, 70});
+  Image& pill = caption.Add<Image>();
+  pill.sprite = "Pill";
+  GameObject& words = Child(caption, "Words");
+  Fill(words);
+  Label(words, "DRAG TO STEER", 44);
+  DragHint& behaviour = hudObject.Add<DragHint>();
+  behaviour.hint = hint;
+  behaviour.hand = hand.transform();
 }
 
 void RegisterStageIndicator(Engine& engine, const HudLook& look) {
@@ -207,26 +238,34 @@ void BuildHudObjects(Engine& engine, GameConfig& config) {
   Button& startButton = start.Add<Button>();
   if (game) startButton.Bind(game->gameObject(), "StartGame");
   startButton.Bind(hudObject, "PlayButton");
-  GameObject& startCaption = Child(start, "Caption");
-  Place(startCaption, {0.5f, 0.32f}, {0, 0}, {700, 120});
-  Label(startCaption, "TAP TO PLAY", 72);
+  GameObject& startCaption = Child(start, "StartCaption");
+  Place(startCaption, {0.5f, 0.6f}, {0, 0}, {640, 120});
+  startCaption.Add<Image>().sprite = "Pill";
+  GameObject& startWords = Child(startCaption, "Words");
+  Fill(startWords);
+  Label(startWords, "TAP TO PLAY", 72);
   hud.playButton = start;
 
   GameObject& playUi = Child(canvasObject, "PlayUI");
   Fill(playUi);
   hud.playUi = playUi;
-  GameObject& levelText = Child(playUi, "LevelText");
-  Place(levelText, {0.5f, 1}, {0, -170}, {480, 90}, {0.5f, 1});
-  hud.levelTxts.emplace_back(Label(levelText, "STAGE", 64));
+  // The top band: toggles on the left, the stage caption and the progress bar in the middle (the
+  // money counter shows on the right before the run); the fashion bar sits under them.
+  GameObject& levelText = Child(playUi, "StageCaption");
+  Place(levelText, {0.5f, 1}, {0, -40}, {360, 80}, {0.5f, 1});
+  hud.levelTxts.emplace_back(Label(levelText, "STAGE", 58));
   GameObject& progress = Child(playUi, "ProgressSlider");
-  Place(progress, {0.5f, 1}, {0, -280}, {600, 28}, {0.5f, 1});
+  Place(progress, {0.5f, 1}, {0, -150}, {480, 30}, {0.5f, 1});
   hud.progressionSlider = progress.Add<Slider>();
-  Toggle(playUi, "HapticButton", 30, "VIBRATE", look, hudObject, "HapticButton",
-         hud.HapticButtonUIs);
-  Toggle(playUi, "SoundButton", 170, "SOUND", look, hudObject, "SoundButton", hud.SoundButtonUIs);
+  Toggle(playUi, "HapticButton", 28, "VIBRATE", icons::kMobile, icons::kBellSlash, look, hudObject,
+         "HapticButton", hud.HapticButtonUIs);
+  Toggle(playUi, "SoundButton", 164, "SOUND", icons::kVolume, icons::kVolumeOff, look, hudObject,
+         "SoundButton", hud.SoundButtonUIs);
+  BuildDragHint(playUi, hudObject);
+  hudObject.Add<ProgressTracker>();
 
   GameObject& row = Child(playUi, "StageIndicators");
-  Place(row, {0.5f, 1}, {0, -330}, look.stageIndicatorSize, {0.5f, 1});
+  Place(row, {0.5f, 1}, {0, -182}, look.stageIndicatorSize, {0.5f, 1});
   StageUIManager& stages = row.Add<StageUIManager>();
   stages.stageIndicatorPrefab = engine.prefabs().Find("StageIndicator");
   stages.currentSprite = look.currentSprite;
@@ -234,7 +273,8 @@ void BuildHudObjects(Engine& engine, GameConfig& config) {
   // Levels of one stage show no row.
   if (game && game->stageCount > 1) stages.StartStageUIManager();
 
-  GameObject& complete = Panel(canvasObject, "LevelCompletePanel", look, "LEVEL COMPLETE!");
+  GameObject& complete = Panel(canvasObject, "LevelCompletePanel", look, "LEVEL COMPLETE!",
+                               icons::kTrophy, look.rewardColor);
   hud.levelCompletePanel = complete;
   GameObject& moneyLine = Child(complete, "MoneyLine");
   Place(moneyLine, {0.5f, 0.6f}, {0, 0}, {520, 130});
@@ -260,7 +300,8 @@ void BuildHudObjects(Engine& engine, GameConfig& config) {
       upgrades && upgrades->IncrementalButtons)
     hud.Incrementals = upgrades->IncrementalButtons->transform();
 
-  GameObject& revive = Panel(canvasObject, "RevivePanel", look, "REVIVE?");
+  GameObject& revive =
+      Panel(canvasObject, "RevivePanel", look, "REVIVE?", icons::kHeart, look.declineColor);
   hud.revivePanel = revive;
   GameObject& barBack = Child(revive, "FillbarBack");
   Place(barBack, {0.5f, 0.58f}, {0, 0}, {760, 56});
@@ -275,7 +316,8 @@ void BuildHudObjects(Engine& engine, GameConfig& config) {
   MakeButton(revive, "SkipButton", {0.5f, 0.35f}, {360, 100}, look.toggleOffColor, "NO THANKS",
              hudObject, "SkipButton");
 
-  GameObject& over = Panel(canvasObject, "GameOverPanel", look, "LEVEL FAILED");
+  GameObject& over = Panel(canvasObject, "GameOverPanel", look, "LEVEL FAILED", icons::kHeart,
+                           look.toggleOffColor);
   hud.gameOverPanel = over;
   MakeButton(over, "ReplayButton", {0.5f, 0.45f}, {520, 140}, look.declineColor, "TRY AGAIN",
              hudObject, "ReplayButton");

@@ -1,5 +1,6 @@
 #include "content/level_elements.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "platform/physics/box_collider.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/icons.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "track/gate_behaviour.h"
@@ -26,11 +28,12 @@ namespace {
 // A piece of plain track: a flat box the runner runs on.
 ElementBuilder ParseFloor(const Fields& f) {
   f.RejectUnknown({"kind", "position", "rotation", "scale", "color"});
-  Color color{0.55f, 0.6f, 0.68f, 1};
+  Color color{0.93f, 0.92f, 0.98f, 1};
   f.Read("color", color);
   return [color](GameObject& object) {
     auto& renderer = object.Add<Renderer>();
     renderer.material().color = color;
+    renderer.ground = true;
   };
 }
 
@@ -60,12 +63,16 @@ struct PlacedGate {
   std::vector<Color> colors{{0.85f, 0.15f, 0.15f, 1}, {0.15f, 0.7f, 0.3f, 1}};
   std::vector<Color> materialColors{{0.95f, 0.25f, 0.25f, 0.55f}, {0.25f, 0.65f, 1, 0.55f}};
   std::vector<Color> limitColors{{0.8f, 0.2f, 0.2f, 1}, {0.2f, 0.5f, 0.9f, 1}};
+  // Moves the gate while idle or once shot.
+  Movement movement;
 };
 
 constexpr float kGateHeight = 3;
 constexpr float kGateDepth = 0.5f;
 constexpr int kFashionMarkers = 3;
-constexpr Color kLockedColor{0.4f, 0.4f, 0.45f, 0.7f};
+constexpr Color kLockedColor{0.4f, 0.4f, 0.5f, 0.6f};
+constexpr Color kGateTopColor{1, 1, 1, 1};
+constexpr Color kGateRimColor{1, 1, 1, 0.45f};
 
 Material Named(std::string name, Color color) {
   Material m;
@@ -85,7 +92,7 @@ void ReadColorPair(const Fields& f, const char* key, std::vector<Color>& out) {
 
 PlacedGate ParseGate(const Fields& f) {
   f.RejectUnknown({"x", "width", "type", "value", "limit", "lock", "fashion", "colors",
-                   "materialColors", "limitColors"});
+                   "materialColors", "limitColors", "movement"});
   PlacedGate g;
   f.Read("x", g.x);
   f.Read("width", g.width);
@@ -106,6 +113,7 @@ PlacedGate ParseGate(const Fields& f) {
   ReadColorPair(f, "colors", g.colors);
   ReadColorPair(f, "materialColors", g.materialColors);
   ReadColorPair(f, "limitColors", g.limitColors);
+  g.movement = ReadMovement(f);
   return g;
 }
 
@@ -154,7 +162,11 @@ GateBehaviour& BuildGate(GameObject& group, const PlacedGate& g) {
   gate.GateColors = g.colors;
   gate.LockedGateMaterial = Named("GateLocked", kLockedColor);
   gate.LockedLimitedGateMaterial = Named("LimitLocked", kLockedColor);
+  // On the gate's own object, where a shot's hit starts the hit movement.
+  AddMovement(root, g.movement);
 
+  // A translucent panel in the gate's colour, a white bar along its top and lighter rims at its
+  // sides; the runner runs through it.
   const Vec3 panel{g.width, kGateHeight, 0.1f};
   GameObject& holder = Child(root, "GateHolder", {0, kGateHeight / 2, 0});
   AddBox(holder, panel, Named("GateHolder", kLockedColor));
@@ -164,16 +176,30 @@ GateBehaviour& BuildGate(GameObject& group, const PlacedGate& g) {
   GameObject& door = Child(visual, "GateObject", {0, kGateHeight / 2, 0});
   AddBox(door, panel, gate.GateMaterials[1]);
   gate.GateObject = door;
+  AddBox(Child(visual, "Top", {0, kGateHeight + 0.1f, 0}), {g.width + 0.1f, 0.22f, 0.3f},
+         Named("GateTop", kGateTopColor))
+      .mesh = "roundbox";
+  for (const float x : {-g.width / 2, g.width / 2})
+    AddBox(Child(visual, "Rim", {x, kGateHeight / 2, 0}), {0.12f, kGateHeight, 0.16f},
+           Named("GateRim", kGateRimColor));
 
-  const Vec3 labelAt{0, kGateHeight * 0.6f, -0.2f};
+  // The stat's icon and name over its value, whose plate takes the sign's colour.
+  const Vec3 labelAt{0, kGateHeight * 0.5f, -0.2f};
   GameObject& canvas = Child(root, "GateCanvas", labelAt, false);
   canvas.Add<Canvas>().space = Canvas::Space::World;
   gate.GateCanvas = canvas;
-  Image& background = Child(canvas, "GateBG").Add<Image>();
+  GameObject& plate = Child(canvas, "GateBG", {0, -0.3f, 0});
+  plate.transform().localScale({std::min(g.width * 0.6f, 2.6f), 1.0f, 1});
+  Image& background = plate.Add<Image>();
   background.sprite = "GateBG";
   gate.GateBG = background;
-  gate.GateTitleText = AddLabel(Child(canvas, "GateTitleText", {0, 0.6f, 0}), 0.5f);
-  gate.GateValueText = AddLabel(Child(canvas, "GateValueText", {0, -0.2f, 0}), 1);
+  using Type = GateBehaviour::GateTypes;
+  const char* icon = g.type == Type::FireRate ? icons::kBolt
+                     : g.type == Type::Damage ? icons::kCrosshairs
+                                              : icons::kArrows;
+  AddLabel(Child(canvas, "GateIcon", {0, 1.05f, 0}), 0.55f).text = icon;
+  gate.GateTitleText = AddLabel(Child(canvas, "GateTitleText", {0, 0.5f, 0}), 0.42f);
+  gate.GateValueText = AddLabel(Child(canvas, "GateValueText", {0, -0.3f, 0}), 1);
 
   if (g.limited) {
     const float top = kGateHeight + 0.3f;
@@ -190,9 +216,17 @@ GateBehaviour& BuildGate(GameObject& group, const PlacedGate& g) {
     GameObject& lockCanvas = Child(root, "LockedGateCanvas", labelAt, false);
     lockCanvas.Add<Canvas>().space = Canvas::Space::World;
     gate.LockedGateCanvas = lockCanvas;
-    Child(lockCanvas, "LockIcon", {0, 0.5f, 0}).Add<Image>().sprite = "Lock";
-    Image& slider = Child(lockCanvas, "LockedGateSlider", {0, -0.3f, 0}).Add<Image>();
+    AddLabel(Child(lockCanvas, "LockIcon", {0, 0.5f, 0}), 0.9f).text = icons::kLock;
+    GameObject& lockBack = Child(lockCanvas, "LockedGateBack", {0, -0.4f, 0});
+    lockBack.transform().localScale({2.2f, 0.32f, 1});
+    Image& back = lockBack.Add<Image>();
+    back.sprite = "FillbarFrame";
+    back.color = {0.1f, 0.1f, 0.2f, 0.6f};
+    GameObject& lockBar = Child(lockCanvas, "LockedGateSlider", {0, -0.4f, 0});
+    lockBar.transform().localScale({2.2f, 0.32f, 1});
+    Image& slider = lockBar.Add<Image>();
     slider.sprite = "LockBar";
+    slider.color = {1, 0.8f, 0.25f, 1};
     gate.LockedGateSlider = slider;
   }
 
@@ -206,7 +240,10 @@ GateBehaviour& BuildGate(GameObject& group, const PlacedGate& g) {
     for (int i = 0; i < kFashionMarkers; ++i) {
       GameObject& marker =
           Child(scores, "Score", {(i - (kFashionMarkers - 1) / 2.0f) * 0.5f, 0, 0});
-      Child(marker, "Frame").Add<Image>().sprite = "ScoreFrame";
+      marker.transform().localScale({0.4f, 0.4f, 1});
+      Image& frame = Child(marker, "Frame").Add<Image>();
+      frame.sprite = "ScoreFrame";
+      frame.color = {0.1f, 0.1f, 0.2f, 0.6f};
       Child(marker, "Fill").Add<Image>().sprite = "ScoreFill";
     }
   }

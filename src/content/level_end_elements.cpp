@@ -31,13 +31,13 @@ constexpr float kWallGap = 0.2f;
 constexpr float kWallBehindMoney = 0.4f;
 // The flag's root rises to y -3.5; its pole starts that far above the root, on the road.
 constexpr float kFlagFoot = 3.5f;
-constexpr Color kFrameColor{0.2f, 0.2f, 0.25f, 1};
-constexpr Color kArmorColor{0.6f, 0.62f, 0.68f, 1};
+constexpr Color kFrameColor{0.3f, 0.3f, 0.48f, 1};
+constexpr Color kArmorColor{0.7f, 0.74f, 0.82f, 1};
 constexpr Color kTrimColor{1, 1, 1, 1};
 constexpr Color kCrownColor{1, 0.8f, 0.2f, 1};
-constexpr Color kMoneyColor{1, 0.82f, 0.15f, 1};
-constexpr Color kDoorColor{0.85f, 0.4f, 0.75f, 0.6f};
-constexpr Color kFlagColor{0.95f, 0.15f, 0.2f, 1};
+constexpr Color kMoneyColor{1, 0.8f, 0.15f, 1};
+constexpr Color kDoorColor{0.9f, 0.45f, 0.8f, 0.5f};
+constexpr Color kFlagColor{0.98f, 0.25f, 0.35f, 1};
 constexpr Color kDoorOpenColor{0.3f, 0.85f, 0.4f, 0.6f};
 constexpr Color kDoorLockedColor{0.9f, 0.25f, 0.3f, 0.6f};
 constexpr int kDoorBarPieces = 5;
@@ -48,7 +48,7 @@ struct RoadValues {
   std::vector<Color> materials{{0.3f, 0.7f, 1, 1},  {0.35f, 0.85f, 0.4f, 1}, {1, 0.85f, 0.25f, 1},
                                {1, 0.55f, 0.2f, 1}, {0.9f, 0.25f, 0.3f, 1},  {0.6f, 0.3f, 0.9f, 1}};
   std::vector<float> wallX{-3, 0, 3};
-  Color roadColor{0.85f, 0.85f, 0.9f, 1};
+  Color roadColor{1.0f, 0.94f, 0.78f, 1};
 };
 
 GameObject& Child(GameObject& parent, std::string name, Vec3 at = {0, 0, 0}, bool active = true) {
@@ -76,7 +76,7 @@ BoxCollider& Trigger(GameObject& object, Vec3 centre, Vec3 size) {
 
 // The surface a piece lies on: top at y 0; the road builder sets its length.
 void Surface(GameObject& piece, Color color) {
-  Box(Child(piece, "Road", {0, -0.5f, 0}), {kRoadWidth, 1, kPieceLength}, color);
+  Box(Child(piece, "Road", {0, -0.5f, 0}), {kRoadWidth, 1, kPieceLength}, color).ground = true;
 }
 
 // One wall: child 0 the money, child 1 the shaking part, whose child 4 is the decoration group
@@ -91,12 +91,13 @@ void BuildWall(GameObject& row, float x, float width) {
   Trigger(money, {0, 0, 0}, {1, 1, 0.4f});
   GameObject& coin = Child(money, "Coin");
   coin.transform().localEulerAngles({90, 0, 0});
-  Box(coin, {0.9f, 0.12f, 0.9f}, kMoneyColor, "cylinder");
+  Box(coin, {0.9f, 0.08f, 0.9f}, kMoneyColor, "cylinder").material().name = "GlowCoin";
   wall.WallMoney = money;
 
   GameObject& body = Child(root, "Wall", {0, 0, kWallBehindMoney});
   wall.Wall = body.transform();
-  Box(Child(body, "Frame", {0, kWallHeight / 2, 0.05f}), {width, kWallHeight, 0.4f}, kFrameColor);
+  Box(Child(body, "Frame", {0, kWallHeight / 2, 0.05f}), {width, kWallHeight, 0.4f}, kFrameColor,
+      "roundbox");
   GameObject& canvas = Child(body, "HealthCanvas", {0, kWallHeight - 0.55f, -0.3f});
   canvas.Add<Canvas>().space = Canvas::Space::World;
   Text& label = Child(canvas, "WallHealthText").Add<Text>();
@@ -107,10 +108,10 @@ void BuildWall(GameObject& row, float x, float width) {
   for (const float y : {0.6f, 2.0f})
     Box(Child(armor, "Plate", {0, y, -0.25f}), {width + 0.1f, 0.35f, 0.1f}, kArmorColor);
   wall.Armor = armor;
-  Box(Child(body, "Base", {0, 0.15f, 0}), {width + 0.1f, 0.3f, 0.6f}, kFrameColor);
+  Box(Child(body, "Base", {0, 0.15f, 0}), {width + 0.1f, 0.3f, 0.6f}, kFrameColor, "roundbox");
   GameObject& decoration = Child(body, "Decoration");
   Box(Child(decoration, "Paint", {0, kWallHeight / 2, -0.02f}),
-      {width - 0.3f, kWallHeight - 0.3f, 0.42f}, {1, 1, 1, 1});
+      {width - 0.3f, kWallHeight - 0.3f, 0.42f}, {1, 1, 1, 1}, "roundbox");
   Box(Child(decoration, "Trim", {0, 1.1f, -0.25f}, false), {width - 0.3f, 0.15f, 0.05f},
       kTrimColor);
   Box(Child(decoration, "Crown", {0, kWallHeight + 0.15f, 0}, false), {width, 0.3f, 0.5f},
@@ -139,7 +140,9 @@ void RegisterTemplates(Prefabs& prefabs, const RoadValues& v) {
     controller._colors = {kDoorOpenColor, kDoorLockedColor};
     Box(Child(door, "Panel", {0, 2, 0}), {kRoadWidth - 0.4f, 4, 0.1f}, kDoorColor);
     for (const float x : {-kRoadWidth / 2, kRoadWidth / 2})
-      Box(Child(door, "Post", {x, 2, 0}), {0.3f, 4, 0.3f}, kFrameColor);
+      Box(Child(door, "Post", {x, 2, 0}), {0.4f, 4.2f, 0.4f}, kFrameColor, "roundbox");
+    Box(Child(door, "Lintel", {0, 4.15f, 0}), {kRoadWidth + 0.4f, 0.35f, 0.45f}, kFrameColor,
+        "roundbox");
     GameObject& canvas = Child(door, "DoorCanvas", {0, 2.4f, -0.1f});
     canvas.Add<Canvas>().space = Canvas::Space::World;
     Image& background = Child(canvas, "Background").Add<Image>();
@@ -161,8 +164,9 @@ void RegisterTemplates(Prefabs& prefabs, const RoadValues& v) {
 
 void BuildFlag(GameObject& levelEnd, LevelEnd& road) {
   GameObject& flag = Child(levelEnd, "HighScoreFlag", {0, 0, 0}, false);
-  Box(Child(flag, "Pole", {0, kFlagFoot + 1.5f, 0}), {0.12f, 3, 0.12f}, kTrimColor);
+  Box(Child(flag, "Pole", {0, kFlagFoot + 1.5f, 0}), {0.12f, 1.5f, 0.12f}, kTrimColor, "cylinder");
   Box(Child(flag, "Banner", {0.55f, kFlagFoot + 2.6f, 0}), {1, 0.6f, 0.05f}, kFlagColor);
+  Box(Child(flag, "Top", {0, kFlagFoot + 3.05f, 0}), Vec3(0.2f), kCrownColor, "sphere");
   road.HighScoreFlag = flag;
 }
 

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "content/content_file.h"
 #include "framework/ex_level.h"
 
 namespace sr {
@@ -16,6 +17,14 @@ namespace sr {
 // The asset at `assetPath`, read from the level folder of `dataFolder`; null after logging why.
 [[nodiscard]] std::shared_ptr<EX_Level> LoadLevelAsset(std::string_view assetPath,
                                                        const std::filesystem::path& dataFolder);
+// The level in `file` as an asset whose template is registered as `prefabName` in the current
+// engine; null when the file has problems (recorded in `content`). `pointers`, when given, receives
+// the JSON pointer of each placed element, in the order the template makes the level root's
+// children.
+[[nodiscard]] std::shared_ptr<EX_Level> ReadLevelFile(const std::filesystem::path& file,
+                                                      ContentFile& content,
+                                                      const std::string& prefabName,
+                                                      std::vector<std::string>* pointers = nullptr);
 // Every problem of one level file, each naming the file and the field.
 [[nodiscard]] std::vector<std::string> CheckLevelFile(const std::filesystem::path& file);
 

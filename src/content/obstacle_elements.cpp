@@ -7,6 +7,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/physics/box_collider.h"
+#include "platform/render/blob_shadow.h"
 #include "platform/render/renderer.h"
 #include "track/obstacle_movement.h"
 #include "track/obstacle_rl.h"
@@ -19,10 +20,10 @@ namespace sr {
 
 namespace {
 
-constexpr Color kObstacleColor{0.85f, 0.3f, 0.2f, 1};
-constexpr Color kTrapColor{0.5f, 0.5f, 0.55f, 1};
-constexpr Color kBfColor{0.3f, 0.55f, 0.85f, 1};
-constexpr Color kLrColor{0.9f, 0.7f, 0.2f, 1};
+constexpr Color kObstacleColor{0.95f, 0.35f, 0.3f, 1};
+constexpr Color kTrapColor{0.55f, 0.55f, 0.7f, 1};
+constexpr Color kBfColor{0.35f, 0.65f, 1.0f, 1};
+constexpr Color kLrColor{1.0f, 0.76f, 0.25f, 1};
 // Runner-high trigger over a floor piece, in the piece's local units (its y scale stays 1).
 constexpr float kPlatformTriggerHeight = 3;
 constexpr float kBeltThickness = 0.05f;
@@ -45,30 +46,43 @@ Health ReadHealth(const Fields& f, bool destroyOnHit) {
 
 // A touchable block: tagged for the shots to pass, a trigger for the runner, a box to draw.
 Obstacles& MakeObstacle(GameObject& object, const Health& h, Color color,
-                        std::string mesh = "cube") {
+                        std::string mesh = "roundbox") {
   object.tag("Obstacle");
   object.Add<BoxCollider>().isTrigger = true;
   Renderer& renderer = object.Add<Renderer>();
   renderer.mesh = std::move(mesh);
   renderer.material().color = color;
+  object.Add<BlobShadow>().radius = 0.7f;
   Obstacles& obstacle = object.Add<Obstacles>();
   obstacle.DestroyOnHit = h.destroyOnHit;
   obstacle.ObstacleHealth = h.health;
   return obstacle;
 }
 
-struct Movement {
-  bool present = false;
-  bool hasIdleMovement = false;
-  Vec3 target{0, 0, 0};
-  float targetTime = 0;
-  bool hasHitMovement = false;
-  float movementTimeX = 0;
-  float movementSpeedZ = 0;
-  Vec3 movementDir{0, 0, 0};
-  bool stopAllMovementOnDistanceComplete = false;
-  bool isTaked = false;
+Material Named(std::string name, Color color) {
+  Material m;
+  m.name = std::move(name);
+  m.color = color;
+  return m;
+}
+
+struct Shape {
+  const char* name;
+  const char* mesh;
+  Vec3 at;
+  Vec3 scale;
+  Vec3 euler;
 };
+
+// Wall, spike and saw, in that order: a wide block, a thin post, an upright disc. The slide puts
+// the chosen one at height 0, so the element stands at its shapes' centre height.
+constexpr Shape kShapes[] = {
+    {"WallObs", "roundbox", {0, 0, 0}, {3, 2, 0.5f}, {0, 0, 0}},
+    {"SpikeObs", "capsule", {0, 0, 0}, {0.6f, 2, 0.6f}, {0, 0, 0}},
+    {"SawObs", "cylinder", {0, 0, 0}, {2, 0.2f, 2}, {0, 0, 90}},
+};
+
+}  // namespace
 
 Movement ReadMovement(const Fields& f) {
   Movement m;
@@ -107,31 +121,6 @@ void AddMovement(GameObject& object, const Movement& m) {
   movement.stopAllMovementOnDistanceComplete = m.stopAllMovementOnDistanceComplete;
   movement.isTaked = m.isTaked;
 }
-
-Material Named(std::string name, Color color) {
-  Material m;
-  m.name = std::move(name);
-  m.color = color;
-  return m;
-}
-
-struct Shape {
-  const char* name;
-  const char* mesh;
-  Vec3 at;
-  Vec3 scale;
-  Vec3 euler;
-};
-
-// Wall, spike and saw, in that order: a wide block, a thin post, an upright disc. The slide puts
-// the chosen one at height 0, so the element stands at its shapes' centre height.
-constexpr Shape kShapes[] = {
-    {"WallObs", "cube", {0, 0, 0}, {3, 2, 0.5f}, {0, 0, 0}},
-    {"SpikeObs", "capsule", {0, 0, 0}, {0.6f, 2, 0.6f}, {0, 0, 0}},
-    {"SawObs", "cylinder", {0, 0, 0}, {2, 0.2f, 2}, {0, 0, 90}},
-};
-
-}  // namespace
 
 ElementBuilder ParseObstacle(const Fields& f) {
   f.RejectUnknown(
@@ -201,7 +190,7 @@ ElementBuilder ParsePlatform(const Fields& f) {
     GameObject& belt = object.scene().CreateObject("Belt", &object.transform());
     belt.transform().localPosition({0, kBeltThickness / 2, 0});
     belt.transform().localScale({1, kBeltThickness, 1});
-    belt.Add<Renderer>();
+    belt.Add<Renderer>().ground = true;
     auto& platform = object.Add<Platforms>();
     platform.PlatformType = type;
     platform.speedFactor = speedFactor;

@@ -4,8 +4,27 @@
 #pragma once
 
 #include "content/level_elements.h"
+#include "platform/core/math.h"
 
 namespace sr {
+
+// The optional "movement" object of an element: the ObstacleMovement fields by name.
+struct Movement {
+  bool present = false;
+  bool hasIdleMovement = false;
+  Vec3 target{0, 0, 0};
+  float targetTime = 0;
+  bool hasHitMovement = false;
+  float movementTimeX = 0;
+  float movementSpeedZ = 0;
+  Vec3 movementDir{0, 0, 0};
+  bool stopAllMovementOnDistanceComplete = false;
+  bool isTaked = false;
+};
+// Reads "movement" when the element has one (problems recorded in the file).
+[[nodiscard]] Movement ReadMovement(const Fields& fields);
+// Adds the ObstacleMovement that `m` describes; nothing when the element had none.
+void AddMovement(GameObject& object, const Movement& m);
 
 // A block sized by the element's scale: "color", "destroyOnHit" (default true), "health"
 // (default 3) and an optional "movement" object with the ObstacleMovement fields by name.

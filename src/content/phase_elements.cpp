@@ -30,14 +30,19 @@ struct PlacedStation {
 // Spools ride on the left of the track, dresses on the right.
 constexpr float kSpoolBeltX = -6.5f;
 constexpr float kDressBeltX = 6.5f;
-constexpr float kBeltWidth = 1.5f;
-constexpr float kBeltHeight = 0.2f;
+// Spools land on the belts at height 1.3 (the throw's rule) and ride there: the belts stand tall
+// enough for a spool of the stacks' size to sit on them.
+constexpr float kBeltWidth = 1.9f;
+constexpr float kBeltHeight = 0.42f;
 constexpr float kTriggerHeight = 3;
 constexpr float kTriggerDepth = 0.5f;
-constexpr float kSlotSpacing = 1.5f;
+constexpr float kSlotSpacing = 1.9f;
+// Parked spools sit 0.5 above their slot: at the height they rode the belt.
+constexpr float kRopeAreaY = 0.8f;
+constexpr Color kRailColor{0.35f, 0.38f, 0.55f, 1};
 // The door's volume stands this far in front of the door, so the door sinks before the runner.
 constexpr float kDoorTriggerAhead = 1;
-constexpr Color kBeltColor{0.3f, 0.3f, 0.35f, 1};
+constexpr Color kBeltColor{0.42f, 0.46f, 0.62f, 1};
 
 GameObject& Child(GameObject& parent, std::string name, Vec3 at = {0, 0, 0}) {
   GameObject& child = parent.scene().CreateObject(std::move(name), &parent.transform());
@@ -51,7 +56,18 @@ Renderer& Belt(GameObject& root, std::string name, float x, float end, float len
   belt.transform().localScale({kBeltWidth, kBeltHeight, length});
   Renderer& renderer = belt.Add<Renderer>();
   renderer.mesh = "cube";
+  renderer.material().name = "Conveyor";
   renderer.material().color = kBeltColor;
+  renderer.ground = true;
+  for (const float side : {-1.0f, 1.0f}) {
+    GameObject& rail =
+        Child(root, "Rail",
+              {x + side * (kBeltWidth / 2 + 0.06f), kBeltHeight / 2 + 0.05f, end - length / 2});
+    rail.transform().localScale({0.12f, kBeltHeight + 0.1f, length});
+    Renderer& r = rail.Add<Renderer>();
+    r.material().color = kRailColor;
+    r.ground = true;
+  }
   return renderer;
 }
 
@@ -74,7 +90,7 @@ void BuildStation(GameObject& root, const PlacedStation& s) {
   line.Add<RopeAreaTrigger>();
   station._ropeAreaTrigger = line.transform();
 
-  GameObject& area = Child(root, "RopeArea", {kSpoolBeltX, 0, kSlotSpacing});
+  GameObject& area = Child(root, "RopeArea", {kSpoolBeltX, kRopeAreaY, kSlotSpacing});
   for (int i = 0; i < s.slots; ++i)
     Child(area, "RopeSlot_" + std::to_string(i), {0, 0, kSlotSpacing * static_cast<float>(i)});
   station._ropeArea = area.transform();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/animator_content.h"
+#include "content/character_figure.h"
 #include "content/game_scene.h"
 #include "content/player_stat_content.h"
 #include "fashion/spool_controller.h"
@@ -16,6 +17,7 @@
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/bone_jiggle.h"
+#include "platform/render/camera.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -37,6 +39,10 @@ constexpr const char* kSpoolTemplate = "Spool";
 constexpr const char* kCharacterTemplate = "Character";
 constexpr const char* kRunnerTemplate = "Player";
 constexpr float kPi = 3.14159265358979f;
+// A carried spool: a wooden reel 0.2 wide and 0.25 tall with the rope wound on it. A spool on the
+// track is the same one at scale 7, as the stacks make it.
+constexpr Vec3 kReelSize{0.2f, 0.125f, 0.2f};
+constexpr float kSpoolLabelSize = 0.15f;
 
 struct ShotValues {
   float bulletSpeed = 20;
@@ -205,7 +211,7 @@ void RegisterShot(Engine& engine, const ShotValues& v) {
 
     GameObject& rope = root.scene().CreateObject("Rope", &root.transform());
     rope.transform().localScale({v.ropeThickness, v.ropeThickness, 0});
-    bullet._ropeRenderer = AddRenderer(rope, "cube", v.ropeColor);
+    bullet._ropeRenderer = AddRenderer(rope, "rope", v.ropeColor);
     rope.Add<RopeBullet>();
     GameObject& bones = root.scene().CreateObject("RopeBones", &rope.transform());
     bones.transform().localScale({1, 1, 0});
@@ -213,26 +219,28 @@ void RegisterShot(Engine& engine, const ShotValues& v) {
   });
 }
 
-// Spool: a core, the rope wound on it (tinted by the evolve colour) and a world label for the
-// damage.
+// Spool: a wooden reel, the rope wound on it (tinted by the evolve colour) and a world label for
+// the damage.
 void RegisterSpool(Engine& engine, const SpoolValues& v) {
   engine.prefabs().Register(kSpoolTemplate, [v](GameObject& root) {
     Scene& scene = root.scene();
     root.transform().localScale(Vec3(v.scale));
-    AddRenderer(root, "cylinder", v.coreColor);
     SpoolController& spool = root.Add<SpoolController>();
     spool._speed = v.speed;
 
+    GameObject& reel = scene.CreateObject("Reel", &root.transform());
+    reel.transform().localScale(kReelSize);
+    AddRenderer(reel, "spool", v.coreColor);
     GameObject& rope = scene.CreateObject("Rope", &root.transform());
-    rope.transform().localScale({1.15f, 0.8f, 1.15f});
-    spool._ropeRenderer = AddRenderer(rope, "cylinder", v.ropeColor);
+    rope.transform().localScale(kReelSize);
+    spool._ropeRenderer = AddRenderer(rope, "coil", v.ropeColor);
 
     GameObject& label = scene.CreateObject("DamageText", &root.transform());
     label.transform().localPosition(v.labelOffset);
     label.Add<Canvas>().space = Canvas::Space::World;
     Text& text = label.Add<Text>();
-    text.fontSize = 0.5f;
-    text.maxFontSize = 0.5f;
+    text.fontSize = kSpoolLabelSize;
+    text.maxFontSize = kSpoolLabelSize;
     spool._damageText = text;
   });
 }
@@ -260,38 +268,28 @@ void RegisterCharacter(Engine& engine, const CharacterValues& v,
     leftHand.transform().localPosition(v.leftHand);
     ik.hands = {Ref<Transform>(&rightHand.transform()), Ref<Transform>(&leftHand.transform())};
 
-    // The body renderer carries the skin (slot 0) and shoe (slot 5) materials.
-    GameObject& outfits = scene.CreateObject("Outfits", &self);
-    outfits.transform().localPosition({0, 0.9f, 0});
-    Renderer& body = outfits.Add<Renderer>();
-    body.mesh = "capsule";
-    for (std::size_t i = 0; i < v.bodyColors.size(); ++i)
-      body.materials.push_back(Named("Body" + std::to_string(i), v.bodyColors[i]));
-    for (std::size_t i = 0; i < v.outfitColors.size(); ++i) {
-      GameObject& outfit = scene.CreateObject("Outfit_" + std::to_string(i), &outfits.transform());
-      outfit.transform().localScale({1.05f, 0.6f, 1.05f});
-      AddRenderer(outfit, "cylinder", v.outfitColors[i]);
-      outfit.SetActive(i == 0);
-    }
-    GameObject& hairs = scene.CreateObject("Hairs", &self);
-    hairs.transform().localPosition({0, 1.75f, -0.05f});
-    for (std::size_t i = 0; i < v.hairColors.size(); ++i) {
-      GameObject& hair = scene.CreateObject("Hair_" + std::to_string(i), &hairs.transform());
-      hair.transform().localScale(Vec3(0.45f));
-      AddRenderer(hair, "sphere", v.hairColors[i]);
-      hair.SetActive(i == 0);
-    }
-    rig._outfits = outfits.transform();
-    rig._hairs = hairs.transform();
+    // The figure; its body renderer carries the skin (slot 0) and shoe (slot 5) materials.
+    const FigureParts figure = BuildFigure(root, {v.bodyColors, v.outfitColors, v.hairColors});
+    rig._outfits = figure.outfits;
+    rig._hairs = figure.hairs;
     rig._transparentSkin = Named("TransparentSkin", v.transparentSkin);
     rig._normalSkin = Named("NormalSkin", v.normalSkin);
     for (std::size_t i = 0; i < v.shoeColors.size(); ++i)
       rig._shoeMaterials.push_back(Named("Shoes" + std::to_string(i), v.shoeColors[i]));
 
     // The carousel on the back: slots around its vertical axis, one spool each.
-    GameObject& carousel = scene.CreateObject("Spools", &self);
+    GameObject& carousel = scene.CreateObject("Spools", figure.model);
     carousel.transform().localPosition(v.carouselPosition);
     rig._spools = carousel.transform();
+    // The tray under the spools (every child of the carousel is a slot, so it hangs beside it).
+    GameObject& tray = scene.CreateObject("Tray", figure.model);
+    tray.transform().localPosition(v.carouselPosition + Vec3(0, -0.14f, 0));
+    tray.transform().localScale({2.6f * v.slotRadius + 0.1f, 0.02f, 2.6f * v.slotRadius + 0.1f});
+    AddRenderer(tray, "cylinder", {0.45f, 0.3f, 0.55f, 1});
+    GameObject& hub = scene.CreateObject("Hub", figure.model);
+    hub.transform().localPosition(v.carouselPosition);
+    hub.transform().localScale({0.08f, 0.16f, 0.08f});
+    AddRenderer(hub, "cylinder", {0.35f, 0.25f, 0.45f, 1});
     for (int i = 0; i < v.slotCount; ++i) {
       GameObject& slot = scene.CreateObject("Slot_" + std::to_string(i), &carousel.transform());
       const float angle = 2 * kPi * static_cast<float>(i) / static_cast<float>(v.slotCount);
@@ -401,8 +399,12 @@ void BuildPlayerObjects(Engine& engine, GameConfig& config) {
     gm->player = player;
     gm->SpoolControllerPrefab = engine.prefabs().Find(kSpoolTemplate);
   }
-  if (EX_CameraManager* camera = scene.FindFirstActive<EX_CameraManager>())
+  if (EX_CameraManager* camera = scene.FindFirstActive<EX_CameraManager>()) {
     camera->target = runner.transform();
+    // Hosts hide the labels of what the runner has passed.
+    if (Camera* view = camera->Camera ? camera->Camera->gameObject().Get<Camera>() : nullptr)
+      view->subject = runner.transform();
+  }
 
   scene.EndBuild();
 }

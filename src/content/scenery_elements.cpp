@@ -47,6 +47,7 @@ ElementBuilder ParseShineGround(const Fields& f) {
   return [color, offsetSpeed](GameObject& object) {
     Renderer& renderer = object.Add<Renderer>();
     renderer.material().name = "HexagonGround";
+    renderer.ground = true;
     renderer.material().color = color;
     object.Add<GroundTextureAdjuster>();
     object.Add<HexagonShineMovement>()._offsetSpeed = offsetSpeed;

@@ -6,6 +6,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/physics/box_collider.h"
+#include "platform/render/blob_shadow.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -20,17 +21,24 @@ namespace {
 
 constexpr const char* kSpoolTemplate = "Spool";
 constexpr const char* kRingSpoolTemplate = "StackSpool";
-constexpr Color kStandColor{0.45f, 0.42f, 0.4f, 1};
+constexpr Color kStandColor{0.62f, 0.42f, 0.28f, 1};
+constexpr Color kStandTrimColor{1, 0.82f, 0.35f, 1};
 constexpr Color kRopeColor{1, 1, 1, 1};
-constexpr Color kBarBackColor{0.15f, 0.15f, 0.15f, 0.8f};
-constexpr Color kBarColor{0.3f, 0.85f, 0.4f, 1};
-constexpr Color kGateFrameColor{0.6f, 0.6f, 0.7f, 0.45f};
+constexpr Color kReelColor{0.8f, 0.56f, 0.34f, 1};
+constexpr Color kBarBackColor{0.1f, 0.1f, 0.2f, 0.6f};
+constexpr Color kBarColor{0.3f, 0.9f, 0.45f, 1};
+constexpr Color kGateFrameColor{0.3f, 0.85f, 0.82f, 0.42f};
+constexpr Color kGateTopColor{1, 1, 1, 1};
 // The ring spools stand this far from the ring's centre.
-constexpr float kRingRadius = 0.6f;
+constexpr float kRingRadius = 0.62f;
 constexpr float kGateHeight = 3;
 constexpr float kGateDepth = 0.5f;
-constexpr float kGateSpoolScale = 0.5f;
+// Spools on a gate show at four times their carried size; they shrink to it on the way.
+constexpr float kGateSpoolScale = 4;
 constexpr float kGateSpoolSpacing = 1.1f;
+// The spool a stack gives is the carried spool at scale 7: a reel of this size.
+constexpr Vec3 kGivenReel{0.2f * 7, 0.125f * 7, 0.2f * 7};
+constexpr Vec2 kBarSize{1.6f, 0.24f};
 
 GameObject& Child(GameObject& parent, std::string name, Vec3 at = {0, 0, 0}, bool active = true) {
   GameObject& child = parent.scene().CreateObject(std::move(name), &parent.transform());
@@ -62,24 +70,28 @@ GameObject& WorldCanvas(GameObject& parent, std::string name, Vec3 at) {
 
 // A bar: a dark back and the fill over it, empty at first.
 Image& AddBar(GameObject& canvas, Vec3 at) {
-  Image& back = Child(canvas, "BarBack", at).Add<Image>();
-  back.sprite = "Bar";
+  GameObject& backObject = Child(canvas, "BarBack", at);
+  backObject.transform().localScale({kBarSize.x + 0.08f, kBarSize.y + 0.08f, 1});
+  Image& back = backObject.Add<Image>();
+  back.sprite = "FillbarFrame";
   back.color = kBarBackColor;
-  Image& fill = Child(canvas, "FillBar", at).Add<Image>();
+  GameObject& fillObject = Child(canvas, "FillBar", at);
+  fillObject.transform().localScale({kBarSize.x, kBarSize.y, 1});
+  Image& fill = fillObject.Add<Image>();
   fill.sprite = "Bar";
   fill.color = kBarColor;
   fill.fillAmount(0);
   return fill;
 }
 
-// One spool of a stack's ring: a pivot at the ring's centre (no renderer of its own) holding the
-// rope, which the stack colours.
+// One coil of a stack's ring: a pivot at the ring's centre (no renderer of its own) holding the
+// wound rope, which the stack colours.
 const Prefab* RingSpoolTemplate() {
   Prefabs& prefabs = Engine::Current().prefabs();
   if (const Prefab* found = prefabs.Find(kRingSpoolTemplate)) return found;
   return prefabs.Register(kRingSpoolTemplate, [](GameObject& root) {
     GameObject& rope = Child(root, "Rope", {0, 0, kRingRadius});
-    AddShape(rope, "cylinder", {0.45f, 0.7f, 0.45f}, kRopeColor);
+    AddShape(rope, "coil", {0.6f, 0.5f, 0.6f}, kRopeColor);
   });
 }
 
@@ -105,28 +117,33 @@ void BuildStack(GameObject& root, const PlacedStack& p) {
   stack._spoolPrefab = RingSpoolTemplate();
   stack._spoolControllerPrefab = Engine::Current().prefabs().Find(kSpoolTemplate);
 
-  AddShape(Child(root, "Stand", {0, 0.15f, 0}), "cylinder", {1.8f, 0.3f, 1.8f}, kStandColor);
-  stack._placeHolder = Child(root, "PlaceHolder", {0, 1, 0});
-  stack._spoolParent = Child(root, "SpoolParent", {0, 1, 0}).transform();
+  // A wooden pedestal with a gold rim, the ring of coils round a centre coil, and on top the
+  // spool the stack will give.
+  root.Add<BlobShadow>().radius = 1.3f;
+  AddShape(Child(root, "Stand", {0, 0.15f, 0}), "cylinder", {1.9f, 0.15f, 1.9f}, kStandColor);
+  AddShape(Child(root, "Rim", {0, 0.3f, 0}), "ring", {2.0f, 0.6f, 2.0f}, kStandTrimColor);
+  stack._placeHolder = Child(root, "PlaceHolder", {0, 0.75f, 0});
+  stack._spoolParent = Child(root, "SpoolParent", {0, 0.75f, 0}).transform();
 
-  GameObject& ropes = Child(root, "Ropes", {0, 1, 0});
+  GameObject& ropes = Child(root, "Ropes", {0, 0.75f, 0});
   stack._collectableSpoolInnerRope =
-      AddShape(Child(ropes, "InnerRope"), "cylinder", {0.7f, 1.2f, 0.7f}, kRopeColor).transform();
-  // Hidden until the first hit.
-  GameObject& outer = Child(ropes, "OuterRope", {0, 0.5f, 0}, false);
+      AddShape(Child(ropes, "InnerRope"), "coil", {0.8f, 0.5f, 0.8f}, kRopeColor).transform();
+  // Hidden until the first hit: a band of rope winding down as the stack fills.
+  GameObject& outer = Child(ropes, "OuterRope", {0, 0.35f, 0}, false);
   stack._collectableSpoolOuterRope =
-      AddShape(outer, "cylinder", {0.8f, 0.4f, 0.8f}, kRopeColor).transform();
+      AddShape(outer, "coil", {1.7f, 0.12f, 1.7f}, kRopeColor).transform();
   GameObject& stencil = Child(root, "Stencil", {0, 0.02f, 0}, false);
-  AddShape(stencil, "cylinder", {2.2f, 0.02f, 2.2f}, kBarColor);
+  AddShape(stencil, "ring", {2.6f, 0.2f, 2.6f}, kBarColor);
   stack._stencil = stencil;
 
-  GameObject& given = Child(root, "Spool", {0, 2.1f, 0});
-  AddShape(given, "cylinder", {0.5f, 0.35f, 0.5f}, kRopeColor);
+  GameObject& given = Child(root, "Spool", {0, 1.2f + kGivenReel.y, 0});
+  AddShape(given, "spool", kGivenReel, kReelColor);
+  AddShape(Child(given, "Rope"), "coil", {1, 1, 1}, kRopeColor);
   stack._spool = given;
 
-  GameObject& canvas = WorldCanvas(root, "Canvas", {0, 3, -0.3f});
+  GameObject& canvas = WorldCanvas(root, "Canvas", {0, 3.4f, -0.3f});
   stack._canvas = canvas;
-  stack._ropeLevelText = AddLabel(Child(canvas, "RopeLevelText", {0, 0.5f, 0}), 0.8f);
+  stack._ropeLevelText = AddLabel(Child(canvas, "RopeLevelText", {0, 0.5f, 0}), 0.7f);
   stack._staminaFillBar = AddBar(canvas, {0, 0, 0});
 
   // Shots meet this volume; the runner meets the stack's own.
@@ -155,6 +172,8 @@ void BuildGate(GameObject& root, const PlacedGate& p) {
 
   AddShape(Child(root, "Frame", {0, kGateHeight / 2, 0}), "cube", {p.width, kGateHeight, 0.1f},
            kGateFrameColor);
+  AddShape(Child(root, "Top", {0, kGateHeight + 0.1f, 0}), "roundbox",
+           {p.width + 0.1f, 0.22f, 0.3f}, kGateTopColor);
 
   // Every variant waits hidden; the gate shows its own at set-up.
   GameObject& variants = Child(root, "Spools", {0, kGateHeight / 2, -0.2f});
@@ -173,9 +192,9 @@ void BuildGate(GameObject& root, const PlacedGate& p) {
     }
   }
 
-  GameObject& canvas = WorldCanvas(root, "Canvas", {0, kGateHeight + 0.5f, -0.3f});
-  gate._currentText = AddLabel(Child(canvas, "CurrentText", {-0.8f, 0.5f, 0}), 0.7f);
-  gate._nextText = AddLabel(Child(canvas, "NextText", {0.8f, 0.5f, 0}), 0.7f);
+  GameObject& canvas = WorldCanvas(root, "Canvas", {0, kGateHeight + 0.6f, -0.3f});
+  gate._currentText = AddLabel(Child(canvas, "CurrentText", {-1.2f, 0.05f, 0}), 0.6f);
+  gate._nextText = AddLabel(Child(canvas, "NextText", {1.2f, 0.05f, 0}), 0.6f);
   gate._fillBar = AddBar(canvas, {0, 0, 0});
 }
 

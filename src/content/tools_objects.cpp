@@ -75,11 +75,12 @@ GameObject& PanelButton(GameObject& panel, std::string name, float y, std::strin
   return button;
 }
 
-// An invisible zone in a top corner: corners keep the zones clear of the start control's taps.
+// An invisible zone at a side edge, below the top band of toggles and counter and above the
+// runner: it takes taps there only before the run, and no control of the HUD lies under it.
 GameObject& TapZone(GameObject& parent, std::string name, float anchorX, GameObject& target,
                     std::string operation) {
   GameObject& zone = Child(parent, std::move(name));
-  Place(zone, {anchorX, 1}, {0, 0}, {240, 240}, {anchorX, 1});
+  Place(zone, {anchorX, 0.7f}, {0, 0}, {170, 280}, {anchorX, 0.5f});
   zone.Add<Image>();
   zone.Add<Button>().Bind(target, std::move(operation));
   return zone;

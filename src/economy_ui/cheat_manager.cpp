@@ -105,6 +105,7 @@ void CheatManager::OnFirstFrame() {
   }
 }
 
+// A tester's key: the desktop host passes it on only in dev mode.
 void CheatManager::OnFrame() {
   if (CurrentInput().KeyPressed(Key::Z)) SetSpeedMode();
 }

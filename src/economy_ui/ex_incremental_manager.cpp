@@ -54,6 +54,18 @@ void EX_IncrementalManager::OnFirstFrame() {
   ShowIncrementalButtons();
 }
 
+void EX_IncrementalManager::OnFrame() {
+  // The strip closed when the run started (its slide-down hides it); the level-complete panel
+  // slides it in again, so it must be shown, up and current for its buy buttons to work there.
+  const EX_GameManager* game = LevelGame();
+  if (!game || game->state != EX_GameManager::STATE::Win || !IncrementalButtons ||
+      IncrementalButtons->activeSelf())
+    return;
+  IncrementalButtons->SetActive(true);
+  ShowIncrementalButtons();
+  SetIncrementalButtons();
+}
+
 EX_IncrementalManager::Incremental* EX_IncrementalManager::FindIncremental(std::string_view ID) {
   for (Incremental& inc : IncrementalList)
     if (inc.ID == ID) return &inc;

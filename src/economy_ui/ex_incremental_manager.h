@@ -43,6 +43,8 @@ class EX_IncrementalManager : public Singleton<EX_IncrementalManager> {
   // Loads after the spool stacks and dress stands have registered in their first-frame steps.
   [[nodiscard]] int ExecutionOrder() const override { return 100; }
   void OnFirstFrame() override;
+  // Once the level is won, the level-complete panel shows the strip: it is made live again.
+  void OnFrame() override;
 
   // The first upgrade with this ID, or null.
   [[nodiscard]] Incremental* FindIncremental(std::string_view ID);

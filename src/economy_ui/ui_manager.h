@@ -17,7 +17,9 @@
 #include "platform/core/content_checks.h"
 #include "platform/render/audio_listener.h"
 #include "platform/render/camera.h"
+#include "platform/services/feedback_service.h"
 #include "platform/services/haptics_service.h"
+#include "platform/services/sound_service.h"
 #include "platform/storage/settings_store.h"
 #include "platform/tween/tween_engine.h"
 #include "platform/ui/image.h"
@@ -52,6 +54,7 @@ class UIManager : public Singleton<T> {
   float firstDistance = 0;                       // not used by any operation
 
   static constexpr int kReviveTweenId = 1;
+  static constexpr int kFlyingCoins = 12;
 
   void OnFirstFrame() override {
     SetHaptic();
@@ -93,8 +96,15 @@ class UIManager : public Singleton<T> {
       const float screenWidth = static_cast<float>(Engine::Current().screen.width);
       Tweens().MoveLocalX(*Incrementals, 1.5f * screenWidth, 0.2f).WithEase(Ease::InBack);
     }
-    if (EX_CurrencyManager* currency = EX_CurrencyManager::Instance())
+    if (EX_CurrencyManager* currency = EX_CurrencyManager::Instance()) {
+      // Coins fly from the level's money to the counter, which counts up meanwhile.
+      if (levelCollectedMoneyText && currency->MoneyText &&
+          currency->MoneyText->transform().parent())
+        Feedback().CoinFlight(levelCollectedMoneyText->transform(),
+                              *currency->MoneyText->transform().parent(), kFlyingCoins);
+      Sounds().Play(SoundEffect::Coin);
       currency->EarnMoney(currency->InGameMoney, 1);
+    }
     SetActive(reward, "reward", true);
     ActivateLater(nextLevelButton, "nextLevelButton");
   }
@@ -242,7 +252,7 @@ class UIManager : public Singleton<T> {
   static constexpr const char* kLevelKey = "level";
 
   // Tested in this order within one frame; with left shift held, R replays, clears the store and
-  // replays again.
+  // replays again. The desktop host hands these keys to the game only in dev mode.
   void HandleShortcuts() {
     const Input& input = CurrentInput();
     if (input.KeyPressed(Key::RightArrow)) NextLevelButtonForLevelDesign();

@@ -9,6 +9,8 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/render/renderer.h"
+#include "platform/services/feedback_service.h"
+#include "platform/services/sound_service.h"
 #include "platform/text/number_format.h"
 #include "platform/tween/tween_engine.h"
 #include "platform/ui/text.h"
@@ -130,6 +132,7 @@ void PhaseController::FillPlaceholder(SpoolController& placeholder) {
   const Ref<SpoolController> into(&placeholder);
   const Ref<Transform> spool(incoming);
   tweens.JumpLocalTo(*incoming, {0, 0, 0}, kJumpPower, 1, kJumpSeconds).OnDone([self, into, spool] {
+    Sounds().Play(SoundEffect::Spool);
     if (into) {
       Tweens().ScaleTo(into->transform(), kPulse, kPulseSeconds).Repeat(2, LoopMode::Yoyo);
       const SpoolController* from = spool ? spool->gameObject().Get<SpoolController>() : nullptr;
@@ -168,6 +171,8 @@ void PhaseController::DoubleSingleSlots(Transform& slots) {
 
 void PhaseController::Interact() {
   if (!Require(_progressDoorController, *this, "_progressDoorController")) return;
+  Sounds().Play(SoundEffect::DoorOpen);
+  Feedback().CameraKick(0.3f);
   const Ref<PhaseController> self(this);
   Tweens()
       .MoveLocalY(_progressDoorController->transform(), kDoorSunkY, kDoorSinkSeconds)

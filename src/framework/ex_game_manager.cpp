@@ -12,6 +12,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/services/analytics_service.h"
 #include "platform/services/haptics_service.h"
+#include "platform/services/sound_service.h"
 #include "platform/storage/settings_store.h"
 
 namespace sr {
@@ -53,6 +54,7 @@ void EX_GameManager::Win() {
   Settings().SetInt("level", (levels ? levels->currentLevelNumber : 0) + 1);
   state = STATE::Win;
   Haptics().Play(HapticPreset::Success);
+  Sounds().Play(SoundEffect::Win);
   if (EX_UIManager* hud = EX_UIManager::Instance()) hud->ShowLevelCompletePanel(3);
 }
 
@@ -61,6 +63,7 @@ void EX_GameManager::Lose() {
   Analytics().LevelFailed(LevelNumber());
   state = STATE::Lose;
   Haptics().Play(HapticPreset::Failure);
+  Sounds().Play(SoundEffect::Lose);
   if (EX_UIManager* hud = EX_UIManager::Instance()) hud->ShowGameOverPanel();
 }
 

@@ -10,6 +10,8 @@ namespace sr {
 CameraView::CameraView(Vec3 position, Quat rotation, float fieldOfView, float aspect) {
   const float fov = std::clamp(std::isnan(fieldOfView) ? 60.0f : fieldOfView, 1.0f, 179.0f);
   tanHalfFov_ = std::tan(glm::radians(fov) * 0.5f);
+  position_ = position;
+  forward_ = glm::normalize(rotation) * Vec3(0, 0, 1);
   const Mat4 cameraToWorld =
       glm::translate(Mat4(1.0f), position) * glm::mat4_cast(glm::normalize(rotation));
   view_ = glm::scale(Mat4(1.0f), Vec3(1, 1, -1)) * glm::inverse(cameraToWorld);

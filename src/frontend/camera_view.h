@@ -19,6 +19,9 @@ class CameraView {
   [[nodiscard]] const Mat4& view() const { return view_; }
   [[nodiscard]] const Mat4& projection() const { return projection_; }
   [[nodiscard]] const Mat4& viewProjection() const { return viewProjection_; }
+  [[nodiscard]] Vec3 position() const { return position_; }
+  // The direction the camera looks along, in world space.
+  [[nodiscard]] Vec3 forward() const { return forward_; }
 
   // Where a world point shows in a viewport of `size` (x right, y down); false when it lies behind
   // the near plane. `depth` gets its distance along the view direction.
@@ -31,6 +34,8 @@ class CameraView {
   Mat4 projection_{1.0f};
   Mat4 viewProjection_{1.0f};
   float tanHalfFov_ = 0.577f;
+  Vec3 position_{0, 0, 0};
+  Vec3 forward_{0, 0, 1};
 };
 
 }  // namespace sr

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -14,15 +15,16 @@
 #include <imgui.h>
 #include <stb_image_write.h>
 
-#include "frontend/camera_view.h"
-#include "frontend/gl_renderer.h"
-#include "frontend/hud_layout.h"
-#include "frontend/hud_painter.h"
-#include "frontend/mouse_touch.h"
+#include "frontend/desktop_controls.h"
+#include "frontend/game_view.h"
+#include "frontend/host_overlay.h"
+#include "frontend/hud_font.h"
 #include "frontend/screen_fit.h"
-#include "frontend/world_draw_list.h"
+#include "frontend/window_audio.h"
+#include "frontend/window_size.h"
 #include "platform/core/engine.h"
-#include "platform/render/camera.h"
+#include "platform/core/input_recording.h"
+#include "platform/services/scoped_service.h"
 #include "platform/ui/button.h"
 
 namespace sr {
@@ -30,19 +32,18 @@ namespace sr {
 namespace {
 
 constexpr float kFixedFrame = 1.0f / 60.0f;
-constexpr long kScriptedTap = 30;  // screenshot runs: the start screen has settled by then
+constexpr long kScriptedTap = 30;       // screenshot runs: the start screen has settled by then
+constexpr float kDevLinesEvery = 0.5f;  // seconds between refreshes of the dev overlay
 // A stall (window dragged, debugger) is not a leap in game time.
 constexpr float kLongestFrame = 0.25f;
-constexpr float kFontSize = 64;  // texts draw sharpest at or below this size
-constexpr std::array kFontFiles{"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
-                                "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
 
 struct KeyName {
   SDL_Keycode code;
   Key key;
 };
-constexpr std::array<KeyName, 10> kOtherKeys{{{SDLK_SPACE, Key::Space},
+constexpr std::array<KeyName, 11> kOtherKeys{{{SDLK_SPACE, Key::Space},
                                               {SDLK_RETURN, Key::Return},
+                                              {SDLK_KP_ENTER, Key::Return},
                                               {SDLK_ESCAPE, Key::Escape},
                                               {SDLK_LSHIFT, Key::LeftShift},
                                               {SDLK_RSHIFT, Key::RightShift},
@@ -70,28 +71,51 @@ bool KeyOf(SDL_Keycode code, Key& key) {
   return false;
 }
 
+// The dev overlay's figures: work time per frame (events, game frame, drawing) and frames per
+// second, averaged over half a second, then the stored counters.
+class FrameMeter {
+ public:
+  void Add(std::chrono::steady_clock::duration work,
+           const std::function<std::string()>& storedCounters, std::string& lines) {
+    work_ += work;
+    ++frames_;
+    const auto now = std::chrono::steady_clock::now();
+    const float seconds = std::chrono::duration<float>(now - since_).count();
+    if (seconds < kDevLinesEvery) return;
+    char text[96];
+    std::snprintf(text, sizeof text, "frame %.2f ms\n%.0f fps\n",
+                  std::chrono::duration<double, std::milli>(work_).count() / frames_,
+                  static_cast<double>(frames_) / static_cast<double>(seconds));
+    lines = text;
+    if (storedCounters) lines += storedCounters();
+    work_ = {};
+    frames_ = 0;
+    since_ = now;
+  }
+
+ private:
+  std::chrono::steady_clock::time_point since_ = std::chrono::steady_clock::now();
+  std::chrono::steady_clock::duration work_{};
+  long frames_ = 0;
+};
+
 }  // namespace
 
 struct DesktopHost::Window {
   SDL_Window* sdl = nullptr;
   SDL_GLContext context = nullptr;
   bool video = false, imgui = false, imguiSdl = false, imguiGl = false;
-  std::unique_ptr<GlRenderer> renderer;
+  std::unique_ptr<GameView> view;
   ImFont* font = nullptr;
 
-  WorldDrawList world;
-  HudLayout hud;
-  MouseTouch touch;
-  Vec2 mouse{0, 0};     // window points
-  Ref<Button> pressed;  // the button under the press
-  Ref<Button> click;    // to click before the next frame
+  std::string devLines;  // dev mode: what the overlay shows
   std::vector<unsigned char> pixels;
 
   ~Window() {
     if (imguiGl) ImGui_ImplOpenGL3_Shutdown();
     if (imguiSdl) ImGui_ImplSDL2_Shutdown();
     if (imgui) ImGui::DestroyContext();
-    renderer.reset();  // its GL objects go while the context still lives
+    view.reset();  // its GL objects go while the context still lives
     if (context) SDL_GL_DeleteContext(context);
     if (sdl) SDL_DestroyWindow(sdl);
     if (video) SDL_Quit();  // also lets go of the session bus SDL opened
@@ -103,27 +127,10 @@ struct DesktopHost::Window {
     return ScreenFit({static_cast<float>(w), static_cast<float>(h)});
   }
 
-  // The left button: touch 0, the pointer, and the press half of a button click.
-  void Press(Engine& engine, const ScreenFit& fit, Vec2 at) {
-    mouse = at;
-    const Vec2 p = fit.ToScreen(at);
-    touch.Press(p);
-    engine.input().SetPointer(true);
-    pressed = hud.ButtonAt(p);
-  }
-  void Release(Engine& engine, const ScreenFit& fit, Vec2 at) {
-    mouse = at;
-    const Vec2 p = fit.ToScreen(at);
-    touch.Release(p);
-    engine.input().SetPointer(false);
-    if (pressed && hud.ButtonAt(p) == pressed.get()) click = pressed;
-    pressed = nullptr;
-  }
-
-  // Drains the window's events into the input; false once the window should close.
-  bool Poll(Engine& engine, const ScreenFit& fit) {
+  // Drains the window's events into the controls; false once the window should close. Scripted
+  // screenshot runs do not pause when the window loses focus.
+  bool Poll(DesktopControls& controls, const ScreenFit& fit, bool scripted) {
     bool open = true;
-    Input& input = engine.input();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       switch (e.type) {
@@ -132,64 +139,63 @@ struct DesktopHost::Window {
           break;
         case SDL_WINDOWEVENT:
           if (e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
-          if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-            // Keys and the button released while another window has focus would stay held.
-            for (int k = 0; k < static_cast<int>(Key::Count); ++k)
-              input.SetKey(static_cast<Key>(k), false);
-            touch.Cancel();
-            input.SetPointer(false);
-            pressed = nullptr;
-          }
+          if (!scripted && (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                            e.window.event == SDL_WINDOWEVENT_MINIMIZED))
+            controls.FocusLost();
           break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
+          if (e.key.repeat) break;
+          const bool down = e.type == SDL_KEYDOWN;
           Key key;
-          if (e.key.repeat || !KeyOf(e.key.keysym.sym, key)) break;
-          input.SetKey(key, e.type == SDL_KEYDOWN);
-          if (key == Key::Escape && e.type == SDL_KEYDOWN) open = false;
+          if (e.key.keysym.sym == SDLK_F11) {
+            if (down) controls.ToggleFullScreen();
+          } else if (KeyOf(e.key.keysym.sym, key)) {
+            if (down)
+              controls.KeyDown(key);
+            else
+              controls.KeyUp(key);
+          }
           break;
         }
         case SDL_MOUSEMOTION:
-          mouse = {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)};
-          touch.Move(fit.ToScreen(mouse));
+          controls.MouseMove(
+              fit.ToScreen({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}));
           break;
         case SDL_MOUSEBUTTONDOWN:
           if (e.button.button == SDL_BUTTON_LEFT)
-            Press(engine, fit, {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+            controls.MouseDown(
+                fit.ToScreen({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}));
           break;
         case SDL_MOUSEBUTTONUP:
-          if (e.button.button == SDL_BUTTON_LEFT && touch.down())
-            Release(engine, fit, {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+          if (e.button.button == SDL_BUTTON_LEFT)
+            controls.MouseUp(
+                fit.ToScreen({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}));
           break;
         default:
           break;
       }
     }
-    return open;
+    return open && !controls.quitRequested();
   }
 
-  void Draw(Engine& engine, const ScreenFit& fit) {
+  void ApplyFullScreen(bool on) {
+    const bool now = (SDL_GetWindowFlags(sdl) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (now != on) SDL_SetWindowFullscreen(sdl, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  }
+
+  void Draw(Engine& engine, const DesktopControls& controls, const ScreenFit& fit, float seconds) {
     int width = 0, height = 0;
     SDL_GL_GetDrawableSize(sdl, &width, &height);
-    world.Collect(engine.scene());
-    std::optional<CameraView> view;
-    Vec3 cameraPosition{0, 0, 0};
-    if (const Camera* camera = Camera::Main()) {
-      const Transform& t = camera->transform();
-      cameraPosition = t.position();
-      view.emplace(cameraPosition, t.rotation(), camera->fieldOfView,
-                   static_cast<float>(width) / static_cast<float>(std::max(height, 1)));
-    }
-    renderer->Draw(world, view ? &*view : nullptr, cameraPosition, width, height);
-
-    hud.Build(world.screenCanvases(), fit.screen());
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
     ImDrawList& list = *ImGui::GetBackgroundDrawList();
-    const HudPainter painter(font);
-    if (view) painter.DrawLabels(list, world, *view, fit.window());
-    painter.DrawHud(list, hud, fit);
+    view->Draw(engine.scene(), fit, {static_cast<float>(width), static_cast<float>(height)},
+               seconds, list);
+    const HostOverlay overlay(font);
+    overlay.Draw(list, controls, fit);
+    if (controls.mode() == DesktopControls::Mode::Dev) overlay.DrawDevLines(list, devLines, fit);
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
   }
@@ -197,7 +203,7 @@ struct DesktopHost::Window {
   bool Save(const std::filesystem::path& path, std::string& error) {
     int width = 0, height = 0;
     SDL_GL_GetDrawableSize(sdl, &width, &height);
-    renderer->ReadPixels(width, height, pixels);
+    view->renderer().ReadPixels(width, height, pixels);
     if (!stbi_write_png(path.c_str(), width, height, 3, pixels.data(), width * 3)) {
       error = "could not write the screenshot " + path.string();
       return false;
@@ -207,11 +213,11 @@ struct DesktopHost::Window {
   }
 };
 
-DesktopHost::DesktopHost(Engine& engine) : engine_(engine) {}
+DesktopHost::DesktopHost() = default;
 
 DesktopHost::~DesktopHost() = default;
 
-bool DesktopHost::Open(std::string& error) {
+bool DesktopHost::Open(std::string& error, int windowWidth, int windowHeight) {
   auto w = std::make_unique<Window>();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = std::string("no display: ") + SDL_GetError();
@@ -226,36 +232,27 @@ bool DesktopHost::Open(std::string& error) {
     return false;
   }
 
-  // Portrait like a phone, as tall as the screen comfortably allows.
-  int height = 960;
+  WindowSize size = FirstWindowSize(540, 1000);
   if (SDL_Rect usable; SDL_GetDisplayUsableBounds(0, &usable) == 0)
-    height = std::min(height, usable.h * 9 / 10);
-  const int width = height * 9 / 16;
+    size = FirstWindowSize(usable.w, usable.h);
+  if (windowWidth > 0 && windowHeight > 0) size = {windowWidth, windowHeight};
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  for (const int samples : {4, 0}) {
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
-    w->sdl = SDL_CreateWindow("Spoolrun", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                              height, flags);
-    if (w->sdl) w->context = SDL_GL_CreateContext(w->sdl);
-    if (w->context) break;
-    if (w->sdl) SDL_DestroyWindow(w->sdl);
-    w->sdl = nullptr;
-  }
+  const Uint32 flags =
+      SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
+  // The renderer multisamples on its own where the GL is a real GPU.
+  w->sdl = SDL_CreateWindow("Spoolrun", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+                            size.height, flags);
+  if (w->sdl) w->context = SDL_GL_CreateContext(w->sdl);
   if (!w->context) {
     error = std::string("no OpenGL 3.3 window: ") + SDL_GetError();
     return false;
   }
   SDL_GL_MakeCurrent(w->sdl, w->context);
   SDL_GL_SetSwapInterval(1);  // where the driver refuses, the frame-rate sleep still paces
-
-  w->renderer = std::make_unique<GlRenderer>();
-  if (!w->renderer->Init(error)) return false;
 
   IMGUI_CHECKVERSION();
   ImGui::CreateContext();
@@ -264,13 +261,9 @@ bool DesktopHost::Open(std::string& error) {
   io.IniFilename = nullptr;
   io.LogFilename = nullptr;
   io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
-  for (const char* file : kFontFiles) {
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(file, ec) &&
-        (w->font = io.Fonts->AddFontFromFileTTF(file, kFontSize)))
-      break;
-  }
-  if (!w->font) w->font = io.Fonts->AddFontDefault();
+  w->font = LoadHudFont(io);
+  w->view = std::make_unique<GameView>();
+  if (!w->view->Init(GlslDialect::Desktop330, w->font, error)) return false;
   w->imguiSdl = ImGui_ImplSDL2_InitForOpenGL(w->sdl, w->context);
   w->imguiGl = ImGui_ImplOpenGL3_Init("#version 330 core");
   if (!w->imguiSdl || !w->imguiGl) {
@@ -281,45 +274,63 @@ bool DesktopHost::Open(std::string& error) {
   return true;
 }
 
-int DesktopHost::Run(const Options& options) {
+int DesktopHost::Run(Engine& engine, const Options& options) {
   if (!window_) return 1;
   Window& w = *window_;
+  DesktopControls controls(engine, w.view->hud(), options.mode, options.restartLevel);
+  controls.OnClick([recording = options.recording](Button& button) {
+    Sounds().Play(SoundEffect::Click);
+    if (recording) recording->Click(InputRecording::PathOf(button.gameObject()));
+  });
+  ScopedService useFeedback(w.view->feedback());
+  WindowAudio sound;
+  sound.output.Open();
+  ScopedService useSounds(sound.audio);
+  w.ApplyFullScreen(controls.fullScreen());
+  SDL_ShowWindow(w.sdl);
+  SDL_RaiseWindow(w.sdl);
+
   using Clock = std::chrono::steady_clock;
   const bool screenshot = options.screenshot.has_value();
   const long frames = std::max(1L, options.frames);
   auto previous = Clock::now();
+  bool ranLast = false;  // the frame before ran the game (not paused)
   long frame = 0;
   int status = 0;
+  FrameMeter meter;
   for (bool open = true; open;) {
     const auto start = Clock::now();
     ScreenFit fit = w.Fit();
-    open = w.Poll(engine_, fit);
+    open = w.Poll(controls, fit, screenshot);
     if (screenshot && (frame == kScriptedTap || frame == kScriptedTap + 1)) {
-      const Vec2 centre = fit.window() * 0.5f;
+      const Vec2 centre = fit.screen() * 0.5f;
       if (frame == kScriptedTap)
-        w.Press(engine_, fit, centre);
+        controls.MouseDown(centre);
       else
-        w.Release(engine_, fit, centre);
+        controls.MouseUp(centre);
     }
+    w.ApplyFullScreen(controls.fullScreen());
 
     fit = w.Fit();
-    engine_.screen = {static_cast<int>(fit.screen().x), static_cast<int>(fit.screen().y)};
-    Input& input = engine_.input();
-    w.touch.WriteTo(input.touches);
-    input.pointerPosition = fit.ToScreen(w.mouse);
-    if (Button* button = w.click.get()) {
-      w.click = nullptr;
-      button->Click();
+    engine.screen = {static_cast<int>(fit.screen().x), static_cast<int>(fit.screen().y)};
+    const bool run = open && controls.BeforeFrame(fit.screen());
+    if (run) {
+      float seconds = kFixedFrame;
+      if (!screenshot && ranLast)
+        seconds = std::min(std::chrono::duration<float>(start - previous).count(), kLongestFrame);
+      if (options.recording) options.recording->Capture(engine.input(), seconds, engine.screen);
+      engine.RunFrame(seconds);
+      ++frame;
     }
-
-    float seconds = kFixedFrame;
-    if (!screenshot && frame > 0)
-      seconds = std::min(std::chrono::duration<float>(start - previous).count(), kLongestFrame);
+    // The sound follows the toggle every frame, paused or not; effects age on real time.
+    const float real =
+        std::min(std::chrono::duration<float>(start - previous).count(), kLongestFrame);
+    sound.audio.Update(screenshot ? kFixedFrame : real);
+    ranLast = run;
     previous = start;
-    engine_.RunFrame(seconds);
-    ++frame;
+    if (!open && !screenshot) break;
 
-    w.Draw(engine_, fit);
+    w.Draw(engine, controls, fit, screenshot ? kFixedFrame : real);
     if (screenshot && (frame >= frames || !open)) {
       std::string error;
       if (!w.Save(*options.screenshot, error)) {
@@ -329,13 +340,16 @@ int DesktopHost::Run(const Options& options) {
       open = false;
     }
     SDL_GL_SwapWindow(w.sdl);
+    if (controls.mode() == DesktopControls::Mode::Dev)
+      meter.Add(Clock::now() - start, options.storedCounters, w.devLines);
 
-    const int target = engine_.time().targetFrameRate;
+    const int target = engine.time().targetFrameRate;
     if (!screenshot && target > 0)
       std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(
                                                 std::chrono::duration<double>(1.0 / target)));
   }
-  engine_.Quit();
+  // The window goes at once; the game's quit notification and teardown follow unseen.
+  window_.reset();
   return status;
 }
 

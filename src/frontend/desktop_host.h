@@ -1,16 +1,21 @@
 // The desktop host: a window that shows the running game and plays it with mouse and keyboard.
-// Each frame it writes the input (a mouse drag is touch 0), runs the engine's frame on real time,
-// draws the scene from the main camera with the HUD over it, and keeps to the target frame rate.
+// Each frame it hands the window's events to its controls (desktop_controls.h), runs the engine's
+// frame on real time unless paused, draws the scene from the main camera with the HUD and its own
+// layer over it, and keeps to the target frame rate.
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "frontend/desktop_controls.h"
+
 namespace sr {
 
 class Engine;
+class InputRecording;
 
 class DesktopHost {
  public:
@@ -20,22 +25,32 @@ class DesktopHost {
     // when the window is closed sooner) and closes.
     std::optional<std::filesystem::path> screenshot;
     long frames = 0;
+    DesktopControls::Mode mode = DesktopControls::Mode::Player;
+    // What the pause panel's restart does; empty: reload the scene.
+    std::function<void()> restartLevel;
+    // Dev mode: the stored counters the overlay shows under the frame time, one per line.
+    std::function<std::string()> storedCounters;
+    // When set, every frame's input and click is recorded here.
+    InputRecording* recording = nullptr;
   };
 
-  explicit DesktopHost(Engine& engine);
+  DesktopHost();
   ~DesktopHost();
   DesktopHost(const DesktopHost&) = delete;
   DesktopHost& operator=(const DesktopHost&) = delete;
 
-  // Opens the window with an OpenGL 3.3 context; false with the reason in `error` when there is
-  // no display or no such context.
-  bool Open(std::string& error);
-  // Runs frames until the window is closed (or the screenshot is taken); the process exit status.
-  int Run(const Options& options);
+  // Opens the window, hidden until Run, with an OpenGL 3.3 context; false with the reason in
+  // `error` when there is no display or no such context. Touches no game state or settings, so it
+  // can be tried before the player's profile is opened.
+  // `windowWidth` x `windowHeight` points when both are given, else a size for the display.
+  bool Open(std::string& error, int windowWidth = 0, int windowHeight = 0);
+  // Shows the window (full screen when the profile chose it) and runs `engine`'s frames until the
+  // player quits, the window is closed or the screenshot is taken; then closes the window at once.
+  // The caller sends the game its quit notification. Returns the process exit status.
+  int Run(Engine& engine, const Options& options);
 
  private:
   struct Window;
-  Engine& engine_;
   std::unique_ptr<Window> window_;
 };
 

@@ -2,170 +2,49 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
+#include <cstddef>
+#include <cstring>
 
-#define GL_GLEXT_PROTOTYPES 1
-#include <GL/glcorearb.h>
-
-#include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
+
+#include "frontend/gl_api.h"
+#include "frontend/mesh_library.h"
 
 namespace sr {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
-constexpr int kSegments = 24;  // around round meshes
-constexpr int kRings = 12;     // from pole to pole of spheres and capsules
-constexpr float kFogStart = 60, kFogEnd = 320;
+constexpr int kWantedSamples = 4;
+constexpr Vec3 kSun{-0.4f, -1.0f, 0.55f};
+constexpr Vec3 kSkyLight{1.0f, 1.0f, 1.05f};
+constexpr Vec3 kGroundLight{0.62f, 0.6f, 0.7f};
+// Shapes whose bounding sphere shows smaller than this (pixels of radius) draw in the low cut.
+constexpr float kLowCutBelow = 28;
+// Shapes smaller than this (pixels of radius) would cover less than a pixel or two: not drawn.
+constexpr float kSmallest = 0.8f;
 
-const char* const kVertexShader = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-uniform mat4 uViewProjection;
-uniform mat4 uModel;
-uniform mat3 uNormal;
-out vec3 vNormal;
-out vec3 vWorld;
-void main() {
-  vec4 world = uModel * vec4(aPosition, 1.0);
-  vWorld = world.xyz;
-  vNormal = uNormal * aNormal;
-  gl_Position = uViewProjection * world;
-}
-)";
-
-// One directional light with ambient, then fog toward the ground colour far down the track.
-const char* const kFragmentShader = R"(#version 330 core
-in vec3 vNormal;
-in vec3 vWorld;
-uniform vec4 uColor;
-uniform vec3 uLight;
-uniform vec3 uCamera;
-uniform vec3 uFogColor;
-uniform vec2 uFogRange;
-out vec4 fragColor;
-void main() {
-  float diffuse = max(dot(normalize(vNormal), -uLight), 0.0);
-  vec3 lit = uColor.rgb * (0.5 + 0.6 * diffuse);
-  float fog = smoothstep(uFogRange.x, uFogRange.y, distance(vWorld, uCamera));
-  fragColor = vec4(mix(lit, uFogColor, fog), uColor.a);
-}
-)";
-
-struct MeshData {
-  std::vector<float> vertices;  // position, normal
-  std::vector<std::uint32_t> indices;
-
-  // One element at a time: GCC 12 at -O3 misreads range inserts here as overflows.
-  std::uint32_t Vertex(Vec3 p, Vec3 n) {
-    for (const float f : {p.x, p.y, p.z, n.x, n.y, n.z}) vertices.push_back(f);
-    return static_cast<std::uint32_t>(vertices.size() / 6 - 1);
-  }
-  void Triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
-    indices.push_back(a);
-    indices.push_back(b);
-    indices.push_back(c);
-  }
-  void Quad(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
-    Triangle(a, b, c);
-    Triangle(a, c, d);
-  }
-  // A flat rectangle around `centre` spanned by `u` and `v` (half extents), facing `n`.
-  void Face(Vec3 centre, Vec3 u, Vec3 v, Vec3 n) {
-    const auto a = Vertex(centre - u - v, n), b = Vertex(centre + u - v, n),
-               c = Vertex(centre + u + v, n), d = Vertex(centre - u + v, n);
-    Quad(a, b, c, d);
-  }
-};
-
-// A 1 x 1 x 1 box around the origin.
-MeshData Cube() {
-  MeshData m;
-  const Vec3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-  for (int i = 0; i < 3; ++i) {
-    const Vec3 n = axes[i], u = axes[(i + 1) % 3] * 0.5f, v = axes[(i + 2) % 3] * 0.5f;
-    m.Face(n * 0.5f, u, v, n);
-    m.Face(-n * 0.5f, v, u, -n);
-  }
-  return m;
+std::uint8_t Byte(float v) {
+  return static_cast<std::uint8_t>(std::lround(Clamp01(v) * 255.0f));
 }
 
-// A sphere of diameter 1; with `stretch` > 0 its halves part by 2 x stretch along y, joined by a
-// straight band: the capsule.
-MeshData Round(float stretch) {
-  MeshData m;
-  std::uint32_t previous = 0;
-  for (int row = 0; row <= kRings + 1; ++row) {
-    // Rows 0..kRings/2 are the upper half; the equator repeats as the first row of the lower half.
-    const int ring = row <= kRings / 2 ? row : row - 1;
-    const float phi = kPi * static_cast<float>(ring) / kRings;
-    const float lift = row <= kRings / 2 ? stretch : -stretch;
-    const std::uint32_t first = static_cast<std::uint32_t>(m.vertices.size() / 6);
-    for (int s = 0; s <= kSegments; ++s) {
-      const float theta = 2 * kPi * static_cast<float>(s) / kSegments;
-      const Vec3 n{std::sin(phi) * std::cos(theta), std::cos(phi), std::sin(phi) * std::sin(theta)};
-      m.Vertex(n * 0.5f + Vec3(0, lift, 0), n);
-    }
-    if (row > 0)
-      for (std::uint32_t s = 0; s < kSegments; ++s)
-        m.Quad(previous + s, previous + s + 1, first + s + 1, first + s);
-    previous = first;
-  }
-  return m;
+// Renderers that draw on the CPU: multisampling there costs more than the frame it smooths.
+bool SoftwareRasteriser() {
+  const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  if (!name) return true;
+  for (const char* soft : {"llvmpipe", "softpipe", "SwiftShader", "Software", "swrast"})
+    if (std::strstr(name, soft)) return true;
+  return false;
 }
 
-// Diameter 1, from y = -1 to y = 1, with flat caps.
-MeshData Cylinder() {
-  MeshData m;
-  const std::uint32_t top = m.Vertex({0, 1, 0}, {0, 1, 0});
-  const std::uint32_t bottom = m.Vertex({0, -1, 0}, {0, -1, 0});
-  for (int s = 0; s < kSegments; ++s) {
-    const float a0 = 2 * kPi * static_cast<float>(s) / kSegments,
-                a1 = 2 * kPi * static_cast<float>(s + 1) / kSegments;
-    const Vec3 n0{std::cos(a0), 0, std::sin(a0)}, n1{std::cos(a1), 0, std::sin(a1)};
-    const Vec3 p0 = n0 * 0.5f, p1 = n1 * 0.5f;
-    m.Quad(m.Vertex(p0 + Vec3(0, 1, 0), n0), m.Vertex(p1 + Vec3(0, 1, 0), n1),
-           m.Vertex(p1 - Vec3(0, 1, 0), n1), m.Vertex(p0 - Vec3(0, 1, 0), n0));
-    const std::uint32_t t0 = m.Vertex(p0 + Vec3(0, 1, 0), {0, 1, 0}),
-                        t1 = m.Vertex(p1 + Vec3(0, 1, 0), {0, 1, 0});
-    const std::uint32_t b0 = m.Vertex(p0 - Vec3(0, 1, 0), {0, -1, 0}),
-                        b1 = m.Vertex(p1 - Vec3(0, 1, 0), {0, -1, 0});
-    m.Triangle(top, t1, t0);
-    m.Triangle(bottom, b0, b1);
-  }
-  return m;
-}
-
-MeshData Build(WorldDrawList::Mesh mesh) {
-  MeshData m;
-  switch (mesh) {
-    case WorldDrawList::Mesh::Cube:
-      return Cube();
-    case WorldDrawList::Mesh::Sphere:
-      return Round(0);
-    case WorldDrawList::Mesh::Capsule:
-      return Round(0.5f);
-    case WorldDrawList::Mesh::Cylinder:
-      return Cylinder();
-    case WorldDrawList::Mesh::Plane:  // 10 x 10 on the ground, facing up
-      m.Face({0, 0, 0}, {0, 0, 5}, {5, 0, 0}, {0, 1, 0});
-      return m;
-    case WorldDrawList::Mesh::Quad:  // 1 x 1 upright, facing a camera that looks along +z
-      m.Face({0, 0, 0}, {0.5f, 0, 0}, {0, 0.5f, 0}, {0, 0, -1});
-      return m;
-  }
-  return Cube();
-}
-
-unsigned Compile(GLenum type, const char* source, std::string& error) {
+unsigned Compile(GLenum type, const std::string& source, std::string& error) {
   const GLuint shader = glCreateShader(type);
-  glShaderSource(shader, 1, &source, nullptr);
+  const char* text = source.c_str();
+  glShaderSource(shader, 1, &text, nullptr);
   glCompileShader(shader);
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
   if (!ok) {
-    char log[1024] = {};
+    char log[2048] = {};
     glGetShaderInfoLog(shader, sizeof log, nullptr, log);
     error = std::string("shader does not compile: ") + log;
     glDeleteShader(shader);
@@ -174,142 +53,366 @@ unsigned Compile(GLenum type, const char* source, std::string& error) {
   return shader;
 }
 
-}  // namespace
-
-GlRenderer::~GlRenderer() {
-  for (const MeshBuffers& m : meshes_) {
-    if (m.vao) glDeleteVertexArrays(1, &m.vao);
-    if (m.vbo) glDeleteBuffers(1, &m.vbo);
-    if (m.ibo) glDeleteBuffers(1, &m.ibo);
-  }
-  if (program_) glDeleteProgram(program_);
-}
-
-bool GlRenderer::Init(std::string& error) {
-  const GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader, error);
-  if (!vs) return false;
-  const GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader, error);
+unsigned Link(GlslDialect dialect, const char* vertex, const char* fragment, std::string& error) {
+  const GLuint vs = Compile(GL_VERTEX_SHADER, ShaderSource(dialect, vertex), error);
+  if (!vs) return 0;
+  const GLuint fs = Compile(GL_FRAGMENT_SHADER, ShaderSource(dialect, fragment), error);
   if (!fs) {
     glDeleteShader(vs);
-    return false;
+    return 0;
   }
-  program_ = glCreateProgram();
-  glAttachShader(program_, vs);
-  glAttachShader(program_, fs);
-  glLinkProgram(program_);
+  const GLuint program = glCreateProgram();
+  glAttachShader(program, vs);
+  glAttachShader(program, fs);
+  glLinkProgram(program);
   glDeleteShader(vs);
   glDeleteShader(fs);
   GLint ok = 0;
-  glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
   if (!ok) {
-    char log[1024] = {};
-    glGetProgramInfoLog(program_, sizeof log, nullptr, log);
+    char log[2048] = {};
+    glGetProgramInfoLog(program, sizeof log, nullptr, log);
     error = std::string("shader does not link: ") + log;
-    return false;
+    glDeleteProgram(program);
+    return 0;
   }
+  return program;
+}
+
+void SetColor(int location, const Color& c) {
+  glUniform3f(location, c.r, c.g, c.b);
+}
+
+}  // namespace
+
+GlRenderer::~GlRenderer() {
+  if (vao_) glDeleteVertexArrays(1, &vao_);
+  if (vbo_) glDeleteBuffers(1, &vbo_);
+  if (ibo_) glDeleteBuffers(1, &ibo_);
+  if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
+  if (msaaFbo_) glDeleteFramebuffers(1, &msaaFbo_);
+  if (msaaColor_) glDeleteRenderbuffers(1, &msaaColor_);
+  if (msaaDepth_) glDeleteRenderbuffers(1, &msaaDepth_);
+  if (program_) glDeleteProgram(program_);
+  if (skyProgram_) glDeleteProgram(skyProgram_);
+}
+
+bool GlRenderer::Init(GlslDialect dialect, std::string& error) {
+  dialect_ = dialect;
+  program_ = Link(dialect, kWorldVertexShader, kWorldFragmentShader, error);
+  if (!program_) return false;
+  skyProgram_ = Link(dialect, kSkyVertexShader, kSkyFragmentShader, error);
+  if (!skyProgram_) return false;
   uViewProjection_ = glGetUniformLocation(program_, "uViewProjection");
-  uModel_ = glGetUniformLocation(program_, "uModel");
-  uNormal_ = glGetUniformLocation(program_, "uNormal");
-  uColor_ = glGetUniformLocation(program_, "uColor");
   uLight_ = glGetUniformLocation(program_, "uLight");
   uCamera_ = glGetUniformLocation(program_, "uCamera");
   uFogColor_ = glGetUniformLocation(program_, "uFogColor");
   uFogRange_ = glGetUniformLocation(program_, "uFogRange");
+  uSkyLight_ = glGetUniformLocation(program_, "uSkyLight");
+  uGroundLight_ = glGetUniformLocation(program_, "uGroundLight");
+  uSkyInverse_ = glGetUniformLocation(skyProgram_, "uInverseViewProjection");
+  uSkyCamera_ = glGetUniformLocation(skyProgram_, "uCamera");
+  uSkyHorizon_ = glGetUniformLocation(skyProgram_, "uHorizon");
+  uSkyZenith_ = glGetUniformLocation(skyProgram_, "uZenith");
+  uSkyBelow_ = glGetUniformLocation(skyProgram_, "uBelow");
+  uSkySun_ = glGetUniformLocation(skyProgram_, "uLight");
 
-  for (int i = 0; i < WorldDrawList::kMeshCount; ++i) {
-    const MeshData data = Build(static_cast<WorldDrawList::Mesh>(i));
-    MeshBuffers& m = meshes_[static_cast<std::size_t>(i)];
-    glGenVertexArrays(1, &m.vao);
-    glBindVertexArray(m.vao);
-    glGenBuffers(1, &m.vbo);
-    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(float)),
-                 data.vertices.data(), GL_STATIC_DRAW);
-    glGenBuffers(1, &m.ibo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
-                 data.indices.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
-                          reinterpret_cast<const void*>(3 * sizeof(float)));
-    m.indexCount = static_cast<int>(data.indices.size());
-  }
+  for (int i = 0; i < 2 * WorldDrawList::kMeshCount; ++i)
+    meshes_[static_cast<std::size_t>(i)] =
+        BuildMesh(static_cast<MeshKind>(i % WorldDrawList::kMeshCount),
+                  i < WorldDrawList::kMeshCount ? MeshDetail::Full : MeshDetail::Low);
+  glGenVertexArrays(1, &vao_);
+  glBindVertexArray(vao_);
+  glGenBuffers(1, &vbo_);
+  glGenBuffers(1, &ibo_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+  const GLsizei stride = sizeof(Vertex);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offsetof(Vertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offsetof(Vertex, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                        reinterpret_cast<const void*>(offsetof(Vertex, color)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offsetof(Vertex, params)));
+  glGenVertexArrays(1, &skyVao_);
   glBindVertexArray(0);
+
+  // A browser multisamples the page's canvas itself (and WebGL2 cannot resolve into it).
+  if (dialect != GlslDialect::Es300 && !SoftwareRasteriser()) {
+    GLint most = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &most);
+    samples_ = std::min(kWantedSamples, static_cast<int>(most));
+    if (samples_ < 2) samples_ = 0;
+  }
   if (const GLenum code = glGetError(); code != GL_NO_ERROR) {
-    error = "OpenGL error " + std::to_string(code) + " while uploading the meshes";
+    error = "OpenGL error " + std::to_string(code) + " while setting up the renderer";
     return false;
   }
   return true;
 }
 
-void GlRenderer::Draw(const WorldDrawList& world, const CameraView* view, Vec3 cameraPosition,
-                      int width, int height) {
-  glViewport(0, 0, width, height);
-  glClearColor(kBackground.r, kBackground.g, kBackground.b, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (!view) return;
-
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LESS);
-  glDisable(
-      GL_CULL_FACE);  // the z flip of the view turns windings around; meshes are closed anyway
-  glUseProgram(program_);
-  glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE, glm::value_ptr(view->viewProjection()));
-  const Vec3 light = glm::normalize(Vec3(-0.35f, -1.0f, 0.45f));
-  glUniform3f(uLight_, light.x, light.y, light.z);
-  glUniform3f(uCamera_, cameraPosition.x, cameraPosition.y, cameraPosition.z);
-  glUniform3f(uFogColor_, kBackground.r, kBackground.g, kBackground.b);
-  glUniform2f(uFogRange_, kFogStart, kFogEnd);
-
-  glDisable(GL_BLEND);
-  glDepthMask(GL_TRUE);
-  DrawPass(world, false);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glDepthMask(GL_FALSE);
-  DrawPass(world, true);
-  glDepthMask(GL_TRUE);
-  glDisable(GL_BLEND);
-  glDisable(GL_DEPTH_TEST);
-  glBindVertexArray(0);
-  glUseProgram(0);
-}
-
-void GlRenderer::DrawPass(const WorldDrawList& world, bool translucent) {
-  int bound = -1;
-  for (const WorldDrawList::Shape& shape : world.shapes()) {
-    if ((shape.color.a < 0.999f) != translucent || shape.color.a <= 0) continue;
-    // A flattened shape has no normals to light and nothing to show.
-    if (std::fabs(glm::determinant(glm::mat3(shape.model))) < 1e-12f) continue;
-    const int mesh = static_cast<int>(shape.mesh);
-    if (mesh != bound) {
-      glBindVertexArray(meshes_[static_cast<std::size_t>(mesh)].vao);
-      bound = mesh;
-    }
-    const glm::mat3 normal = glm::inverseTranspose(glm::mat3(shape.model));
-    glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(shape.model));
-    glUniformMatrix3fv(uNormal_, 1, GL_FALSE, glm::value_ptr(normal));
-    glUniform4f(uColor_, shape.color.r, shape.color.g, shape.color.b, shape.color.a);
-    glDrawElements(GL_TRIANGLES, meshes_[static_cast<std::size_t>(mesh)].indexCount,
-                   GL_UNSIGNED_INT, nullptr);
+void GlRenderer::UseMultisampleTarget(Viewport viewport) {
+  if (msaaFbo_ && msaaWidth_ == viewport.width && msaaHeight_ == viewport.height) {
+    glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
+    return;
+  }
+  if (!msaaFbo_) {
+    glGenFramebuffers(1, &msaaFbo_);
+    glGenRenderbuffers(1, &msaaColor_);
+    glGenRenderbuffers(1, &msaaDepth_);
+  }
+  glBindRenderbuffer(GL_RENDERBUFFER, msaaColor_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, viewport.width,
+                                   viewport.height);
+  glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, viewport.width,
+                                   viewport.height);
+  glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaaDepth_);
+  msaaWidth_ = viewport.width;
+  msaaHeight_ = viewport.height;
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    // Draw straight to the window from now on.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    samples_ = 0;
   }
 }
 
+// Keeps the shapes whose bounding spheres reach into the view and out of the full fog: opaque
+// ones by mesh and cut, near to far in each (the ground after the rest, as it lies behind them),
+// translucent ones far to near.
+void GlRenderer::Cull(const WorldDrawList& world, const CameraView& view, float viewportHeight) {
+  opaque_.clear();
+  translucent_.clear();
+  const Mat4& m = view.viewProjection();
+  std::array<Vec4, 6> planes{};
+  for (int i = 0; i < 3; ++i) {
+    const Vec4 row{m[0][i], m[1][i], m[2][i], m[3][i]};
+    const Vec4 w{m[0][3], m[1][3], m[2][3], m[3][3]};
+    planes[static_cast<std::size_t>(2 * i)] = w + row;
+    planes[static_cast<std::size_t>(2 * i + 1)] = w - row;
+  }
+  for (Vec4& p : planes) p /= glm::length(Vec3(p));
+  const Vec3 eye = view.position();
+  const auto& shapes = world.shapes();
+  for (std::size_t i = 0; i < shapes.size(); ++i) {
+    const WorldDrawList::Shape& s = shapes[i];
+    if (!(s.radius > 1e-6f) || s.color.a <= 0) continue;
+    bool inside = true;
+    for (const Vec4& p : planes)
+      if (glm::dot(Vec3(p), s.centre) + p.w < -s.radius) {
+        inside = false;
+        break;
+      }
+    if (!inside) continue;
+    const float distance = glm::length(s.centre - eye);
+    if (distance - s.radius > kFogEnd) continue;
+    const float pixels = s.radius * view.UnitsPerWorldUnit(distance, viewportHeight);
+    if (pixels < kSmallest) continue;
+    const int mesh = static_cast<int>(s.mesh) +
+                     (pixels < kLowCutBelow && !s.ground ? WorldDrawList::kMeshCount : 0);
+    if (s.opaque())
+      opaque_.push_back({mesh, s.ground, distance, static_cast<int>(i)});
+    else
+      translucent_.push_back({mesh, false, -distance, static_cast<int>(i)});
+  }
+  std::sort(opaque_.begin(), opaque_.end(), [](const Sorted& a, const Sorted& b) {
+    if (a.ground != b.ground) return b.ground;
+    return a.mesh != b.mesh ? a.mesh < b.mesh : a.depth < b.depth;
+  });
+  std::sort(translucent_.begin(), translucent_.end(),
+            [](const Sorted& a, const Sorted& b) { return a.depth < b.depth; });
+}
+
+// The shapes in `order`, moved into world space, after those already in the batch. Normals take
+// the rotation and the inverse of the scale, exact for rotated, scaled parts.
+void GlRenderer::Append(const WorldDrawList& world, const std::vector<Sorted>& order) {
+  const auto& shapes = world.shapes();
+  for (const Sorted& o : order) {
+    const WorldDrawList::Shape& s = shapes[static_cast<std::size_t>(o.shape)];
+    const MeshData& mesh = meshes_[static_cast<std::size_t>(o.mesh)];
+    const float* m = glm::value_ptr(s.model);
+    float n[9];
+    for (int c = 0; c < 3; ++c) {
+      const float l =
+          m[c * 4] * m[c * 4] + m[c * 4 + 1] * m[c * 4 + 1] + m[c * 4 + 2] * m[c * 4 + 2];
+      const float k = l > 1e-12f ? 1 / l : 0;
+      for (int r = 0; r < 3; ++r) n[c * 3 + r] = m[c * 4 + r] * k;
+    }
+    const auto base = static_cast<std::uint32_t>(vertices_.size());
+    const std::uint8_t color[4] = {Byte(s.color.r), Byte(s.color.g), Byte(s.color.b),
+                                   Byte(s.color.a)};
+    const float style = static_cast<float>(s.style);
+    const float* v = mesh.vertices.data();
+    for (int i = 0, count = mesh.vertexCount(); i < count; ++i, v += MeshData::kFloats) {
+      Vertex out;
+      for (int r = 0; r < 3; ++r) {
+        out.position[r] = m[r] * v[0] + m[4 + r] * v[1] + m[8 + r] * v[2] + m[12 + r];
+        out.normal[r] = n[r] * v[3] + n[3 + r] * v[4] + n[6 + r] * v[5];
+      }
+      std::memcpy(out.color, color, sizeof color);
+      out.params[0] = style;
+      out.params[1] = s.offset.x;
+      out.params[2] = s.offset.y;
+      out.params[3] = v[6];
+      vertices_.push_back(out);
+    }
+    for (const std::uint32_t index : mesh.indices) indices_.push_back(base + index);
+  }
+}
+
+void GlRenderer::ClearWindow(int width, int height) const {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, width, height);
+  glClearColor(kBands.r, kBands.g, kBands.b, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void GlRenderer::Draw(const WorldDrawList& world, const CameraView* view, Viewport viewport) {
+  drawnShapes_ = drawCalls_ = 0;
+  drawnTriangles_ = 0;
+  if (viewport.width <= 0 || viewport.height <= 0) return;
+  const bool msaa = samples_ > 0 && view;
+  if (msaa) UseMultisampleTarget(viewport);
+  const bool toWindow = !msaa || samples_ == 0;
+  if (toWindow) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(viewport.x, viewport.y, viewport.width, viewport.height);
+  } else {
+    glViewport(0, 0, viewport.width, viewport.height);
+  }
+  glDepthMask(GL_TRUE);
+  if (!view) {
+    glClearColor(kHorizon.r, kHorizon.g, kHorizon.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    return;
+  }
+  // The sky covers every pixel, so only depth needs clearing.
+  glClear(GL_DEPTH_BUFFER_BIT);
+
+  Cull(world, *view, static_cast<float>(viewport.height));
+  vertices_.clear();
+  indices_.clear();
+  Append(world, opaque_);
+  const std::size_t opaqueIndices = indices_.size();
+  Append(world, translucent_);
+  drawnShapes_ = static_cast<int>(opaque_.size() + translucent_.size());
+  drawnTriangles_ = static_cast<long>(indices_.size() / 3);
+
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+  const std::size_t vertexBytes = vertices_.size() * sizeof(Vertex);
+  const std::size_t indexBytes = indices_.size() * sizeof(std::uint32_t);
+  // Grown by doubling, then refilled in place: a steady frame asks the driver for no new storage.
+  if (vertexBytes > vertexCapacity_) {
+    vertexCapacity_ = std::max(vertexBytes, 2 * vertexCapacity_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCapacity_), nullptr,
+                 GL_STREAM_DRAW);
+  }
+  if (indexBytes > indexCapacity_) {
+    indexCapacity_ = std::max(indexBytes, 2 * indexCapacity_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexCapacity_), nullptr,
+                 GL_STREAM_DRAW);
+  }
+  if (vertexBytes)
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertexBytes), vertices_.data());
+  if (indexBytes)
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indexBytes),
+                    indices_.data());
+
+  const Vec3 light = glm::normalize(kSun);
+  const Vec3 eye = view->position();
+  // The sky first, under everything.
+  glUseProgram(skyProgram_);
+  const Mat4 inverse = glm::inverse(view->viewProjection());
+  glUniformMatrix4fv(uSkyInverse_, 1, GL_FALSE, glm::value_ptr(inverse));
+  glUniform3f(uSkyCamera_, eye.x, eye.y, eye.z);
+  SetColor(uSkyHorizon_, kHorizon);
+  SetColor(uSkyZenith_, kZenith);
+  SetColor(uSkyBelow_, kBelow);
+  glUniform3f(uSkySun_, light.x, light.y, light.z);
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glBindVertexArray(skyVao_);
+  glDrawArrays(GL_TRIANGLE_STRIP, 0, 32);
+  ++drawCalls_;
+  glDepthMask(GL_TRUE);
+  glEnable(GL_DEPTH_TEST);
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  // The view flips z, which turns the meshes' counter-clockwise faces clockwise on screen.
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);
+  glUseProgram(program_);
+  glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE, glm::value_ptr(view->viewProjection()));
+  glUniform3f(uLight_, light.x, light.y, light.z);
+  glUniform3f(uCamera_, eye.x, eye.y, eye.z);
+  SetColor(uFogColor_, kHorizon);
+  glUniform2f(uFogRange_, kFogStart, kFogEnd);
+  glUniform3f(uSkyLight_, kSkyLight.x, kSkyLight.y, kSkyLight.z);
+  glUniform3f(uGroundLight_, kGroundLight.x, kGroundLight.y, kGroundLight.z);
+  auto drawRange = [&](std::size_t first, std::size_t count) {
+    if (count == 0) return;
+    glBindVertexArray(vao_);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(first * sizeof(std::uint32_t)));
+    ++drawCalls_;
+  };
+
+  glDisable(GL_BLEND);
+  drawRange(0, opaqueIndices);
+
+  glDepthMask(GL_FALSE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  drawRange(opaqueIndices, indices_.size() - opaqueIndices);
+
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_DEPTH_TEST);
+  glBindVertexArray(0);
+  glUseProgram(0);
+
+  if (!toWindow) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, viewport.width, viewport.height, viewport.x, viewport.y,
+                      viewport.x + viewport.width, viewport.y + viewport.height,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+  glDisable(GL_SCISSOR_TEST);
+}
+
+// Reads RGBA (the one format every GL reads back) and keeps RGB, flipping OpenGL's bottom-up rows.
 void GlRenderer::ReadPixels(int width, int height, std::vector<unsigned char>& rgb) const {
-  const std::size_t row = static_cast<std::size_t>(width) * 3;
-  rgb.resize(row * static_cast<std::size_t>(height));
+  const auto w = static_cast<std::size_t>(std::max(width, 0));
+  const auto h = static_cast<std::size_t>(std::max(height, 0));
+  std::vector<unsigned char> rgba(w * h * 4);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadBuffer(GL_BACK);
-  glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
-  // OpenGL's rows run bottom up.
-  for (int y = 0; y < height / 2; ++y)
-    std::swap_ranges(
-        rgb.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y)),
-        rgb.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y + 1)),
-        rgb.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(height - 1 - y)));
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  rgb.resize(w * h * 3);
+  for (std::size_t y = 0; y < h; ++y)
+    for (std::size_t x = 0; x < w; ++x)
+      for (std::size_t c = 0; c < 3; ++c)
+        rgb[(y * w + x) * 3 + c] = rgba[((h - 1 - y) * w + x) * 4 + c];
 }
 
 }  // namespace sr

@@ -34,14 +34,21 @@ void HudLayout::Build(std::span<Canvas* const> canvases, Vec2 screen) {
     return a.sortOrder != b.sortOrder ? a.sortOrder < b.sortOrder : a.index < b.index;
   });
 
-  const LayoutRect::Rect full{{0, 0}, screen};
   for (const Ordered& o : order_) {
     if (!o.canvas->isActiveAndEnabled()) continue;
+    const float factor = o.canvas->scaleFactor > 1e-3f ? o.canvas->scaleFactor : 1.0f;
+    const LayoutRect::Rect full{{0, 0}, screen / factor};
     GameObject& object = o.canvas->gameObject();
-    const int index = static_cast<int>(elements_.size());
+    const std::size_t first = elements_.size();
+    const int index = static_cast<int>(first);
     elements_.push_back({full, &object, Live<Image>(object), Live<Text>(object),
                          Live<Slider>(object), Live<Button>(object), 1, -1});
     for (const Transform* child : object.transform().children()) Visit(*child, full, index, 1);
+    for (std::size_t i = first; i < elements_.size(); ++i) {
+      elements_[i].rect.min *= factor;
+      elements_[i].rect.max *= factor;
+      elements_[i].scale *= factor;
+    }
   }
 }
 

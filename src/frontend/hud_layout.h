@@ -34,7 +34,8 @@ class HudLayout {
   // Lays out those of `canvases` that are active and enabled over a screen of `screen` pixels. An
   // element's rectangle comes from its layout rectangle inside its parent's (the parent's own
   // rectangle when it has none), then moves by its local position and scales about its pivot by its
-  // local scale: tweens slide and pulse HUD parts that way. A canvas covers the whole screen.
+  // local scale: tweens slide and pulse HUD parts that way. A canvas covers the whole screen; its
+  // elements are laid out in its own units (the screen over its scale factor), then scaled.
   void Build(std::span<Canvas* const> canvases, Vec2 screen);
 
   [[nodiscard]] const std::vector<Element>& elements() const { return elements_; }

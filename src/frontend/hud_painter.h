@@ -1,13 +1,18 @@
-// Paints the HUD and the world's text labels with Dear ImGui draw lists: images as boxes in their
-// tint (shaded, with a rim, when they name a sprite; a partial fill shows as a horizontal fill from
-// the left), sliders as bars, texts centred in their boxes with a shadow, shrunk to fit their
-// width.
+// Paints over the 3D view with Dear ImGui draw lists: the world's
+// labels and world-canvas pictures where LabelVisibility placed them, the number pops and coin
+// flights of the feedback view, and the HUD: images as their sprites (sprite_art), sliders as
+// bars, texts centred in their boxes with a shadow and shrunk to fit. Texts may hold icon glyphs
+// (Font Awesome's, merged into the font); an icon the font lacks is left out.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "frontend/camera_view.h"
+#include "frontend/feedback_view.h"
 #include "frontend/hud_layout.h"
+#include "frontend/label_visibility.h"
 #include "frontend/screen_fit.h"
-#include "frontend/world_draw_list.h"
 
 struct ImDrawList;
 struct ImFont;
@@ -19,16 +24,34 @@ class HudPainter {
   // `font` is the one every text uses; its loaded size is the sharpest size it draws at.
   explicit HudPainter(ImFont* font) : font_(font) {}
 
-  // Labels of the world at their projected place, sized by their distance from the camera.
-  void DrawLabels(ImDrawList& list, const WorldDrawList& world, const CameraView& view,
-                  Vec2 viewport) const;
-  void DrawHud(ImDrawList& list, const HudLayout& hud, const ScreenFit& fit) const;
+  // World-canvas pictures, then labels, in the safe area's view.
+  void DrawWorld(ImDrawList& list, const LabelVisibility& placed, const ScreenFit& fit);
+  void DrawPops(ImDrawList& list, const FeedbackView& feedback, const CameraView& view,
+                const ScreenFit& fit);
+  void DrawHud(ImDrawList& list, const HudLayout& hud, const ScreenFit& fit,
+               const FeedbackView* feedback);
 
  private:
-  void DrawText(ImDrawList& list, const char* text, Color color, float size, Vec2 centre,
-                float maxWidth) const;
+  enum class Edge { Shadow, Outline };
+  // A text's fitted size and extent, kept from frame to frame while the text, its size and its box
+  // stay the same: most labels change rarely, and measuring is the costly part of drawing text.
+  struct Measure {
+    const void* owner = nullptr;
+    std::string text;
+    float size = 0, maxWidth = 0;
+    float fitted = 0;
+    Vec2 extent{0, 0};
+  };
+  static constexpr std::size_t kMostMeasures = 512;
+
+  void DrawText(ImDrawList& list, const void* owner, const char* text, Color color, float size,
+                Vec2 centre, float maxWidth, Edge edge);
+  [[nodiscard]] const Measure& Measured(const void* owner, const char* text, float size,
+                                        float maxWidth);
+  [[nodiscard]] bool Drawable(const char* text) const;
 
   ImFont* font_;
+  std::vector<Measure> measures_;
 };
 
 }  // namespace sr

@@ -7,15 +7,19 @@ namespace sr {
 
 ScreenFit::ScreenFit(Vec2 window)
     : window_(std::max(window.x, 1.0f), std::max(window.y, 1.0f)),
-      screen_(kScreenWidth, std::round(kScreenWidth * window_.y / window_.x)),
-      scale_(window_.x / kScreenWidth) {}
+      safeSize_(std::min(window_.x, std::round(window_.y * kWidestAspect)), window_.y),
+      screen_(kScreenWidth, std::round(kScreenWidth * safeSize_.y / std::max(safeSize_.x, 1.0f))),
+      scale_(std::max(safeSize_.x, 1.0f) / kScreenWidth) {
+  safeSize_.x = std::max(safeSize_.x, 1.0f);
+  safeOrigin_ = {std::floor((window_.x - safeSize_.x) / 2), 0};
+}
 
 Vec2 ScreenFit::ToScreen(Vec2 p) const {
-  return {p.x / scale_, (window_.y - p.y) / scale_};
+  return {(p.x - safeOrigin_.x) / scale_, (safeOrigin_.y + safeSize_.y - p.y) / scale_};
 }
 
 Vec2 ScreenFit::ToWindow(Vec2 p) const {
-  return {p.x * scale_, window_.y - p.y * scale_};
+  return {safeOrigin_.x + p.x * scale_, safeOrigin_.y + safeSize_.y - p.y * scale_};
 }
 
 }  // namespace sr

@@ -1,5 +1,7 @@
-// How the game's phone screen sits in the desktop window: the game sees a screen 1080 pixels wide
-// with y up (as a phone reports touches), the window shows it scaled to its own size with y down.
+// How the game's phone screen sits in a window: the game sees a screen 1080 pixels wide with y up
+// (as a phone reports touches), shown in a phone-shaped safe area centred in the window with y
+// down. A window wider than a phone shows the safe area with bands beside it; a narrower (taller)
+// one is all safe area. The 3D view and the HUD both live inside the safe area.
 #pragma once
 
 #include "platform/core/math.h"
@@ -9,21 +11,29 @@ namespace sr {
 class ScreenFit {
  public:
   static constexpr float kScreenWidth = 1080;
+  // The widest the safe area gets, as width over height: a phone held upright.
+  static constexpr float kWidestAspect = 9.0f / 16.0f;
 
-  // `window` in window points; the screen keeps the window's aspect.
+  // `window` in window points.
   explicit ScreenFit(Vec2 window);
 
   [[nodiscard]] Vec2 window() const { return window_; }
-  // The game's screen in pixels (what Engine::screen holds).
+  // The safe area in window points: top-left corner and size.
+  [[nodiscard]] Vec2 safeOrigin() const { return safeOrigin_; }
+  [[nodiscard]] Vec2 safeSize() const { return safeSize_; }
+  // The game's screen in pixels (what Engine::screen holds): the safe area at 1080 wide.
   [[nodiscard]] Vec2 screen() const { return screen_; }
   // Window points per screen pixel.
   [[nodiscard]] float scale() const { return scale_; }
 
+  // Window points to screen pixels and back; points outside the safe area map outside the screen.
   [[nodiscard]] Vec2 ToScreen(Vec2 windowPoint) const;
   [[nodiscard]] Vec2 ToWindow(Vec2 screenPoint) const;
 
  private:
   Vec2 window_;
+  Vec2 safeOrigin_;
+  Vec2 safeSize_;
   Vec2 screen_;
   float scale_;
 };

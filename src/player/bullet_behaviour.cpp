@@ -10,6 +10,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/render/renderer.h"
 #include "platform/services/haptics_service.h"
+#include "platform/services/sound_service.h"
 #include "player/player_stat_manager.h"
 #include "player/rope_bullet.h"
 #include "track/level_end_fashion_door_controller.h"
@@ -98,6 +99,7 @@ void BulletBehaviour::OnTriggerEntered(Collider& other) {
   isHit = true;
   if (BoxCollider* collider = bulletCollider.get()) collider->enabled(false);
   damageable->Hit(_damage);
+  Sounds().Play(SoundEffect::Hit);
   if (ParticleManager* particles = ParticleManager::Instance()) {
     const Vec3 p = transform().position();
     particles->InsParticle(particles->BulletHitParticle, {p.x, p.y, p.z - 1}, kHitParticleSeconds);

@@ -8,6 +8,8 @@
 #include "platform/core/content_checks.h"
 #include "platform/core/game_object.h"
 #include "platform/render/renderer.h"
+#include "platform/services/feedback_service.h"
+#include "platform/services/sound_service.h"
 #include "platform/text/number_format.h"
 #include "platform/tween/tween_engine.h"
 #include "platform/ui/image.h"
@@ -106,6 +108,7 @@ void CharacterController::OnplayerHitFinWall() {
 }
 
 void CharacterController::Fire() {
+  Sounds().Play(SoundEffect::Shot);
   if (!Require(_spools, *this, "_spools")) return;
   Transform* slot = _spoolParent.get();
   if (!slot) {
@@ -231,6 +234,8 @@ void CharacterController::LoadEvolve(int level) {
 }
 
 void CharacterController::Evolve(int level) {
+  Sounds().Play(SoundEffect::Evolve);
+  Feedback().CameraKick(0.3f);
   _evolve = true;
   _level = level;
   if (Animator* anim = _animator.get()) anim->SetTrigger(EVOLVE);

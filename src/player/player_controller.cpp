@@ -13,6 +13,8 @@
 #include "platform/core/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/services/feedback_service.h"
+#include "platform/services/sound_service.h"
 #include "platform/storage/settings_store.h"
 #include "platform/tween/tween_engine.h"
 #include "player/character_controller.h"
@@ -67,7 +69,8 @@ void PlayerController::OnFirstFrame() {
 void PlayerController::OnFrame() {
   const EX_GameManager* game = EX_GameManager::Instance();
   if (game && game->state == EX_GameManager::STATE::Play && canMove) Movement();
-  // Debug toggle for desktop keyboards; phones have no keys, so it never fires there.
+  // Debug toggle for desktop keyboards in dev mode (the host keeps it from players); phones have no
+  // keys.
   if (CurrentInput().KeyPressed(Key::S) && Require(playerRb, *this, "playerRb"))
     playerRb->isKinematic = !playerRb->isKinematic;
 }
@@ -189,6 +192,8 @@ void PlayerController::OnTriggerEntered(Collider& other) {
     other.enabled(false);
     if (EX_CurrencyManager* currency = EX_CurrencyManager::Instance())
       currency->InGameMoney += kFinMoney;
+    Sounds().Play(SoundEffect::Coin);
+    Feedback().NumberPop(object.transform().position(), kFinMoney);
     if (ParticleManager* particles = ParticleManager::Instance()) {
       const Vec3 p = object.transform().position();
       particles->InsParticle(particles->FinMoneyCollectParticle, {p.x, 0.75f, p.z + 1}, 2);

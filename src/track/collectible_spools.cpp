@@ -11,6 +11,8 @@
 #include "platform/core/game_object.h"
 #include "platform/physics/collider.h"
 #include "platform/render/renderer.h"
+#include "platform/services/feedback_service.h"
+#include "platform/services/sound_service.h"
 #include "platform/text/number_format.h"
 #include "platform/tween/tween_engine.h"
 #include "platform/ui/image.h"
@@ -79,6 +81,7 @@ void CollectibleSpools::OnFirstFrame() {
     _startYpos = _collectableSpoolOuterRope->localPosition().y;
 }
 
+// A debugging aid: the desktop host passes Space on only in dev mode (a player's Space starts).
 void CollectibleSpools::OnFrame() {
   if (CurrentInput().KeyPressed(Key::Space)) Hit(kDebugHit);
 }
@@ -145,6 +148,7 @@ void CollectibleSpools::SetColorAnimate(float duration) {
 
 void CollectibleSpools::Hit(float damage) {
   if (_evolve) return;
+  Feedback().NumberPop(transform().position() + Vec3(0, 3, -0.6f), damage);
   if (!Require(_staminaFillBar, *this, "_staminaFillBar") ||
       !Require(_spoolParent, *this, "_spoolParent") ||
       !Require(_collectableSpoolOuterRope, *this, "_collectableSpoolOuterRope"))
@@ -261,6 +265,8 @@ void CollectibleSpools::EvolveRopeAnimation(float increaseTime, float /*newStami
 }
 
 void CollectibleSpools::Interact() {
+  Sounds().Play(SoundEffect::StackBreak);
+  Feedback().CameraKick(0.45f);
   if (_interactCollider) _interactCollider->enabled(false);
   if (_damageCollider) _damageCollider->enabled(false);
   Switch(_canvas, false, *this, "_canvas");

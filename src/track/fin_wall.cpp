@@ -12,7 +12,9 @@
 #include "platform/core/game_object.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/services/feedback_service.h"
 #include "platform/services/haptics_service.h"
+#include "platform/services/sound_service.h"
 #include "platform/tween/tween_engine.h"
 #include "platform/ui/text.h"
 #include "player/player_controller.h"
@@ -59,7 +61,10 @@ void FinWall::Hit(float damage) {
   }
 
   WallHealth(std::clamp(_wallHealth - damage, 0.0f, kMaxHealth));
+  Feedback().NumberPop(transform().position() + Vec3(0, 2.4f, -0.2f), -damage);
   if (_wallHealth != 0) return;
+  Sounds().Play(SoundEffect::WallBreak);
+  Feedback().CameraKick(0.6f);
 
   if (Collider* collider = gameObject().Get<Collider>()) collider->enabled(false);
   if (WallMoney) {

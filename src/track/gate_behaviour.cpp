@@ -10,6 +10,8 @@
 #include "platform/core/game_object.h"
 #include "platform/physics/collider.h"
 #include "platform/render/renderer.h"
+#include "platform/services/feedback_service.h"
+#include "platform/services/sound_service.h"
 #include "platform/storage/settings_store.h"
 #include "platform/text/number_format.h"
 #include "platform/tween/tween_engine.h"
@@ -209,6 +211,9 @@ void GateBehaviour::Hit(float damage) {
     LockedGateValue(std::clamp(_lockedGateValue - damage, 0.0f, kMaxLock));
   else
     GateValue(_gateValue + (isLimitedGate ? LimitValue : damage));
+  Feedback().NumberPop(transform().position() + Vec3(0, 2.6f, -0.4f), isLockedGate    ? -damage
+                                                                      : isLimitedGate ? LimitValue
+                                                                                      : damage);
 
   // Each punch first lands the last one, so rapid hits never let the scale drift.
   TweenEngine& tweens = Tweens();
@@ -219,6 +224,7 @@ void GateBehaviour::Hit(float damage) {
 }
 
 void GateBehaviour::Interact() {
+  Sounds().Play(SoundEffect::Gate);
   if (!isLockedGate) {
     if (PlayerStatManager* stats = PlayerStatManager::Instance())
       stats->SetGateValue(StatID(_gateType), _gateValue);

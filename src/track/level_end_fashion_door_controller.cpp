@@ -12,6 +12,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/render/renderer.h"
 #include "platform/services/haptics_service.h"
+#include "platform/services/sound_service.h"
 #include "platform/text/number_format.h"
 #include "platform/tween/tween_engine.h"
 #include "platform/ui/image.h"
@@ -65,6 +66,7 @@ void LevelEndFashionDoorController::SetLevelEndMaterial() {
 void LevelEndFashionDoorController::Interact() {
   if (Require(_collider, *this, "_collider")) _collider->enabled(false);
   if (PlayerFashionLevel() >= _fashionLevel) {
+    Sounds().Play(SoundEffect::DoorOpen);
     Tweens().MoveY(transform(), kSinkToY, kSinkSeconds);
     return;
   }

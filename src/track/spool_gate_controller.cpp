@@ -10,6 +10,8 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/collider.h"
+#include "platform/services/feedback_service.h"
+#include "platform/services/sound_service.h"
 #include "platform/text/number_format.h"
 #include "platform/tween/tween_engine.h"
 #include "platform/ui/image.h"
@@ -155,6 +157,10 @@ void SpoolGateController::EvolveRopeAnimation(float increaseTime, float newStami
 }
 
 void SpoolGateController::Interact() {
+  if (_collider && _collider->enabled()) {
+    Sounds().Play(SoundEffect::Spool);
+    Feedback().CameraKick(0.35f);
+  }
   if (_collider) _collider->enabled(false);
   Transform* places = CharacterPlaces(*this);
   if (_currentSpools && places) {

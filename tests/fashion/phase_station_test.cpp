@@ -37,7 +37,7 @@ void RecordExit() {
 class PhaseStation : public ::testing::Test {
  protected:
   void SetUp() override {
-    world.Start();
+    world.StartWithoutLevel();  // only the station placed here, the character without placeholders
     exits.clear();
     EventManager::OnPlayerExitPhase.Add(&RecordExit);
     root = &Place({0, 0, 20}, R"("fashionLevel": 2, "slots": 4, "bars": 5)");

@@ -163,6 +163,7 @@ TEST_F(Spool, CollectWithoutAStationLeavesTheSpoolWhereItIs) {
 
 TEST_F(Spool, ThrownSpoolRidesTheConveyorAndParksInTheFirstFreeSlot) {
   TestStation& station = MakeStation({33, 0, 10}, 3, 1);  // line at z 20
+  spool->_speed = 5;  // the code default, whatever the shipped template rides at
   spool->Collect();
   world.Seconds(0.5f);
   EXPECT_TRUE(spool->_move);

@@ -45,17 +45,25 @@ class LevelSelection : public ::testing::Test {
 TEST_F(LevelSelection, DefaultOrderMapsCountersThenDrawsAtRandom) {
   const char* expected[] = {"Levels/Level_1", "Levels/Level_2", "Levels/Level_3", "Levels/Level_4",
                             "Levels/Level_2"};
+  // The code's default order; the shipped game.json names its own (below).
+  const std::string defaults = DPManager::kDefaultLevels;
   for (int counter = 0; counter < 5; ++counter)
-    EXPECT_EQ(LoadWith(counter), expected[counter]) << counter;
+    EXPECT_EQ(LoadWith(counter, &defaults), expected[counter]) << counter;
   EXPECT_EQ(count, 91);
   for (int counter : {91, 92, 500}) {
-    const std::string path = LoadWith(counter);
+    const std::string path = LoadWith(counter, &defaults);
     EXPECT_GE(drawn, 0);
     EXPECT_LT(drawn, 91);
     const std::vector<std::string> order =
         EX_LevelManager::SplitLevelOrder(DPManager::kDefaultLevels);
     EXPECT_EQ(path, "Levels/Level_" + order[static_cast<std::size_t>(drawn)]) << counter;
   }
+}
+
+TEST_F(LevelSelection, ShippedOrderPlaysTheTwentyLevelsInTurn) {
+  for (int counter : {0, 9, 19})
+    EXPECT_EQ(LoadWith(counter), "Levels/Level_" + std::to_string(counter + 1));
+  EXPECT_EQ(count, 20);
 }
 
 TEST_F(LevelSelection, StoredOrderOfTwoAndAnEmptyOrder) {

@@ -84,8 +84,18 @@ TEST(ScreenFit, WindowDragsBecomeScreenPixelsWithYUp) {
   EXPECT_EQ(touches[0].deltaPosition, Vec2(100, 40));
 }
 
-TEST(ScreenFit, KeepsTheWindowsAspectAndSurvivesAnEmptyWindow) {
-  EXPECT_EQ(ScreenFit({1000, 1000}).screen(), Vec2(1080, 1080));
+TEST(ScreenFit, KeepsAPhoneShapedSafeAreaAndSurvivesAnEmptyWindow) {
+  // Taller than a phone: all of it is safe area, at its own aspect.
+  EXPECT_EQ(ScreenFit({540, 1170}).screen(), Vec2(1080, 2340));
+  EXPECT_EQ(ScreenFit({540, 1170}).safeOrigin(), Vec2(0, 0));
+  // Wider: a centred 9:16 column, touches mapped inside it.
+  const ScreenFit wide({1280, 720});
+  EXPECT_EQ(wide.safeSize(), Vec2(405, 720));
+  EXPECT_EQ(wide.safeOrigin(), Vec2(437, 0));
+  EXPECT_EQ(wide.screen(), Vec2(1080, 1920));
+  EXPECT_NEAR(wide.ToScreen({437, 720}).x, 0, 1e-3);
+  EXPECT_NEAR(wide.ToScreen({437 + 405, 0}).y, 1920, 1e-3);
+  EXPECT_EQ(wide.ToWindow(wide.ToScreen({600, 300})), Vec2(600, 300));
   const ScreenFit collapsed({0, 0});
   EXPECT_GT(collapsed.scale(), 0);
   EXPECT_GT(collapsed.screen().y, 0);

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include "frontend/world_draw_list.h"
+
+#include "platform/anim/animator.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/render/limb_pose.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/particle_effect.h"
 #include "platform/render/renderer.h"
@@ -101,6 +105,71 @@ TEST_F(WorldDrawListTest, LinesAndPlayingEffectsBecomeSmallBoxes) {
   effect.Stop();
   list.Collect(engine.scene());
   EXPECT_TRUE(list.shapes().empty());
+}
+
+// A figure running along z: its leg swings with the distance run while "Running" holds and hangs
+// still otherwise, its arm turns to the animator's right-hand goal by the goal's weight, and its
+// body spins through the "Evolve" clip. The game's own transforms stay as they are.
+TEST_F(WorldDrawListTest, LimbsArePosedFromTheirAnimatorWithoutMovingTheGame) {
+  auto controller = std::make_shared<AnimatorController>();
+  controller->parameters = {{"Running", AnimatorController::ParameterType::Bool, 0},
+                            {"Evolve", AnimatorController::ParameterType::Trigger, 0}};
+  controller->states = {{"Run", 1, true}, {"Evolve", 1, false}};
+  controller->transitions = {{"", "Evolve", {{"Evolve", AnimatorController::Check::Set, 0}}}};
+  GameObject& figure = NewObject("Figure");
+  Animator& animator = figure.Add<Animator>();
+  animator.SetController(controller);
+  GameObject& leg = NewObject("Leg", &figure.transform());
+  leg.transform().localPosition({0, 1, 0});
+  LimbPose& swing = leg.Add<LimbPose>();
+  swing.swing = 30;
+  swing.stride = 2;
+  Shown("Shin", &leg.transform(), "capsule", {1, 1, 1, 1}).transform().localPosition({0, -1, 0});
+  GameObject& arm = NewObject("Arm", &figure.transform());
+  arm.transform().localPosition({0.5f, 1.5f, 0});
+  arm.Add<LimbPose>().aimGoal = static_cast<int>(IKGoal::RightHand);
+  Shown("Hand", &arm.transform(), "sphere", {1, 1, 1, 1}).transform().localPosition({0, -1, 0});
+  engine.RunFrame(0.01f);
+  auto at = [&](const char* part) {
+    list.Collect(engine.scene());
+    for (const auto& shape : list.shapes())
+      if (shape.renderer->gameObject().name() == part) return Vec3(shape.model[3]);
+    ADD_FAILURE() << part << " is not drawn";
+    return Vec3(0);
+  };
+
+  figure.transform().position({0, 0, 0.5f});  // a quarter of a stride: the swing at its widest
+  EXPECT_NEAR(glm::length(at("Shin") - Vec3(0, 1, 0.5f)), 1, 1e-4) << "hangs from the hip";
+  EXPECT_NEAR(at("Shin").z, 0.5f, 1e-4) << "standing: no swing";
+  animator.SetBool("Running", true);
+  EXPECT_NEAR(at("Shin").z, 0.5f - std::sin(glm::radians(30.0f)), 1e-4);
+  figure.transform().position({0, 0, 1});  // half a stride: back through the middle
+  EXPECT_NEAR(at("Shin").z, 1, 1e-4);
+  EXPECT_EQ(leg.transform().localRotation(), kIdentity);
+
+  EXPECT_NEAR(at("Hand").y, 0.5f, 1e-4) << "no goal weight: the arm hangs";
+  animator.SetIKPosition(IKGoal::RightHand, {0.5f, 1.5f, 3});
+  animator.SetIKPositionWeight(IKGoal::RightHand, 1);
+  const Vec3 hand = at("Hand");
+  EXPECT_NEAR(hand.y, 1.5f, 1e-4) << "pointing straight at the goal ahead";
+  EXPECT_NEAR(hand.z, 2, 1e-4);
+
+  GameObject& body = NewObject("Body", &figure.transform());
+  body.Add<LimbPose>().spinState = "Evolve";
+  Shown("Bow", &body.transform(), "sphere", {1, 1, 1, 1}).transform().localPosition({0.3f, 0, 0});
+  EXPECT_NEAR(at("Bow").x, 0.3f, 1e-4);
+  animator.SetTrigger("Evolve");
+  engine.RunFrame(0.01f);  // the evolve clip starts
+  const double start = animator.normalizedTime();
+  engine.RunFrame(0.25f);
+  engine.RunFrame(0.25f);  // half the clip on: half a turn
+  ASSERT_TRUE(animator.IsInState("Evolve"));
+  EXPECT_NEAR(animator.normalizedTime() - start, 0.5, 1e-4);
+  EXPECT_NEAR(at("Bow").x,
+              0.3f * std::cos(2 * 3.14159265f * static_cast<float>(animator.normalizedTime())),
+              1e-3);
+  EXPECT_LT(at("Bow").x, 0);
+  EXPECT_EQ(body.transform().localRotation(), kIdentity);
 }
 
 }  // namespace

@@ -92,6 +92,7 @@ class Road : public ::testing::Test {
 };
 
 TEST_F(Road, DefaultListLaysRowsDoorsAndTheEndPieceAlongTheRoad) {
+  world.memory_.SetFloat("FinishWallDistance", 10);  // the code default; game.json sets its own
   const LevelEnd& road = Build(DPManager::kDefaultLevelEndWallHealths, 40);
   EXPECT_EQ(game->levelEnd.get(), &road);
   EXPECT_EQ(road.count, 30);

@@ -22,7 +22,7 @@ constexpr float kFrame = 1.0f / 60;
 class SpoolGate : public ::testing::Test {
  protected:
   void SetUp() override {
-    world.Start();
+    world.StartWithoutLevel();  // the character as game.json makes it, without placeholders
     places = &*EX_GameManager::Instance()->player->characterController()->_spools;
     world.Seconds(0.3f);  // the carried spools' first pulse settles
   }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/behaviour.h"
+#include "platform/core/object.h"
 #include "platform/core/recycled_allocator.h"
 #include "platform/render/material.h"
 
@@ -14,8 +15,17 @@ class Renderer : public Behaviour {
  public:
   // In recycled memory, as the renderers of objects made in play are.
   RecycledVector<Material> materials;
-  // Primitive the host draws: cube, sphere, cylinder, capsule, plane, quad.
+  // Primitive the host draws: cube, sphere, cylinder, capsule, plane, quad, and the shaped ones
+  // (spool, coil, rope, cone, disc, ring, roundbox, coin).
   std::string mesh = "cube";
+  // A part of a body that wears another renderer's material (the limbs and face of a character
+  // in the skin and shoe slots of its body renderer): while set, hosts draw this part with
+  // `sharedFrom->materials[sharedSlot]` instead of its own.
+  Ref<Renderer> sharedFrom;
+  int sharedSlot = 0;
+  // Track and ground pieces (floors, roads, belts): what runners stand on. Hosts draw shadows
+  // onto them and never count them as blocking the view.
+  bool ground = false;
 
   // The first material; adds a default one when there is none.
   Material& material();

@@ -21,7 +21,7 @@ void JsonLinesAppEvents::LogEvent(std::string_view name, std::optional<float> va
   if (value) fields["value"] = JsonLinesLog::Decimal(*value);
   auto& out = fields["params"];
   for (const auto& [key, v] : params) {
-    std::visit([&out, &key](const auto& x) { out[key] = x; }, v);
+    std::visit([&out, &k = key](const auto& x) { out[k] = x; }, v);
   }
   log_.Write("log_event", fields);
 }

@@ -1,8 +1,10 @@
 #include "platform/services/json_lines_log.h"
 
+#include <fmt/format.h>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -74,10 +76,17 @@ std::filesystem::path JsonLinesLog::rotatedPath() const {
 double JsonLinesLog::Decimal(float v) {
   if (!std::isfinite(v)) return v;
   char text[32];
+#ifdef __cpp_lib_to_chars
   const auto written = std::to_chars(text, text + sizeof text, v);
   double d = v;
   std::from_chars(text, written.ptr, d);
   return d;
+#else
+  // Without floating-point to_chars (emscripten's library): fmt prints the same shortest digits.
+  const auto written = fmt::format_to_n(text, sizeof text - 1, "{}", v);
+  *written.out = '\0';
+  return std::strtod(text, nullptr);
+#endif
 }
 
 void JsonLinesLog::Write(std::string_view call, const nlohmann::ordered_json& fields) {

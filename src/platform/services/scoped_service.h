@@ -1,12 +1,15 @@
-// Makes a haptics, analytics or app-event service current for the lifetime of a scope (a test, a
-// run of the app) and restores the one before on exit: `ScopedService use(recorder);`.
+// Makes a haptics, analytics, app-event, sound or feedback service current for the lifetime of a
+// scope (a test, a run of the app) and restores the one before on exit: `ScopedService
+// use(recorder);`.
 #pragma once
 
 #include <type_traits>
 
 #include "platform/services/analytics_service.h"
 #include "platform/services/app_event_service.h"
+#include "platform/services/feedback_service.h"
 #include "platform/services/haptics_service.h"
+#include "platform/services/sound_service.h"
 
 namespace sr {
 
@@ -23,9 +26,12 @@ class ScopedService {
     if constexpr (std::is_same_v<S, HapticsService>) return SetCurrentHaptics(service);
     if constexpr (std::is_same_v<S, AnalyticsService>) return SetCurrentAnalytics(service);
     if constexpr (std::is_same_v<S, AppEventService>) return SetCurrentAppEvents(service);
+    if constexpr (std::is_same_v<S, SoundService>) return SetCurrentSounds(service);
+    if constexpr (std::is_same_v<S, FeedbackService>) return SetCurrentFeedback(service);
   }
   static_assert(std::is_same_v<S, HapticsService> || std::is_same_v<S, AnalyticsService> ||
-                std::is_same_v<S, AppEventService>);
+                std::is_same_v<S, AppEventService> || std::is_same_v<S, SoundService> ||
+                std::is_same_v<S, FeedbackService>);
 
   S* before_;
 };

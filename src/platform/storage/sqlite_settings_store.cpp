@@ -6,6 +6,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <system_error>
 
 #include "platform/core/log.h"
@@ -31,6 +32,15 @@ constexpr const char* kCreateSql =
     "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)"
     " WITHOUT ROWID;";
 static_assert(kApplicationId == 1399870001);
+
+// std::bit_cast, which emscripten's standard library lacks.
+template <class To, class From>
+To BitCast(const From& from) {
+  static_assert(sizeof(To) == sizeof(From));
+  To to;
+  std::memcpy(&to, &from, sizeof to);
+  return to;
+}
 
 enum ValueType : int { kInt = 0, kFloat = 1, kString = 2 };
 
@@ -213,7 +223,7 @@ std::string SqliteSettingsStore::LoadChecked() {
     if (type == kInt && integerValue && number >= INT32_MIN && number <= INT32_MAX) {
       cache_.Set(key, Value(static_cast<std::int32_t>(number)));
     } else if (type == kFloat && integerValue && number >= 0 && number <= UINT32_MAX) {
-      cache_.Set(key, Value(std::bit_cast<float>(static_cast<std::uint32_t>(number))));
+      cache_.Set(key, Value(BitCast<float>(static_cast<std::uint32_t>(number))));
     } else if (type == kString && sqlite3_column_type(row, 2) == SQLITE_TEXT) {
       cache_.Set(key, Value(std::string(ColumnText(row, 2))));
     } else {
@@ -271,7 +281,7 @@ void SqliteSettingsStore::Set(std::string_view key, Value value) {
     if (rc == SQLITE_OK) rc = sqlite3_bind_int(upsert_, 3, *i);
   } else if (const auto* f = std::get_if<float>(&value)) {
     if (rc == SQLITE_OK) rc = sqlite3_bind_int(upsert_, 2, kFloat);
-    if (rc == SQLITE_OK) rc = sqlite3_bind_int64(upsert_, 3, std::bit_cast<std::uint32_t>(*f));
+    if (rc == SQLITE_OK) rc = sqlite3_bind_int64(upsert_, 3, BitCast<std::uint32_t>(*f));
   } else {
     const std::string& s = std::get<std::string>(value);
     if (rc == SQLITE_OK) rc = sqlite3_bind_int(upsert_, 2, kString);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 namespace sr {
 namespace {
@@ -54,10 +55,18 @@ Decimal ToDecimal(float value, int significant) {
   Decimal d;
   d.negative = std::signbit(value);
   char buffer[160];
+#ifdef __cpp_lib_to_chars
   const auto [end, error] =
       std::to_chars(buffer, buffer + sizeof buffer, std::fabs(static_cast<double>(value)),
                     std::chars_format::scientific, 120);
   if (error != std::errc{}) return d;
+#else
+  // A standard library without floating-point to_chars (emscripten's): printf is exact too.
+  const int length =
+      std::snprintf(buffer, sizeof buffer, "%.120e", std::fabs(static_cast<double>(value)));
+  if (length <= 0 || length >= static_cast<int>(sizeof buffer)) return d;
+  char* end = buffer + length;
+#endif
   // "d.ddd...e±XX": the leading digit, then the digits after the point, then the exponent.
   const char* exponent = std::find(buffer, end, 'e');
   int power = 0;

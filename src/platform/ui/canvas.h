@@ -14,6 +14,9 @@ class Canvas : public Behaviour {
 
   Space space = Space::Screen;
   int sortOrder = 0;
+  // Screen pixels per canvas unit: sizes, positions and slides under a screen canvas are in its
+  // units, so a canvas authored for a smaller reference screen shows at the same place and size.
+  float scaleFactor = 1;
 };
 
 }  // namespace sr

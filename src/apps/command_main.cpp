@@ -1,0 +1,58 @@
+#include "apps/command_main.h"
+
+#include <cstdio>
+
+#include "apps/controls_help.h"
+#include "apps/game_session.h"
+#include "content/content_check.h"
+#include "content/data_folder.h"
+
+namespace sr {
+
+int CommandMain(int argc, char** argv, const PlayCommand& play) {
+  const CommandLine cl = ParseCommandLine(argc, argv);
+  if (!cl.error.empty()) {
+    std::fprintf(stderr, "spoolrun: %s\n%s", cl.error.c_str(), Usage());
+    return 2;
+  }
+  if (cl.command == "help") {
+    std::printf("%s%s", Usage(), ControlsHelp());
+    return 0;
+  }
+
+  const auto data = FindDataFolder(cl.dataFolder, argv[0]);
+  if (cl.command == "check") {
+    if (data) SetDataFolder(*data);  // the designer values a lone level file is checked on
+    std::vector<std::filesystem::path> paths = cl.paths;
+    if (paths.empty()) {
+      if (!data) {
+        std::fprintf(stderr,
+                     "spoolrun: no data folder found (give one with --data DIR or as a path)\n");
+        return 2;
+      }
+      paths.push_back(*data);
+    }
+    std::vector<std::string> warnings;
+    const auto problems = CheckContent(paths, &warnings);
+    for (const auto& w : warnings) std::printf("warning: %s\n", w.c_str());
+    for (const auto& p : problems) std::printf("%s\n", p.c_str());
+    std::printf(
+        problems.empty() ? "content check: no problems\n" : "content check: %zu problem(s)\n",
+        problems.size());
+    return problems.empty() ? 0 : 1;
+  }
+
+  if (!data) {
+    std::fprintf(
+        stderr,
+        "spoolrun: no game content found: looked for data/game.json beside the program and in its "
+        "source tree%s\n",
+        cl.dataFolder ? " and in the folder given with --data"
+                      : "; give the folder with --data DIR");
+    return 2;
+  }
+  SetDataFolder(*data);
+  return cl.command == "play" ? play(cl) : RunGame(cl);
+}
+
+}  // namespace sr

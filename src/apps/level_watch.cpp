@@ -1,0 +1,255 @@
+#include "apps/level_watch.h"
+
+#include <cmath>
+
+#include "economy_ui/ex_currency_manager.h"
+#include "economy_ui/ex_incremental_manager.h"
+#include "fashion/fashion_bar_controller.h"
+#include "fashion/spool_controller.h"
+#include "framework/ex_game_manager.h"
+#include "framework/ex_level_manager.h"
+#include "platform/core/engine.h"
+#include "platform/physics/box_collider.h"
+#include "platform/storage/settings_store.h"
+#include "player/character_controller.h"
+#include "player/player_controller.h"
+#include "player/player_stat_manager.h"
+#include "track/collectible_spools.h"
+#include "track/fin_wall.h"
+#include "track/gate_behaviour.h"
+#include "track/spool_gate_controller.h"
+
+namespace sr {
+
+namespace {
+
+using State = EX_GameManager::STATE;
+
+CharacterController* Rig() {
+  const EX_GameManager* gm = EX_GameManager::Instance();
+  return gm && gm->player ? gm->player->characterController() : nullptr;
+}
+
+bool IsRealSpool(const Transform& t) {
+  const auto* spool = t.gameObject().Get<SpoolController>();
+  return spool && !spool->isClone;
+}
+
+StatSample Stats() {
+  StatSample s;
+  if (const PlayerStatManager* stats = PlayerStatManager::Instance()) {
+    s.fireRate = stats->BulletRate();
+    s.range = stats->BulletRange();
+    s.damage = stats->RopeDamage();
+  }
+  if (const CharacterController* rig = Rig(); rig && rig->spools()) {
+    for (const Transform* slot : rig->spools()->children()) {
+      int firing = 0;
+      for (const Transform* child : slot->children()) {
+        if (!IsRealSpool(*child)) continue;
+        ++s.spools;
+        // The first two spools of a slot fire.
+        if (firing++ < 2) s.firepower += child->gameObject().Get<SpoolController>()->damage();
+      }
+    }
+  }
+  return s;
+}
+
+std::string GateKind(const GateBehaviour& g) {
+  if (g.isLockedGate) return "locked";
+  if (g.isFasionGate) return "fashion";
+  if (g.isLimitedGate) return "limited";
+  return "plain";
+}
+
+const char* GateType(GateBehaviour::GateTypes t) {
+  switch (t) {
+    case GateBehaviour::GateTypes::FireRate:
+      return "FireRate";
+    case GateBehaviour::GateTypes::Damage:
+      return "Damage";
+    case GateBehaviour::GateTypes::Range:
+      return "Range";
+  }
+  return "FireRate";
+}
+
+std::vector<int> UpgradeLevels() {
+  std::vector<int> levels;
+  if (const EX_IncrementalManager* m = EX_IncrementalManager::Instance())
+    for (const auto& inc : m->IncrementalList) levels.push_back(inc.level);
+  return levels;
+}
+
+}  // namespace
+
+LevelRecord* LevelWatch::Current() {
+  if (scene_.recordIndex < 0) return nullptr;
+  return &report_.levels[static_cast<std::size_t>(scene_.recordIndex)];
+}
+
+LevelRecord* LevelWatch::Tail() {
+  if (LevelRecord* own = Current()) return own;
+  return report_.levels.empty() ? nullptr : &report_.levels.back();
+}
+
+void LevelWatch::NewScene(int gameId) {
+  scene_ = SceneState{};
+  scene_.gameId = gameId;
+  Scene& scene = CurrentScene();
+  for (GateBehaviour* gate : scene.FindAll<GateBehaviour>()) {
+    Transform* parent = gate->transform().parent();
+    Group* group = nullptr;
+    for (Group& g : scene_.groups)
+      if (!g.gates.empty() && g.gates.front().gate->transform().parent() == parent) group = &g;
+    if (!group) group = &scene_.groups.emplace_back();
+    group->gates.push_back({Ref<GateBehaviour>(gate),
+                            Ref<BoxCollider>(gate->gameObject().Get<BoxCollider>()),
+                            GateKind(*gate)});
+  }
+  for (CollectibleSpools* stack : scene.FindAll<CollectibleSpools>())
+    scene_.stacks.push_back({Ref<CollectibleSpools>(stack)});
+  for (SpoolGateController* gate : scene.FindAll<SpoolGateController>())
+    scene_.spoolGates.push_back({Ref<SpoolGateController>(gate),
+                                 Ref<BoxCollider>(gate->gameObject().Get<BoxCollider>()),
+                                 static_cast<int>(gate->_spoolCount) + 1});
+  if (const EX_CurrencyManager* currency = EX_CurrencyManager::Instance())
+    scene_.money = currency->Money();
+  scene_.upgradeLevels = UpgradeLevels();
+}
+
+void LevelWatch::StartRun() {
+  scene_.running = true;
+  LevelRecord r;
+  r.level = EX_GameManager::LevelNumber();
+  if (const EX_LevelManager* lm = EX_LevelManager::Instance(); lm && !lm->levels.empty()) {
+    const std::string& path = lm->levels.front()->assetPath;
+    const std::string prefix = "Levels/Level_";
+    r.levelName = path.rfind(prefix, 0) == 0 ? path.substr(prefix.size()) : path;
+  }
+  r.before = Stats();
+  for (const Stack& s : scene_.stacks)
+    if (s.stack) r.stackLevels.push_back(s.stack->_level);
+  for (const SpoolGate& g : scene_.spoolGates)
+    if (g.gate) r.spoolGateStamina.push_back(g.gate->_maxStamina);
+  scene_.spoolsAtStart = r.before.spools;
+  scene_.highScoreAtStart = Settings().GetFloat("HighScoreZ", 0);
+  scene_.startTime = GameTime().time;
+  scene_.startFrame = GameTime().frameCount;
+  if (const CharacterController* rig = Rig()) scene_.slotIndex = rig->spoolIndex();
+  report_.levels.push_back(std::move(r));
+  scene_.recordIndex = static_cast<int>(report_.levels.size()) - 1;
+}
+
+void LevelWatch::WatchRun() {
+  LevelRecord& r = *Current();
+  if (const CharacterController* rig = Rig(); rig && rig->spools()) {
+    const int index = rig->spoolIndex();
+    if (index != scene_.slotIndex && scene_.slotIndex >= 0) {
+      const Transform* fired = rig->spools()->GetChild(scene_.slotIndex);
+      r.shots += fired && fired->childCount() >= 2 ? 2 : 1;
+    }
+    scene_.slotIndex = index;
+  }
+  const EX_GameManager* gm = EX_GameManager::Instance();
+  const float runnerX = gm && gm->player ? gm->player->transform().position().x : 0;
+  for (Group& group : scene_.groups) {
+    if (group.done) continue;
+    const Gate* passed = nullptr;
+    float nearest = 0;
+    bool closed = false;
+    for (const Gate& g : group.gates) {
+      if (!g.gate || !g.collider) continue;
+      closed = closed || !g.collider->enabled();
+      const Aabb box = g.collider->bounds();
+      const float off = runnerX < box.min.x   ? box.min.x - runnerX
+                        : runnerX > box.max.x ? runnerX - box.max.x
+                                              : 0;
+      if (!passed || off < nearest) {
+        passed = &g;
+        nearest = off;
+      }
+    }
+    if (!closed) continue;
+    group.done = true;
+    if (passed)
+      r.gates.push_back({GateType(passed->gate->_gateType), passed->kind, passed->gate->GateValue(),
+                         !passed->gate->isLockedGate});
+  }
+  for (Stack& s : scene_.stacks)
+    if (!s.taken && s.stack && s.stack->_spool && !s.stack->_spool->activeSelf()) {
+      s.taken = true;
+      ++r.spoolsFromStacks;
+    }
+  for (SpoolGate& g : scene_.spoolGates)
+    if (!g.taken && g.collider && !g.collider->enabled()) {
+      g.taken = true;
+      r.spoolsFromGates += g.spools;
+    }
+}
+
+void LevelWatch::EndRun(const std::string& end) {
+  scene_.running = false;
+  scene_.ended = true;
+  LevelRecord& r = *Current();
+  r.end = end;
+  r.gameTime = GameTime().time - scene_.startTime;
+  r.frames = GameTime().frameCount - scene_.startFrame;
+  r.after = Stats();
+  r.spoolsJoined = r.after.spools - scene_.spoolsAtStart;
+  r.spoolsLost = r.spoolsFromStacks + r.spoolsFromGates - r.spoolsJoined;
+  if (const EX_GameManager* gm = EX_GameManager::Instance(); gm && gm->fashionBarController) {
+    r.fashionLevel = gm->fashionBarController->fashionLevel();
+    r.fashionScore = gm->fashionBarController->fashionScore();
+  }
+  for (const FinWall* wall : CurrentScene().FindAll<FinWall>(true)) {
+    ++r.walls;
+    r.wallsBroken += wall->WallHealth() <= 0;
+  }
+  if (const EX_CurrencyManager* currency = EX_CurrencyManager::Instance())
+    r.moneyEarned = currency->InGameMoney;
+  r.highScore = Settings().GetFloat("HighScoreZ", 0);
+  r.newHighScore = r.highScore > scene_.highScoreAtStart;
+}
+
+void LevelWatch::WatchMoneyAndPurchases() {
+  const EX_CurrencyManager* currency = EX_CurrencyManager::Instance();
+  const float money = currency ? currency->Money() : 0;
+  LevelRecord* tail = Tail();
+  // After a win the bank only rises when the continue button banks the level's money.
+  if (tail && scene_.ended && money > scene_.money) tail->moneyBanked += money - scene_.money;
+  scene_.money = money;
+  const std::vector<int> levels = UpgradeLevels();
+  const EX_IncrementalManager* upgrades = EX_IncrementalManager::Instance();
+  if (upgrades && levels.size() == scene_.upgradeLevels.size()) {
+    for (std::size_t i = 0; i < levels.size(); ++i)
+      for (int n = scene_.upgradeLevels[i]; n < levels[i]; ++n)
+        if (tail) tail->upgradesBought.push_back(upgrades->IncrementalList[i].ID);
+  }
+  scene_.upgradeLevels = levels;
+  if (tail && !(Current() && scene_.running)) {
+    tail->moneyAfter = money;
+    if (upgrades)
+      for (const auto& inc : upgrades->IncrementalList) tail->upgradeLevels[inc.ID] = inc.level;
+  }
+}
+
+void LevelWatch::Observe() {
+  const EX_GameManager* gm = EX_GameManager::Instance();
+  if (!gm) return;
+  if (gm->instanceId() != scene_.gameId) NewScene(gm->instanceId());
+  if (!scene_.running && !scene_.ended && gm->state == State::Play) StartRun();
+  if (scene_.running) {
+    WatchRun();
+    if (gm->state == State::Win) EndRun("won");
+    if (gm->state == State::Lose) EndRun("lost");
+  }
+  WatchMoneyAndPurchases();
+}
+
+void LevelWatch::Stop(const std::string& end) {
+  if (scene_.running) EndRun(end);
+}
+
+}  // namespace sr

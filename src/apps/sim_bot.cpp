@@ -1,0 +1,285 @@
+#include "apps/sim_bot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "fashion/dress_collectable.h"
+#include "fashion/fashion_bar_controller.h"
+#include "framework/ex_game_manager.h"
+#include "platform/physics/box_collider.h"
+#include "player/player_controller.h"
+#include "track/collectible_spools.h"
+#include "track/fin_wall.h"
+#include "track/gate_behaviour.h"
+#include "track/obstacles.h"
+#include "track/spool_gate_controller.h"
+
+namespace sr {
+
+namespace {
+
+constexpr float kHorizon = 32;       // how far ahead the bot looks
+constexpr float kLaneStep = 0.25f;   // lanes it considers, across the clamp width
+constexpr float kHalfWidth = 0.5f;   // the runner's half width
+constexpr float kAvoidAhead = 12;    // obstacles nearer than this are steered around
+constexpr float kStandTouch = 4.5f;  // a dress stand nearer than this must not be touched
+constexpr float kFingerY = 600;
+
+bool Alive(const Ref<Collider>& c) {
+  return c && c->enabled() && c->gameObject().activeInHierarchy();
+}
+
+// The runner, whose half span is kHalfWidth, overlaps [min, max] at lane x.
+bool Touches(float x, const Aabb& box, float margin = 0) {
+  return x + kHalfWidth + margin > box.min.x && x - kHalfWidth - margin < box.max.x;
+}
+
+// Shots leave from about the runner's x and fly straight on.
+bool Shoots(float x, const Aabb& box) {
+  return x > box.min.x && x < box.max.x;
+}
+
+}  // namespace
+
+void SimBot::NewScene(int gameId) {
+  gameId_ = gameId;
+  roadFound_ = false;
+  things_.clear();
+  lane_ = 0;
+  Scene& scene = CurrentScene();
+  int group = 0;
+  const Transform* lastParent = nullptr;
+  for (GateBehaviour* g : scene.FindAll<GateBehaviour>()) {
+    if (g->transform().parent() != lastParent) ++group;
+    lastParent = g->transform().parent();
+    things_.push_back({Kind::Gate,
+                       Ref<GameObject>(&g->gameObject()),
+                       Ref<Collider>(g->gameObject().Get<BoxCollider>()),
+                       {},
+                       group});
+  }
+  for (CollectibleSpools* s : scene.FindAll<CollectibleSpools>()) {
+    Collider* hit = nullptr;
+    for (const Transform* child : s->transform().children())
+      if (auto* box = child->gameObject().Get<BoxCollider>()) hit = box;
+    things_.push_back({Kind::Stack, Ref<GameObject>(&s->gameObject()),
+                       Ref<Collider>(s->gameObject().Get<BoxCollider>()), Ref<Collider>(hit)});
+  }
+  for (SpoolGateController* g : scene.FindAll<SpoolGateController>())
+    things_.push_back({Kind::SpoolGate, Ref<GameObject>(&g->gameObject()),
+                       Ref<Collider>(g->gameObject().Get<BoxCollider>())});
+  for (DressCollectable* d : scene.FindAll<DressCollectable>()) {
+    Collider* hit = nullptr;
+    for (const Transform* child : d->transform().children())
+      if (auto* box = child->gameObject().Get<BoxCollider>()) hit = box;
+    things_.push_back({Kind::Stand, Ref<GameObject>(&d->gameObject()),
+                       Ref<Collider>(d->gameObject().Get<BoxCollider>()), Ref<Collider>(hit)});
+  }
+  for (Obstacles* o : scene.FindAll<Obstacles>(true)) {
+    Thing t{Kind::Obstacle, Ref<GameObject>(&o->gameObject()),
+            Ref<Collider>(o->gameObject().Get<BoxCollider>())};
+    if (t.collider) t.lastX = t.collider->bounds().Centre().x;
+    things_.push_back(t);
+  }
+}
+
+// The road's walls and money are made before the run; they join once they exist.
+void SimBot::FindRoad() {
+  roadFound_ = true;
+  for (FinWall* w : CurrentScene().FindAll<FinWall>()) {
+    things_.push_back({Kind::Wall, Ref<GameObject>(&w->gameObject()),
+                       Ref<Collider>(w->gameObject().Get<BoxCollider>())});
+    if (w->WallMoney)
+      things_.push_back(
+          {Kind::Money, w->WallMoney, Ref<Collider>(w->WallMoney->Get<BoxCollider>())});
+  }
+  if (things_.empty()) roadFound_ = false;
+}
+
+float SimBot::GateUtility(const Thing& t) const {
+  const auto* gate = t.object->Get<GateBehaviour>();
+  if (!gate) return 0;
+  float weight = 1;
+  switch (gate->_gateType) {
+    case GateBehaviour::GateTypes::FireRate:
+      weight = 1;
+      break;
+    case GateBehaviour::GateTypes::Range:
+      weight = 0.8f;
+      break;
+    // A shot's damage is its spool's: damage gates change little that a player sees.
+    case GateBehaviour::GateTypes::Damage:
+      weight = 0.25f;
+      break;
+  }
+  if (gate->isLockedGate)
+    return gate->LockedGateValue() < 4 ? 0.5f * weight * gate->GateValue() : 0;
+  if (gate->isFasionGate) {
+    const EX_GameManager* gm = EX_GameManager::Instance();
+    const int fashion =
+        gm && gm->fashionBarController ? gm->fashionBarController->fashionLevel() : 0;
+    // Its number is hidden until it opens; an open one shows a fair value.
+    return static_cast<float>(fashion) >= gate->_fashionGateValue ? weight * 8 : weight * 3;
+  }
+  return weight * std::max(0.0f, gate->GateValue());
+}
+
+float SimBot::Lane(float x, float z) {
+  constexpr int kLanes = 29;
+  float score[kLanes] = {};
+  auto laneX = [](int i) { return -3.5f + kLaneStep * static_cast<float>(i); };
+  const float front = z + kHalfWidth;
+
+  // Gate groups: the lane of the group's most useful gate.
+  int group = -1;
+  float best = 0;
+  int bestIndex = -1;
+  auto settleGroup = [&] {
+    if (bestIndex < 0) return;
+    const Aabb box = things_[static_cast<std::size_t>(bestIndex)].collider->bounds();
+    const float w = 1 / (1 + std::max(0.0f, box.min.z - front) / 10);
+    for (int i = 0; i < kLanes; ++i)
+      if (Touches(laneX(i), box, -0.3f)) score[i] += 6 * w * best / (best + 10) + w;
+  };
+
+  for (std::size_t n = 0; n < things_.size(); ++n) {
+    Thing& t = things_[n];
+    if (!t.object || !Alive(t.collider)) continue;
+    const Aabb box = t.collider->bounds();
+    const float dz = box.min.z - front;
+    if (t.kind == Kind::Obstacle) {
+      const float cx = box.Centre().x;
+      t.vx = (cx - t.lastX) * 60;
+      t.lastX = cx;
+    }
+    if (box.max.z < z - kHalfWidth || dz > kHorizon) continue;
+    const float w = 1 / (1 + std::max(0.0f, dz) / 10);
+    switch (t.kind) {
+      case Kind::Gate: {
+        if (t.group != group) {
+          settleGroup();
+          group = t.group;
+          best = -1;
+          bestIndex = -1;
+        }
+        const float u = GateUtility(t);
+        if (u > best) {
+          best = u;
+          bestIndex = static_cast<int>(n);
+        }
+        break;
+      }
+      case Kind::Stack:
+      case Kind::SpoolGate:
+        for (int i = 0; i < kLanes; ++i)
+          if (Touches(laneX(i), box, -0.2f)) score[i] += 5 * w;
+        break;
+      case Kind::Stand: {
+        const auto* stand = t.object->Get<DressCollectable>();
+        if (!stand || stand->_death) break;
+        const Aabb hit = t.target ? t.target->bounds() : box;
+        for (int i = 0; i < kLanes; ++i) {
+          if (dz < kStandTouch && Touches(laneX(i), box, 0.3f))
+            score[i] -= 40;
+          else if (dz >= kStandTouch && Shoots(laneX(i), hit) && !stand->_maxed)
+            score[i] += 2.5f * w;
+        }
+        break;
+      }
+      case Kind::Obstacle: {
+        if (dz > kAvoidAhead) break;
+        const float ahead = std::clamp(std::max(0.0f, dz) / 10, 0.0f, 0.6f);
+        Aabb at = box;
+        at.min.x += t.vx * ahead;
+        at.max.x += t.vx * ahead;
+        for (int i = 0; i < kLanes; ++i)
+          if (Touches(laneX(i), at, 0.4f) || Touches(laneX(i), box, 0.2f))
+            score[i] -= 30 * (2 - std::max(0.0f, dz) / kAvoidAhead);
+        break;
+      }
+      case Kind::Wall: {
+        if (dz > 14) break;
+        const auto* wall = t.object->Get<FinWall>();
+        const float health = wall ? wall->WallHealth() : 0;
+        // Shoot the weakest wall of the rows ahead; a wall about to be met that still stands
+        // ends the run, so the lane of a broken one is taken then.
+        for (int i = 0; i < kLanes; ++i) {
+          if (Shoots(laneX(i), box)) score[i] += 4 * w / (1 + health / 20);
+          if (dz < 3.5f && Touches(laneX(i), box, 0.1f)) score[i] -= 25;
+        }
+        break;
+      }
+      case Kind::Money: {
+        if (t.object->transform().parent() || dz > 10) break;
+        // A pick-up is narrow: the nearer the runner's middle to its middle, the surer.
+        const float cx = box.Centre().x;
+        for (int i = 0; i < kLanes; ++i)
+          score[i] += 8 * w * std::max(0.0f, 1 - std::fabs(laneX(i) - cx));
+        break;
+      }
+    }
+  }
+  settleGroup();
+
+  int chosen = 0;
+  float top = -1e30f;
+  for (int i = 0; i < kLanes; ++i) {
+    const float lx = laneX(i);
+    // Stay on a chosen line and off the edges unless something pays for it.
+    const float s = score[i] - 0.15f * std::fabs(lx - lane_) - 0.02f * std::fabs(lx) -
+                    0.01f * std::fabs(lx - x);
+    if (s > top) {
+      top = s;
+      chosen = i;
+    }
+  }
+  lane_ = laneX(chosen);
+  return lane_;
+}
+
+void SimBot::Release(Input& input) {
+  input.touches.clear();
+  if (touching_) {
+    input.touches.push_back({0, finger_, {0, 0}, TouchPhase::Ended});
+    touching_ = false;
+  }
+}
+
+void SimBot::Steer(Input& input, const ScreenSize& screen) {
+  const EX_GameManager* gm = EX_GameManager::Instance();
+  if (!gm || !gm->player) {
+    Release(input);
+    return;
+  }
+  if (gm->instanceId() != gameId_) NewScene(gm->instanceId());
+  if (!roadFound_) FindRoad();
+  const PlayerController& runner = *gm->player;
+  const Vec3 at = runner.transform().position();
+  const float target = Lane(at.x, at.z);
+
+  const float gain = std::max(0.1f, runner.currentSpeedSideways);
+  const float wanted = std::clamp((target - at.x) * 6, -12.0f, 12.0f);
+  // The drag is scaled by the sideways gain twice on its way to the velocity.
+  const float dx = wanted / (gain * gain);
+  input.touches.clear();
+  if (std::fabs(target - at.x) < 0.05f) {
+    Release(input);
+    return;
+  }
+  const float w = static_cast<float>(screen.width);
+  if (touching_ && (finger_.x + dx < 0.05f * w || finger_.x + dx > 0.95f * w)) {
+    // Out of room on the screen: lift the finger and put it down again in the middle.
+    Release(input);
+    return;
+  }
+  if (!touching_) {
+    finger_ = {w / 2, kFingerY};
+    input.touches.push_back({0, finger_, {0, 0}, TouchPhase::Began});
+    touching_ = true;
+    return;
+  }
+  finger_.x += dx;
+  input.touches.push_back({0, finger_, {dx, 0}, TouchPhase::Moved});
+}
+
+}  // namespace sr

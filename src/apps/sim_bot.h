@@ -1,0 +1,48 @@
+// The sim's player: each frame it looks down the track as a player would, picks the lane that helps
+// most (the better gate of a pair, stacks, spool gates and dress stands to shoot, the weakest wall
+// of the road, money to pick up) while keeping clear of obstacles and of touching a dress stand,
+// and steers there with touch 0 the way a finger drags.
+#pragma once
+
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/core/object.h"
+
+namespace sr {
+
+class Collider;
+class GameObject;
+
+class SimBot {
+ public:
+  // Writes this frame's touches into `input`.
+  void Steer(Input& input, const ScreenSize& screen);
+  // Lifts the finger (between runs).
+  void Release(Input& input);
+
+ private:
+  enum class Kind { Gate, Stack, SpoolGate, Stand, Obstacle, Wall, Money };
+  struct Thing {
+    Kind kind;
+    Ref<GameObject> object;
+    Ref<Collider> collider;     // what the runner meets
+    Ref<Collider> target = {};  // what shots meet, where that differs
+    int group = -1;             // gates of one group share it
+    float lastX = 0, vx = 0;
+  };
+
+  void NewScene(int gameId);
+  void FindRoad();
+  [[nodiscard]] float Lane(float x, float z);
+  [[nodiscard]] float GateUtility(const Thing& gate) const;
+
+  int gameId_ = 0;
+  bool roadFound_ = false;
+  std::vector<Thing> things_;
+  float lane_ = 0;
+  bool touching_ = false;
+  Vec2 finger_{0, 0};
+};
+
+}  // namespace sr

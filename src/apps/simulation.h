@@ -1,0 +1,55 @@
+// `spoolrun sim`: the game played headless through its input and its wired controls only. The bot
+// steers; the flow presses start, clicks continue and next level, and buys upgrades through the
+// buy buttons between levels. Every frame's input and every click can be recorded, and a
+// recording replays the run exactly. A LevelWatch writes the report in both cases.
+#pragma once
+
+#include <string>
+
+#include "apps/level_watch.h"
+#include "apps/sim_bot.h"
+#include "apps/sim_report.h"
+#include "platform/core/input_recording.h"
+
+namespace sr {
+
+class Button;
+
+class Simulation {
+ public:
+  struct Options {
+    int levels = 1;
+    std::string buy = "cheapest";  // none, cheapest or round-robin
+    long frameCap = 0;             // frames a level's run may take before it counts as a timeout
+    bool progress = false;         // a progress bar on stderr
+  };
+
+  Simulation(Engine& engine, SimReport& report, Options options, InputRecording* recording)
+      : engine_(engine), options_(std::move(options)), recording_(recording), watch_(report) {}
+
+  // Plays `levels` levels from scene 0 (already loaded); false when a run did not end in a win.
+  bool Play();
+  // Feeds the recorded frames and clicks; false when a click finds no control.
+  bool Replay(const InputRecording& recording);
+
+ private:
+  void Frame(bool steer);
+  void Frames(long n, bool steer = false);
+  // Runs frames until `done` holds, at most `limit`; false when it never did.
+  template <class Done>
+  bool Until(Done done, long limit, bool steer = false);
+  // The active control wired to `operation` (with `argument`, when given), or null.
+  [[nodiscard]] Button* Control(const std::string& operation, const std::string& argument = "");
+  void Click(Button& button);
+  void BuyUpgrades();
+
+  Engine& engine_;
+  Options options_;
+  InputRecording* recording_;
+  LevelWatch watch_;
+  SimBot bot_;
+  std::size_t roundRobin_ = 0;
+  const float frameSeconds_ = 1.0f / 60.0f;
+};
+
+}  // namespace sr

@@ -1,0 +1,70 @@
+// The window program: the spoolrun command with `play` in a desktop window. `spoolrun play` runs
+// it; it is built only where SDL2, OpenGL and Dear ImGui are installed.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "apps/command_main.h"
+#include "apps/game_session.h"
+#include "economy_ui/ex_ui_manager.h"
+#include "frontend/desktop_host.h"
+#include "platform/core/engine.h"
+#include "platform/storage/settings_store.h"
+#include "platform/text/number_format.h"
+
+namespace sr {
+namespace {
+
+bool DevFromEnvironment() {
+  const char* value = std::getenv("SPOOLRUN_DEV");
+  return value && std::string_view(value) == "1";
+}
+
+// The progress counters the dev overlay shows, as stored.
+std::string StoredCounters() {
+  const SettingsStore& s = Settings();
+  std::string lines;
+  for (const char* key : {"level", "EndCounter"})
+    lines += std::string(key) + " " + std::to_string(s.GetInt(key, 0)) + "\n";
+  for (const char* key : {"Currency", "HighScoreZ"})
+    lines += std::string(key) + " " + FormatGeneral(s.GetFloat(key, 0)) + "\n";
+  return lines;
+}
+
+// The pause panel's restart: the level's own replay, which also undoes a win's advance.
+void RestartLevel() {
+  if (EX_UIManager* ui = EX_UIManager::Instance()) ui->ReplayButton();
+}
+
+int PlayInWindow(const CommandLine& cl) {
+  DesktopHost host;
+  std::string why;
+  if (!host.Open(why, cl.windowWidth, cl.windowHeight)) {
+    std::fprintf(stderr,
+                 "spoolrun: cannot open a window: %s\n`spoolrun sim` plays the game headless\n",
+                 why.c_str());
+    return kNoWindowStatus;
+  }
+  DesktopHost::Options options;
+  options.screenshot = cl.screenshot;
+  options.frames = cl.frames;
+  options.mode =
+      cl.dev || DevFromEnvironment() ? DesktopControls::Mode::Dev : DesktopControls::Mode::Player;
+  options.restartLevel = RestartLevel;
+  options.storedCounters = StoredCounters;
+  return RunGame(cl, [&](Engine& engine, InputRecording* recording) {
+    options.recording = recording;
+    const int status = host.Run(engine, options);
+    PrintRunSummary("play", engine);
+    engine.Quit();
+    return status;
+  });
+}
+
+}  // namespace
+}  // namespace sr
+
+int main(int argc, char** argv) {
+  return sr::CommandMain(argc, argv, sr::PlayInWindow);
+}

@@ -1,0 +1,50 @@
+// One frame of the game as a player sees it, for any host with OpenGL and Dear ImGui: the world
+// letterboxed into the phone-shaped safe area (with the camera's kick), its labels and pictures,
+// the number pops and coin flights, the bands beside the safe area and the HUD. The host opens the
+// window, begins the ImGui frame, calls Draw, and renders ImGui's draw data.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "frontend/feedback_view.h"
+#include "frontend/gl_renderer.h"
+#include "frontend/hud_layout.h"
+#include "frontend/hud_painter.h"
+#include "frontend/label_visibility.h"
+#include "frontend/screen_fit.h"
+#include "frontend/world_draw_list.h"
+
+struct ImDrawList;
+struct ImFont;
+
+namespace sr {
+
+class Scene;
+
+class GameView {
+ public:
+  // Needs a current GL context; false with the reason in `error`.
+  bool Init(GlslDialect dialect, ImFont* font, std::string& error);
+
+  // Reads `scene` after its frame and draws it into a window of `fit`, whose framebuffer has
+  // `pixels` (the window's size in pixels, more than its points on high-density screens).
+  // `seconds` is the real time since the last frame (feedback ages on it). Paints into `list`.
+  void Draw(Scene& scene, const ScreenFit& fit, Vec2 pixels, float seconds, ImDrawList& list);
+
+  // The HUD as last laid out, for clicks.
+  [[nodiscard]] const HudLayout& hud() const { return hud_; }
+  [[nodiscard]] FeedbackView& feedback() { return feedback_; }
+  [[nodiscard]] GlRenderer& renderer() { return *renderer_; }
+  [[nodiscard]] const WorldDrawList& world() const { return world_; }
+
+ private:
+  std::unique_ptr<GlRenderer> renderer_;
+  std::unique_ptr<HudPainter> painter_;
+  WorldDrawList world_;
+  HudLayout hud_;
+  LabelVisibility placed_;
+  FeedbackView feedback_;
+};
+
+}  // namespace sr

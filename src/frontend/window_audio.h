@@ -1,0 +1,19 @@
+// Everything a window needs for sound, in one piece: the synthesised bank, the mixer, the game's
+// sound service over them and the SDL2 output that plays the mix.
+#pragma once
+
+#include "frontend/game_audio.h"
+#include "frontend/mixer.h"
+#include "frontend/sdl_audio_output.h"
+#include "frontend/sound_bank.h"
+
+namespace sr {
+
+struct WindowAudio {
+  SoundBank bank;
+  Mixer mixer;
+  GameAudio audio{mixer, bank};
+  SdlAudioOutput output{mixer};  // declared last: it stops pulling before the rest goes
+};
+
+}  // namespace sr

@@ -1,0 +1,49 @@
+// The web host: the game on a page's canvas with WebGL2, played by touch (or mouse). Each
+// animation frame it writes the input, runs the engine's frame on real time, draws the scene from
+// the main camera with the HUD over it, and hands stored writes to the browser's storage. The
+// canvas fills the page at the device's pixel ratio and follows its size and orientation.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace sr {
+
+class Engine;
+
+class WebHost {
+ public:
+  // `canvas` is the CSS selector of the page's canvas. `afterFrame` runs after every frame, drawn
+  // or not, with the seconds of real time it stood for (the app saves stored writes and advances
+  // the sound there); `hidden` when the page goes out of sight, which may be the last the page
+  // hears before it is closed.
+  WebHost(Engine& engine, std::string canvas, std::function<void(float seconds)> afterFrame,
+          std::function<void()> hidden);
+  ~WebHost();
+  WebHost(const WebHost&) = delete;
+  WebHost& operator=(const WebHost&) = delete;
+
+  // Creates the WebGL2 context, the game view (renderer, HUD font, feedback, which it installs as
+  // the game's feedback service) and listens to the page's touch, mouse and visibility events;
+  // false with the reason in `error`.
+  bool Open(std::string& error);
+  // Runs a frame on every animation frame of the page from now on.
+  void Start();
+
+  // Runs `frames` frames of 1/60 s at once without drawing (tests and benchmarks fast-forward).
+  void Advance(int frames);
+  // Draws `frames` frames of the current state one after another and waits for the GPU to finish
+  // them; the mean time of one in milliseconds (the render benchmark).
+  double TimeDraws(int frames);
+
+ private:
+  struct Page;
+  void Frame();
+  Engine& engine_;
+  std::function<void(float seconds)> afterFrame_;
+  std::function<void()> hidden_;
+  std::unique_ptr<Page> page_;
+};
+
+}  // namespace sr

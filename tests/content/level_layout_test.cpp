@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <fstream>
+
+#include "content/content_check.h"
+#include "support/game_world.h"
+
+namespace sr {
+namespace {
+
+const std::filesystem::path kFixtures =
+    std::filesystem::path(SPOOLRUN_SOURCE_DIR) / "tests" / "content" / "fixtures" / "Levels";
+
+bool Has(const std::vector<std::string>& lines, const std::string& fragment) {
+  for (const auto& l : lines)
+    if (l.find(fragment) != std::string::npos) return true;
+  return false;
+}
+
+class LevelLayout : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetDataFolder(ShippedData());
+    folder = std::filesystem::temp_directory_path() /
+             ("spoolrun_layout_" + std::to_string(::getpid())) / "Levels";
+    std::filesystem::create_directories(folder);
+  }
+  void TearDown() override { std::filesystem::remove_all(folder.parent_path()); }
+
+  // Checks a level made of a 100-unit floor, a level end and `elements`.
+  std::vector<std::string> Check(const std::string& elements,
+                                 std::vector<std::string>* warnings = nullptr) {
+    const auto file = folder / "Level_T.json";
+    std::ofstream(file) << R"({"track": [{"kind": "Floor", "position": [0, -0.5, 50],
+        "scale": [10, 1, 100]}], "elements": [{"kind": "LevelEnd", "position": [0, 0, 100]}, )"
+                        << elements << "]}";
+    return CheckContent({file}, warnings);
+  }
+  std::filesystem::path folder;
+};
+
+TEST_F(LevelLayout, ShippedLevelsKeepTheRules) {
+  std::vector<std::string> warnings;
+  for (const auto& p : CheckContent({ShippedData()}, &warnings)) ADD_FAILURE() << p;
+  for (const auto& w : warnings) ADD_FAILURE() << "warning: " << w;
+}
+
+TEST_F(LevelLayout, AStackSpoolArrivingAfterTheRunnerIsFlagged) {
+  // The boost of the forward floor piece brings the runner to the station before the spool.
+  const auto problems = CheckContent({kFixtures / "Level_LateSpool.json"});
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_TRUE(Has(problems,
+                  "Level_LateSpool.json: /elements/0: its spool reaches the rope area "
+                  "of the nearest station (/elements/2)"));
+  EXPECT_TRUE(Has(problems, "after the runner"));
+}
+
+TEST_F(LevelLayout, EachRuleNamesTheElement) {
+  const std::string station = R"({"kind": "PhaseStation", "position": [0, 0, 60], "slots": 1})";
+  const std::string stack = R"({"kind": "SpoolStack", "position": [-2.5, 0, 56]})";
+  struct Case {
+    std::string elements, error;
+  } cases[] = {
+      {stack, "/elements/1: a stack's spool needs a phase station"},
+      {station + ", " + R"({"kind": "SpoolStack", "position": [-2.5, 0, 70]})",
+       "/elements/2: its spool would ride to the nearest station (/elements/1), which stands "
+       "behind"},
+      {station + ", " + stack + ", " + stack,
+       "/elements/1: 2 stack spools ride to this station but its rope area has 1 slots"},
+      {R"({"kind": "GateGroup", "position": [0, 0, 30], "gates": [{"x": -1, "type": "Range"},
+          {"x": 1, "type": "Damage"}]})",
+       "/elements/1: gates 0 and 1 overlap"},
+      {R"({"kind": "GateGroup", "position": [0, 0, 30], "gates": [{"x": 4, "type": "Range"}]})",
+       "/elements/1: gate 0 reaches off the track"},
+      {R"({"kind": "Obstacle", "position": [0, 1, 130]})", "/elements/1: stands off the track"},
+      {R"({"kind": "DressStand", "position": [0, 0, 20], "fillAmounts": [5],
+          "dressColors": [[1, 1, 1]]})",
+       "/elements/1: a dress stand sends its dresses to a phase station"},
+  };
+  for (const Case& c : cases) {
+    const auto problems = Check(c.elements);
+    std::string found;
+    for (const auto& p : problems) found += "\n" + p;
+    EXPECT_TRUE(Has(problems, c.error)) << c.elements << found;
+  }
+  EXPECT_TRUE(Check(station + ", " + stack).empty());
+}
+
+TEST_F(LevelLayout, DesignerChoicesAreWarnings) {
+  std::string stacks;
+  for (int i = 0; i < 6; ++i)
+    stacks += R"({"kind": "SpoolStack", "position": [-2.5, 0, )" + std::to_string(50 + i) + "]}, ";
+  std::vector<std::string> warnings;
+  const auto problems =
+      Check(stacks + R"({"kind": "PhaseStation", "position": [0, 0, 60], "slots": 6},
+                        {"kind": "PhaseStation", "position": [0, 0, 10]},
+                        {"kind": "DressStand", "position": [0, 0, 20], "fillAmounts": [5],
+                         "dressColors": [[1, 1, 1]]})",
+            &warnings);
+  for (const auto& p : problems) ADD_FAILURE() << p;
+  EXPECT_TRUE(
+      Has(warnings, "6 spools from stacks and spool gates but the character takes at most 5"));
+  EXPECT_TRUE(Has(warnings, "/elements/9: its dresses ride to the station at /elements/8"));
+}
+
+TEST_F(LevelLayout, NewLevelFieldsAreReadWithTheirErrors) {
+  const auto file = folder / "Level_F.json";
+  std::ofstream(file) << R"({"character": {"placeholderSlots": -1, "slots": 2}, "elements": [
+      {"kind": "GateGroup", "gates": [{"type": "Range", "movement": {"hasIdleMovement": true,
+       "target": [2, 0, 0]}}]}]})";
+  const auto problems = CheckContent({file});
+  EXPECT_TRUE(Has(problems, "Level_F.json: /character/placeholderSlots: must not be negative"));
+  EXPECT_TRUE(Has(problems, "Level_F.json: /character/slots: unknown field"));
+  EXPECT_TRUE(Has(problems, "/elements/0/gates/0/movement/targetTime: an idle movement needs"));
+}
+
+}  // namespace
+}  // namespace sr

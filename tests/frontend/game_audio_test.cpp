@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "economy_ui/ex_ui_manager.h"
+#include "framework/ex_game_manager.h"
+#include "frontend/game_audio.h"
+#include "frontend/mixer.h"
+#include "frontend/sdl_audio_output.h"
+#include "frontend/sound_bank.h"
+#include "platform/core/log.h"
+#include "platform/services/feedback_recorder.h"
+#include "platform/services/scoped_service.h"
+#include "platform/services/sound_recorder.h"
+#include "platform/storage/settings_store.h"
+#include "support/game_world.h"
+
+namespace sr {
+namespace {
+
+constexpr int kFrameSamples = SoundBank::kSampleRate / 60;
+
+const SoundBank& Bank() {
+  static const SoundBank bank;
+  return bank;
+}
+
+// What an audio device would hear: the mix pulled after every game frame.
+class RecordingSink {
+ public:
+  explicit RecordingSink(Mixer& mixer) : mixer_(mixer) {}
+  // The loudest sample of the next frame's worth.
+  float Pull() {
+    block_.resize(kFrameSamples);
+    mixer_.Render(block_.data(), kFrameSamples);
+    float peak = 0;
+    for (const float s : block_) {
+      EXPECT_TRUE(std::isfinite(s) && std::fabs(s) <= 1);
+      peak = std::max(peak, std::fabs(s));
+    }
+    return peak;
+  }
+
+ private:
+  Mixer& mixer_;
+  std::vector<float> block_;
+};
+
+// The game with the window's sound: its requests go to the mixer, a sink pulls the mix.
+struct HeardGame {
+  explicit HeardGame(bool soundOn) {
+    if (!soundOn) Settings().SetInt("SoundOn", 0);
+  }
+  // One frame of the game, then what it sounded like.
+  float Frame() {
+    world.Frames(1);
+    audio.Update(1.0f / 60);
+    return sink.Pull();
+  }
+  float Loudest(int frames) {
+    float peak = 0;
+    for (int i = 0; i < frames; ++i) peak = std::max(peak, Frame());
+    return peak;
+  }
+
+  GameWorld world;
+  Mixer mixer;
+  GameAudio audio{mixer, Bank()};
+  ScopedService<SoundService> use{audio};
+  RecordingSink sink{mixer};
+};
+
+TEST(GameAudio, TheSoundToggleMutesEverythingFromTheFirstFrameAndBringsItBack) {
+  HeardGame off(false);
+  off.world.Start();
+  off.audio.Update(1.0f / 60);
+  EXPECT_EQ(off.sink.Pull(), 0) << "the first frame is already silent";
+  EX_GameManager::Instance()->StartGame();
+  EXPECT_EQ(off.Loudest(120), 0) << "two seconds of shots, and no music";
+  EXPECT_EQ(off.mixer.playing(), 0);
+
+  EX_UIManager::Instance()->SoundButton();  // on again: the music and the next shots play
+  EXPECT_GT(off.Loudest(60), 0.01f);
+  EXPECT_EQ(Settings().GetInt("SoundOn", -1), 1);
+  EX_UIManager::Instance()->SoundButton();  // and off: silent at once, voices dropped
+  EXPECT_EQ(off.Frame(), 0);
+  EXPECT_EQ(off.mixer.playing(), 0);
+}
+
+TEST(GameAudio, WithTheToggleOnTheMusicPlaysAndShotsSound) {
+  HeardGame on(true);
+  on.world.Start();
+  EXPECT_GT(on.Loudest(30), 0.01f) << "the music";
+  EX_GameManager::Instance()->StartGame();
+  int busy = 0;
+  for (int i = 0; i < 120; ++i) {
+    on.Frame();
+    busy = std::max(busy, on.mixer.playing());
+  }
+  EXPECT_GE(busy, 1) << "shots and hits start clips";
+  EXPECT_LE(busy, Mixer::kVoices);
+}
+
+TEST(SdlAudioOutput, WithoutAnAudioDeviceTheGameGoesOnSilentlyWithOneLogLine) {
+  const char* before = std::getenv("SDL_AUDIODRIVER");
+  const std::string saved = before ? before : "";
+  setenv("SDL_AUDIODRIVER", "no-such-audio-driver", 1);
+  LogCapture log;
+  Mixer mixer;
+  {
+    SdlAudioOutput output(mixer);
+    EXPECT_FALSE(output.Open());
+    EXPECT_FALSE(output.open());
+  }
+  EXPECT_EQ(log.entries().size(), 1u);
+  EXPECT_EQ(log.Count(LogLevel::Error), 0);
+  EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+  EXPECT_EQ(log.Count("the game plays silently"), 1);
+  if (before)
+    setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+  else
+    unsetenv("SDL_AUDIODRIVER");
+
+  // The sound service works on, unheard.
+  GameAudio audio(mixer, Bank());
+  audio.Update(0.1f);
+  audio.Play(SoundEffect::Win);
+  float block[64];
+  mixer.Render(block, 64);
+}
+
+TEST(SoundBank, EveryEffectIsAShortAudibleClipAndTheMusicLoopsOnWholeBars) {
+  for (int i = 0; i < kSoundEffectCount; ++i) {
+    const auto effect = static_cast<SoundEffect>(i);
+    const std::vector<float>& clip = Bank().clip(effect);
+    SCOPED_TRACE(std::string(SoundEffectName(effect)));
+    ASSERT_FALSE(clip.empty());
+    EXPECT_LT(clip.size(), static_cast<std::size_t>(2 * SoundBank::kSampleRate));
+    float peak = 0;
+    for (const float s : clip) {
+      ASSERT_TRUE(std::isfinite(s) && std::fabs(s) <= 1);
+      peak = std::max(peak, std::fabs(s));
+    }
+    EXPECT_GT(peak, 0.05f);
+  }
+  const double bars =
+      static_cast<double>(Bank().music().size()) / SoundBank::kSampleRate / (4 * 60.0 / 112);
+  EXPECT_NEAR(bars, 8, 1e-3);
+  EXPECT_EQ(SoundBank().clip(SoundEffect::Hit), Bank().clip(SoundEffect::Hit)) << "deterministic";
+}
+
+// A whole level, headless, asks for the sounds and feedback of what happens in it.
+TEST(GameSounds, ALevelAsksForItsSoundsAndFeedbackAsThingsHappen) {
+  SoundRecorder sounds;
+  FeedbackRecorder feedback;
+  ScopedService useSounds(sounds);
+  ScopedService useFeedback(feedback);
+  GameWorld world;
+  Settings().SetString("levels", "1");
+  world.Start();
+  EX_GameManager& game = *EX_GameManager::Instance();
+  game.StartGame();
+  for (int i = 0; i < 60 * 120 && game.state == EX_GameManager::STATE::Play; ++i) world.Frames(1);
+  ASSERT_EQ(game.state, EX_GameManager::STATE::Win);
+  // A straight run down the middle: the stacks beside it stay whole.
+  for (const SoundEffect e :
+       {SoundEffect::Shot, SoundEffect::Hit, SoundEffect::Gate, SoundEffect::DoorOpen,
+        SoundEffect::Coin, SoundEffect::WallBreak, SoundEffect::Win})
+    EXPECT_GT(sounds.Count(e), 0) << SoundEffectName(e);
+  EXPECT_EQ(sounds.Count(SoundEffect::Win), 1);
+  EXPECT_EQ(sounds.Count(SoundEffect::Lose), 0);
+  EXPECT_FALSE(feedback.pops.empty());
+  EXPECT_FALSE(feedback.kicks.empty());
+
+  EX_UIManager::Instance()->ShowReward();  // banking the level's money sends coins to the counter
+  EXPECT_EQ(feedback.flights.size(), 1u);
+}
+
+}  // namespace
+}  // namespace sr

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <fstream>
+
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/input_recording.h"
+#include "platform/core/scene.h"
+
+namespace sr {
+namespace {
+
+TEST(InputRecording, SavedFramesReplayTheSameInputEdgesIncluded) {
+  InputRecording rec;
+  rec.SetMeta("store.s.levels", "1,2 3");
+  Input live;
+  auto capture = [&](float delta) {
+    rec.Capture(live, delta, {1080, 1920});
+    live.EndFrame();
+  };
+  live.SetPointer(true);  // pressed and released before the same frame
+  live.SetPointer(false);
+  live.SetKey(Key::R, true);
+  live.touches = {{0, {540, 600}, {0, 0}, TouchPhase::Began}};
+  rec.Click("HudCanvas/Main Camera#1/Button");
+  capture(1.0f / 60);
+  live.SetKey(Key::R, false);
+  live.touches = {{0, {551.5f, 600}, {11.5f, 0}, TouchPhase::Moved}};
+  capture(1.0f / 60);
+  capture(1.0f / 60);  // a repeat
+  live.touches.clear();
+  capture(0.0312345f);
+
+  const auto file = std::filesystem::temp_directory_path() /
+                    ("spoolrun_rec_" + std::to_string(::getpid()) + ".rec");
+  std::string error;
+  ASSERT_TRUE(rec.Save(file, error)) << error;
+  InputRecording back;
+  ASSERT_TRUE(back.Load(file, error)) << error;
+  std::filesystem::remove(file);
+  ASSERT_EQ(back.frameCount(), 4u);
+  ASSERT_NE(back.Meta("store.s.levels"), nullptr);
+  EXPECT_EQ(*back.Meta("store.s.levels"), "1,2 3");
+
+  Input replayed;
+  const auto& f0 = back.Apply(0, replayed);
+  EXPECT_TRUE(replayed.pointerPressed() && replayed.pointerReleased());
+  EXPECT_FALSE(replayed.pointerHeld());
+  EXPECT_TRUE(replayed.KeyPressed(Key::R) && replayed.KeyHeld(Key::R));
+  ASSERT_EQ(f0.clicks.size(), 1u);
+  EXPECT_EQ(f0.clicks[0], "HudCanvas/Main Camera#1/Button");
+  replayed.EndFrame();
+  back.Apply(2, replayed);
+  EXPECT_FALSE(replayed.KeyHeld(Key::R));
+  ASSERT_EQ(replayed.touches.size(), 1u);
+  EXPECT_EQ(replayed.touches[0].deltaPosition.x, 11.5f);
+  EXPECT_EQ(replayed.touches[0].phase, TouchPhase::Moved);
+  EXPECT_EQ(back.frame(3).delta, 0.0312345f);
+  EXPECT_TRUE(back.frame(3).touches.empty());
+}
+
+TEST(InputRecording, PathsTellSiblingsOfOneNameApart) {
+  Engine engine;
+  GameObject& root = NewObject("Canvas");
+  NewObject("Panel", &root.transform());
+  GameObject& second = NewObject("Panel", &root.transform());
+  GameObject& button = NewObject("Play Button", &second.transform());
+  EXPECT_EQ(InputRecording::PathOf(button), "Canvas/Panel#1/Play Button");
+  EXPECT_EQ(InputRecording::Find(engine.scene(), "Canvas/Panel#1/Play Button"), &button);
+  EXPECT_EQ(InputRecording::Find(engine.scene(), "Canvas/Panel#2"), nullptr);
+}
+
+TEST(InputRecording, ADamagedFileIsRefusedWithItsLine) {
+  const auto file = std::filesystem::temp_directory_path() /
+                    ("spoolrun_bad_" + std::to_string(::getpid()) + ".rec");
+  std::ofstream(file) << "spoolrun-input 1\nF d=0.016\nF t=0,9,1,2,3,4\n";
+  InputRecording rec;
+  std::string error;
+  EXPECT_FALSE(rec.Load(file, error));
+  EXPECT_NE(error.find(":3: unreadable field"), std::string::npos) << error;
+  EXPECT_EQ(rec.frameCount(), 0u);
+  std::filesystem::remove(file);
+}
+
+}  // namespace
+}  // namespace sr

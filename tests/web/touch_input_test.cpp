@@ -1,0 +1,108 @@
+#include "web/touch_input.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/layout_rect.h"
+
+namespace sr {
+namespace {
+
+constexpr Vec2 kScreen{1080, 1920};
+
+class Taps : public Behaviour {
+ public:
+  int count = 0;
+  bool CallOperation(std::string_view name, const OpArg&) override {
+    if (name != "Tap") return false;
+    ++count;
+    return true;
+  }
+};
+
+// One canvas with a 200 x 200 button in the middle of the screen.
+class TouchInputTest : public ::testing::Test {
+ protected:
+  TouchInputTest() {
+    Canvas& canvas = NewObject("Canvas").Add<Canvas>();
+    GameObject& object = NewObject("Play", &canvas.transform());
+    object.Add<LayoutRect>().size = {200, 200};
+    object.Add<Button>().Bind(object, "Tap");
+    taps = &object.Add<Taps>();
+    canvases.push_back(&canvas);
+    hud.Build(canvases, kScreen);
+  }
+
+  // The touch the next frame sees, if any.
+  std::vector<Touch> Frame() {
+    touch.BeforeFrame(input);
+    std::vector<Touch> seen = input.touches;
+    input.EndFrame();
+    return seen;
+  }
+
+  Engine engine;
+  HudLayout hud;
+  std::vector<Canvas*> canvases;
+  Taps* taps = nullptr;
+  Input input;
+  TouchInput touch;
+  const Vec2 centre = kScreen * 0.5f;
+  const Vec2 corner{50, 50};
+};
+
+TEST_F(TouchInputTest, TheFirstFingerIsTouchZeroAndOthersAreIgnoredUntilItLifts) {
+  touch.Down(7, corner, hud, input);
+  touch.Down(8, centre, hud, input);  // a second finger lands on the button
+  ASSERT_EQ(Frame().size(), 1u);
+  touch.Move(8, centre + Vec2(300, 0));
+  touch.Move(7, corner + Vec2(40, 0));
+  std::vector<Touch> seen = Frame();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].fingerId, 0);
+  EXPECT_EQ(seen[0].phase, TouchPhase::Moved);
+  EXPECT_FLOAT_EQ(seen[0].deltaPosition.x, 40);
+  touch.Up(8, centre, hud, input);
+  EXPECT_EQ(Frame()[0].phase, TouchPhase::Stationary);
+  touch.Up(7, corner, hud, input);
+  EXPECT_EQ(Frame()[0].phase, TouchPhase::Ended);
+  EXPECT_TRUE(Frame().empty());
+  EXPECT_EQ(taps->count, 0) << "the second finger's tap on the button counts for nothing";
+
+  // With the screen free again, the next finger is touch 0.
+  touch.Down(8, centre, hud, input);
+  seen = Frame();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].phase, TouchPhase::Began);
+  EXPECT_EQ(input.pointerPosition, centre);
+}
+
+TEST_F(TouchInputTest, ATapClicksTheButtonItStartedAndEndedOn) {
+  struct Case {
+    Vec2 down, up;
+    bool cancel;
+    int clicks;
+  };
+  const Case cases[] = {
+      {centre, centre + Vec2(50, 0), false, 1},  // sliding within the button still taps it
+      {centre, corner, false, 0},                // slid off
+      {corner, centre, false, 0},                // slid on
+      {centre, centre, true, 0},                 // the page took the finger away
+  };
+  int expected = 0;
+  for (const Case& c : cases) {
+    touch.Down(TouchInput::kMouse, c.down, hud, input);
+    if (c.cancel) touch.Cancel(input);
+    touch.Up(TouchInput::kMouse, c.up, hud, input);
+    Frame();
+    Frame();
+    expected += c.clicks;
+    EXPECT_EQ(taps->count, expected) << "down at " << c.down.x << ", up at " << c.up.x;
+  }
+}
+
+}  // namespace
+}  // namespace sr
