@@ -28,7 +28,6 @@
 
 #include "platform/core/engine_system.h"
 #include "platform/core/math.h"
-#include "platform/core/object.h"
 #include "platform/core/transform.h"
 #include "platform/physics/world_shape.h"
 
