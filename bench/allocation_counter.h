@@ -1,10 +1,14 @@
-// Counts every allocation of the benchmark program, so a benchmark can show that its steady loop
-// allocates nothing. Include in exactly one file of a program: it replaces the global allocator.
+// Counts every heap allocation of the benchmark program (new and aligned new, malloc, calloc,
+// realloc and the aligned C allocators, from our code and from every library), so a benchmark can
+// show that its steady loop allocates nothing. Include in exactly one file of a program: it
+// replaces the C allocator's entry points, forwarding to glibc's own.
 #pragma once
 
+#include <unistd.h>
+
 #include <atomic>
-#include <cstdlib>
-#include <new>
+#include <cerrno>
+#include <cstddef>
 
 namespace bench {
 inline std::atomic<long> allocations{0};
@@ -13,16 +17,54 @@ inline long AllocationCount() {
 }
 }  // namespace bench
 
-// The matching delete frees with std::free.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
+// glibc's allocator under its exported internal names; operator new and every library call
+// reach it through the definitions below.
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* p, std::size_t size);
+void* __libc_memalign(std::size_t alignment, std::size_t size);
+void __libc_free(void* p);
+
+namespace {
+inline void Counted() {
   bench::allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept {
-  std::free(p);
+}  // namespace
+
+void* malloc(std::size_t size) noexcept {
+  Counted();
+  return __libc_malloc(size);
 }
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
+void* calloc(std::size_t count, std::size_t size) noexcept {
+  Counted();
+  return __libc_calloc(count, size);
+}
+void* realloc(void* p, std::size_t size) noexcept {
+  Counted();
+  return __libc_realloc(p, size);
+}
+void free(void* p) noexcept {
+  __libc_free(p);
+}
+void* memalign(std::size_t alignment, std::size_t size) noexcept {
+  Counted();
+  return __libc_memalign(alignment, size);
+}
+void* aligned_alloc(std::size_t alignment, std::size_t size) noexcept {
+  Counted();
+  return __libc_memalign(alignment, size);
+}
+int posix_memalign(void** out, std::size_t alignment, std::size_t size) noexcept {
+  if (alignment % sizeof(void*) != 0 || (alignment & (alignment - 1)) != 0) return EINVAL;
+  Counted();
+  void* p = __libc_memalign(alignment, size);
+  if (!p) return ENOMEM;
+  *out = p;
+  return 0;
+}
+void* valloc(std::size_t size) noexcept {
+  Counted();
+  return __libc_memalign(static_cast<std::size_t>(::sysconf(_SC_PAGESIZE)), size);
+}
 }

@@ -1,15 +1,16 @@
 // One physics step of a runner-like track: 2,000 static trigger boxes, one per unit of z, and 64
-// small shots flying down it at 40 units/s. Our sort-and-sweep world side by side with an
-// all-pairs check over the same volumes and with Bullet's collision world (dynamic-tree
-// broadphase, and its sweep-and-prune as a second reference). Before timing, all of them must
-// report the same enter/exit stream over 10,000 steps.
+// small shots flying down it at 40 units/s. In our world the boxes hang as the game's do, each on
+// a child of a gate inside a section of the track. Ours side by side, step for step, with Bullet's
+// collision world (dynamic-tree broadphase, and its sweep-and-prune as a second reference), with
+// a floor that knows the boxes never move (sorted by z once, a binary search per shot) and with an
+// all-pairs check. Before timing, all of them must report the same enter/exit stream over 10,000
+// steps.
 #include <benchmark/benchmark.h>
 
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>
-#include <chrono>
 #include <memory>
 #include <random>
 #include <tuple>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "allocation_counter.h"
+#include "paired_timing.h"
 #include "platform/core/engine.h"
 #include "platform/physics/aabb.h"
 #include "platform/physics/box_collider.h"
@@ -36,6 +38,7 @@ constexpr float kShotHalf = 0.125f;
 constexpr float kDt = 1.0f / 50.0f;
 const Vec3 kShotVelocity{0, 0, 40};
 constexpr int kCheckSteps = 10000;
+constexpr int kSectionLength = 50;
 
 // Volumes are numbered boxes 0..1999, then shots 2000..2063.
 bool IsShot(int index) {
@@ -116,7 +119,20 @@ class PairDiff {
 class OurTrack {
  public:
   explicit OurTrack(const Layout& l) : world_(engine_.System<sr::PhysicsWorld>()) {
-    for (int i = 0; i < kBoxes; ++i) Volume(l.boxes[static_cast<std::size_t>(i)], 2 * kBoxHalf, i);
+    sr::Transform& track = sr::NewObject("Track").transform();
+    std::vector<sr::Transform*> sections;
+    for (int z = 0; z < kBoxes; z += kSectionLength) {
+      sr::Transform& section = sr::NewObject("Section", &track).transform();
+      section.localPosition({0, 0, static_cast<float>(z)});
+      sections.push_back(&section);
+    }
+    for (int i = 0; i < kBoxes; ++i) {
+      const Vec3 at = l.boxes[static_cast<std::size_t>(i)];
+      sr::Transform& gate =
+          sr::NewObject("Gate", sections[static_cast<std::size_t>(i / kSectionLength)]).transform();
+      gate.position(at);
+      Volume(Vec3(0), 2 * kBoxHalf, i, &gate);
+    }
     for (int k = 0; k < kShots; ++k) {
       sr::GameObject& o = Volume(l.shots[static_cast<std::size_t>(k)], 2 * kShotHalf, kBoxes + k);
       o.Add<sr::Rigidbody>().velocity = kShotVelocity;
@@ -145,9 +161,9 @@ class OurTrack {
     void OnTriggerExited(sr::Collider& o) override { track->Note(*this, o, 0); }
   };
 
-  sr::GameObject& Volume(Vec3 at, float size, int index) {
-    sr::GameObject& o = sr::NewObject("Volume");
-    o.transform().position(at);
+  sr::GameObject& Volume(Vec3 at, float size, int index, sr::Transform* parent = nullptr) {
+    sr::GameObject& o = sr::NewObject("Volume", parent);
+    o.transform().localPosition(at);
     auto& box = o.Add<sr::BoxCollider>();
     box.size = Vec3(size);
     box.isTrigger = true;
@@ -206,6 +222,52 @@ class NaiveTrack {
   std::vector<Vec3> boxes_, shots_;
   std::vector<Aabb> bounds_;
   std::vector<unsigned char> hasBody_;
+  PairDiff diff_;
+};
+
+// The floor: the boxes sorted by z once; per step each shot finds its boxes by binary search and
+// the shots, sorted by z, sweep each other.
+class SortedFloor {
+ public:
+  explicit SortedFloor(const Layout& l) : shots_(l.shots) {
+    for (int i = 0; i < kBoxes; ++i)
+      boxes_.push_back({BoundsAround(l.boxes[static_cast<std::size_t>(i)], kBoxHalf), i});
+    std::sort(boxes_.begin(), boxes_.end(),
+              [](const Box& a, const Box& b) { return a.bounds.min.z < b.bounds.min.z; });
+    for (int k = 0; k < kShots; ++k) order_.push_back({{}, kBoxes + k});
+    diff_.found.reserve(256);
+  }
+
+  void Step(Stream* out, int step) {
+    for (Box& s : order_) {
+      Vec3& p = shots_[static_cast<std::size_t>(s.index - kBoxes)];
+      AdvanceShot(p);
+      s.bounds = BoundsAround(p, kShotHalf);
+    }
+    std::sort(order_.begin(), order_.end(),
+              [](const Box& a, const Box& b) { return a.bounds.min.z < b.bounds.min.z; });
+    for (std::size_t i = 0; i < order_.size(); ++i) {
+      const Box& s = order_[i];
+      for (std::size_t j = i + 1; j < order_.size() && order_[j].bounds.min.z <= s.bounds.max.z;
+           ++j)
+        if (s.bounds.Overlaps(order_[j].bounds))
+          diff_.found.push_back(PairDiff::Key(s.index, order_[j].index));
+      // Every box is as long as 2 * kBoxHalf, so the first candidate starts at most that far back.
+      auto it = std::lower_bound(boxes_.begin(), boxes_.end(), s.bounds.min.z - 2 * kBoxHalf,
+                                 [](const Box& b, float z) { return b.bounds.min.z < z; });
+      for (; it != boxes_.end() && it->bounds.min.z <= s.bounds.max.z; ++it)
+        if (s.bounds.Overlaps(it->bounds)) diff_.found.push_back(PairDiff::Key(s.index, it->index));
+    }
+    diff_.Finish(out, step);
+  }
+
+ private:
+  struct Box {
+    Aabb bounds;
+    int index;
+  };
+  std::vector<Box> boxes_, order_;
+  std::vector<Vec3> shots_;
   PairDiff diff_;
 };
 
@@ -310,6 +372,7 @@ void BM_RunnerTrackPhysicsStep(benchmark::State& state) {
   const Layout layout = MakeLayout();
   {
     OurTrack ours(layout);
+    SortedFloor floor(layout);
     NaiveTrack naive(layout);
     BulletTrack tree(layout, TreeBroadphase());
     BulletTrack sweep(layout, SweepBroadphase());
@@ -318,8 +381,8 @@ void BM_RunnerTrackPhysicsStep(benchmark::State& state) {
       state.SkipWithError("the shots met almost nothing: the scene is wrong");
       return;
     }
-    if (Record(naive) != expected) {
-      state.SkipWithError("the all-pairs check reports a different enter/exit stream");
+    if (Record(floor) != expected || Record(naive) != expected) {
+      state.SkipWithError("the floor or the all-pairs check reports a different enter/exit stream");
       return;
     }
     if (Record(tree) != expected || Record(sweep) != expected) {
@@ -330,52 +393,66 @@ void BM_RunnerTrackPhysicsStep(benchmark::State& state) {
   }
 
   OurTrack ours(layout);
+  SortedFloor floor(layout);
   NaiveTrack naive(layout);
   BulletTrack tree(layout, TreeBroadphase());
   BulletTrack sweep(layout, SweepBroadphase());
   for (int step = 0; step < 200; ++step) {  // warm-up: pair lists reach their size
     ours.Step(nullptr, step);
+    floor.Step(nullptr, step);
     tree.Step(nullptr, step);
     sweep.Step(nullptr, step);
   }
   naive.Step(nullptr, 0);
 
   // The all-pairs check is far slower: one of its steps per iteration, several of the others.
+  // The others take turns at running first after it (on the caches it leaves), and the ratio to
+  // the floor is the median of each iteration's own, which a busy machine disturbs the least.
   constexpr int kFastSteps = 32;
-  using Clock = std::chrono::steady_clock;
-  double oursNs = 0, naiveNs = 0, treeNs = 0, sweepNs = 0;
+  bench::PairedTimes oursAndFloor, treeAndOurs, sweepAndOurs;
+  double naiveNs = 0;
   long oursAllocations = 0;
-  auto timed = [](auto&& run) {
-    const auto t0 = Clock::now();
-    run();
-    return std::chrono::duration<double, std::nano>(Clock::now() - t0).count();
+  auto steps = [](auto& track) {
+    return bench::NanosecondsOf([&] {
+      for (int i = 0; i < kFastSteps; ++i) track.Step(nullptr, 0);
+    });
   };
   for (auto _ : state) {
-    const long before = bench::AllocationCount();
-    oursNs += timed([&] {
-      for (int i = 0; i < kFastSteps; ++i) ours.Step(nullptr, 0);
-    });
-    oursAllocations += bench::AllocationCount() - before;
-    treeNs += timed([&] {
-      for (int i = 0; i < kFastSteps; ++i) tree.Step(nullptr, 0);
-    });
-    sweepNs += timed([&] {
-      for (int i = 0; i < kFastSteps; ++i) sweep.Step(nullptr, 0);
-    });
-    naiveNs += timed([&] { naive.Step(nullptr, 0); });
+    double oursNs = 0, floorNs = 0, treeNs = 0, sweepNs = 0;
+    for (int turn = 0; turn < 4; ++turn) {
+      switch ((turn + oursAndFloor.count()) % 4) {
+        case 0: {
+          const long before = bench::AllocationCount();
+          oursNs = steps(ours);
+          oursAllocations += bench::AllocationCount() - before;
+          break;
+        }
+        case 1:
+          floorNs = steps(floor);
+          break;
+        case 2:
+          treeNs = steps(tree);
+          break;
+        case 3:
+          sweepNs = steps(sweep);
+          break;
+      }
+    }
+    oursAndFloor.Add(oursNs, floorNs);
+    treeAndOurs.Add(treeNs, oursNs);
+    sweepAndOurs.Add(sweepNs, oursNs);
+    naiveNs += bench::NanosecondsOf([&] { naive.Step(nullptr, 0); });
   }
   const double n = static_cast<double>(state.iterations());
-  const double ours1 = oursNs / (n * kFastSteps);
-  const double tree1 = treeNs / (n * kFastSteps);
-  const double sweep1 = sweepNs / (n * kFastSteps);
-  const double naive1 = naiveNs / n;
-  state.counters["ours_ns"] = ours1;
-  state.counters["all_pairs_ns"] = naive1;
-  state.counters["bullet_dbvt_ns"] = tree1;
-  state.counters["bullet_sap_ns"] = sweep1;
-  state.counters["all_pairs_over_ours"] = naive1 / ours1;
-  state.counters["bullet_dbvt_over_ours"] = tree1 / ours1;
-  state.counters["bullet_sap_over_ours"] = sweep1 / ours1;
+  state.counters["ours_ns"] = oursAndFloor.subjectNs(kFastSteps);
+  state.counters["floor_ns"] = oursAndFloor.floorNs(kFastSteps);
+  state.counters["all_pairs_ns"] = naiveNs / n;
+  state.counters["bullet_dbvt_ns"] = treeAndOurs.subjectNs(kFastSteps);
+  state.counters["bullet_sap_ns"] = sweepAndOurs.subjectNs(kFastSteps);
+  state.counters["ours_over_floor"] = oursAndFloor.ratio();
+  state.counters["bullet_dbvt_over_ours"] = treeAndOurs.ratio();
+  state.counters["bullet_sap_over_ours"] = sweepAndOurs.ratio();
+  state.counters["all_pairs_over_ours"] = naiveNs / n / oursAndFloor.subjectNs(kFastSteps);
   state.counters["ours_allocations_per_step"] =
       static_cast<double>(oursAllocations) / (n * kFastSteps);
   if (oursAllocations != 0) state.SkipWithError("a steady step of our world allocated");

@@ -1,29 +1,29 @@
 // Cost of the settings store: a durable SetFloat against the floor of one 4 KiB pwrite plus
-// fdatasync in the same folder (same disk, same run), and a GetFloat served from memory.
+// fdatasync in the same folder (same disk, same loop), and a GetFloat served from memory.
 // The files go to a fresh folder under $SPOOLRUN_BENCH_DIR, else the working folder: a temporary
 // folder may be in memory, where syncing costs nothing and the comparison means nothing.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
 
+#include "paired_timing.h"
 #include "platform/storage/settings_store.h"
 #include "platform/storage/sqlite_settings_store.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 fs::path benchFolder;
 double floorNs = 0;
 double setFloatNs = 0;
+double ratio = 0;
 
 // Keys of a real profile, so the in-memory lookup works on a realistic table.
 void FillProfile(sr::SettingsStore& store) {
@@ -42,12 +42,16 @@ void FillProfile(sr::SettingsStore& store) {
     store.SetFloat(key, 1.5f);
 }
 
-double NsPerIteration(Clock::time_point start, const benchmark::State& state) {
-  const double ns = std::chrono::duration<double, std::nano>(Clock::now() - start).count();
-  return state.iterations() ? ns / static_cast<double>(state.iterations()) : 0;
-}
-
-void BM_FloorPwrite4KiBFdatasync(benchmark::State& state) {
+// Each iteration makes one durable SetFloat and one floor write (a 4 KiB pwrite and fdatasync of
+// a file beside the store), in turns, so both see the same disk; the ratio is the median of the
+// iterations' own.
+void BM_DurableSetFloatAgainstFloor(benchmark::State& state) {
+  auto opened = sr::SqliteSettingsStore::Open(benchFolder / "settings.db");
+  if (!opened) {
+    state.SkipWithError(opened.message.c_str());
+    return;
+  }
+  FillProfile(*opened.store);
   const fs::path file = benchFolder / "floor.bin";
   const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) {
@@ -62,38 +66,33 @@ void BM_FloorPwrite4KiBFdatasync(benchmark::State& state) {
     ::close(fd);
     return;
   }
-  const Clock::time_point start = Clock::now();
+  float money = 0;
+  bool failed = false;
+  bench::PairedTimes times;
   for (auto _ : state) {
-    ++page[0];
-    if (::pwrite(fd, page, sizeof page, 0) != static_cast<ssize_t>(sizeof page) ||
-        ::fdatasync(fd) != 0) {
-      state.SkipWithError("write failed");
+    const double store =
+        bench::NanosecondsOf([&] { opened.store->SetFloat("Currency", money += 1.0f); });
+    const double floor = bench::NanosecondsOf([&] {
+      ++page[0];
+      failed |= ::pwrite(fd, page, sizeof page, 0) != static_cast<ssize_t>(sizeof page) ||
+                ::fdatasync(fd) != 0;
+    });
+    if (failed) {
+      state.SkipWithError("the floor write failed");
       break;
     }
+    times.Add(store, floor);
   }
-  floorNs = NsPerIteration(start, state);
   ::close(fd);
+  if (times.count() == 0) return;
+  setFloatNs = times.subjectNs();
+  floorNs = times.floorNs();
+  ratio = times.ratio();
+  state.counters["set_float_us"] = setFloatNs / 1000;
+  state.counters["floor_us"] = floorNs / 1000;
+  state.counters["ratio_to_floor"] = ratio;
 }
-BENCHMARK(BM_FloorPwrite4KiBFdatasync)->UseRealTime()->Unit(benchmark::kMicrosecond);
-
-void BM_DurableSetFloat(benchmark::State& state) {
-  const fs::path file = benchFolder / "settings.db";
-  auto opened = sr::SqliteSettingsStore::Open(file);
-  if (!opened) {
-    state.SkipWithError(opened.message.c_str());
-    return;
-  }
-  FillProfile(*opened.store);
-  float money = 0;
-  const Clock::time_point start = Clock::now();
-  for (auto _ : state) opened.store->SetFloat("Currency", money += 1.0f);
-  setFloatNs = NsPerIteration(start, state);
-  if (floorNs > 0) {
-    state.counters["floor_us"] = floorNs / 1000;
-    state.counters["ratio_to_floor"] = setFloatNs / floorNs;
-  }
-}
-BENCHMARK(BM_DurableSetFloat)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DurableSetFloatAgainstFloor)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 void BM_GetFloat(benchmark::State& state) {
   auto opened = sr::SqliteSettingsStore::Open(benchFolder / "settings.db");
@@ -123,9 +122,9 @@ int main(int argc, char** argv) {
   }
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  if (floorNs > 0 && setFloatNs > 0)
+  if (ratio > 0)
     std::printf("durable SetFloat %.1f us, floor (4 KiB pwrite + fdatasync) %.1f us, ratio %.2f\n",
-                setFloatNs / 1000, floorNs / 1000, setFloatNs / floorNs);
+                setFloatNs / 1000, floorNs / 1000, ratio);
   fs::remove_all(benchFolder, ec);
   return 0;
 }

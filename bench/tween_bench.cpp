@@ -1,7 +1,7 @@
 // The tween engine under load: ns per tween per frame for 1,000 to 100,000 position tweens, next
-// to the tweeny library stepping as many 3-float tweens with the same ease; the allocations a
-// steady update makes (must be none); finishing and stopping by id with few or many other tweens
-// alive (the id index must keep both flat).
+// to the tweeny library stepping as many 3-float tweens with the same ease in the same iterations;
+// the allocations a steady update makes (must be none); finishing and stopping by id with few or
+// many other tweens alive (the id index must keep both flat).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -10,6 +10,7 @@
 #include <tweeny/tweeny.h>
 
 #include "allocation_counter.h"
+#include "paired_timing.h"
 #include "platform/core/engine.h"
 #include "platform/tween/tween_engine.h"
 
@@ -17,13 +18,9 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-void ReportPerTween(benchmark::State& state, long tweensPerFrame) {
-  state.counters["ns_per_tween"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * static_cast<double>(tweensPerFrame),
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
-
-// One engine frame with N objects each moved by an endlessly restarting 1 s tween.
+// One engine frame with N objects each moved by an endlessly restarting 1 s tween, and in the same
+// iteration the same work with tweeny: N 3-float tweens over 1 s with out-quad, restarted at their
+// end, their values written out as positions. The ratio is the median of the iterations' own.
 void BM_PositionTweensPerFrame(benchmark::State& state) {
   const auto n = static_cast<int>(state.range(0));
   sr::Engine engine;
@@ -34,55 +31,45 @@ void BM_PositionTweensPerFrame(benchmark::State& state) {
   }
   for (int i = 0; i < 3; ++i) engine.RunFrame(kFrame);  // start values read, warm caches
 
-  const long before = bench::AllocationCount();
-  for (auto _ : state) engine.RunFrame(kFrame);
-  const long steadyAllocations = bench::AllocationCount() - before;
+  using Tween3 = tweeny::tween<float, float, float>;
+  std::vector<Tween3> peers;
+  peers.reserve(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i)
+    peers.push_back(tweeny::from(0.0f, 0.0f, 0.0f)
+                        .to(1.0f, 1.0f, 1.0f)
+                        .during(1000)
+                        .via(tweeny::easing::quadraticOut));
+  std::vector<sr::Vec3> positions(static_cast<std::size_t>(n));
+  constexpr int kFrameMs = 16;
 
-  ReportPerTween(state, n);
+  bench::PairedTimes times;
+  long steadyAllocations = 0;
+  for (auto _ : state) {
+    const long before = bench::AllocationCount();
+    const double ours = bench::NanosecondsOf([&] { engine.RunFrame(kFrame); });
+    steadyAllocations += bench::AllocationCount() - before;
+    const double peer = bench::NanosecondsOf([&] {
+      for (std::size_t i = 0; i < peers.size(); ++i) {
+        Tween3& t = peers[i];
+        const auto& v = t.step(kFrameMs);
+        positions[i] = sr::Vec3(v[0], v[1], v[2]);
+        if (t.progress() >= 1.0f) t.seek(0);
+      }
+      benchmark::DoNotOptimize(positions.data());
+      benchmark::ClobberMemory();
+    });
+    times.Add(ours, peer);
+  }
+
+  state.counters["ns_per_tween"] = times.subjectNs(n);
+  state.counters["tweeny_ns_per_tween"] = times.floorNs(n);
+  state.counters["over_tweeny"] = times.ratio();
   state.counters["allocations_per_frame"] =
       static_cast<double>(steadyAllocations) / static_cast<double>(state.iterations());
   if (tweens.activeCount() != n) state.SkipWithError("tweens ended during the run");
   if (steadyAllocations != 0) state.SkipWithError("a steady tween update allocated");
 }
 BENCHMARK(BM_PositionTweensPerFrame)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Unit(benchmark::kMicrosecond);
-
-// The same work with tweeny: N 3-float tweens over 1 s with out-quad, restarted at their end,
-// their values written out as positions.
-void BM_TweenyTweensPerFrame(benchmark::State& state) {
-  const auto n = static_cast<std::size_t>(state.range(0));
-  using Tween3 = tweeny::tween<float, float, float>;
-  std::vector<Tween3> tweens;
-  tweens.reserve(n);
-  for (std::size_t i = 0; i < n; ++i)
-    tweens.push_back(tweeny::from(0.0f, 0.0f, 0.0f)
-                         .to(1.0f, 1.0f, 1.0f)
-                         .during(1000)
-                         .via(tweeny::easing::quadraticOut));
-  std::vector<sr::Vec3> positions(n);
-  constexpr int kFrameMs = 16;
-
-  const long before = bench::AllocationCount();
-  for (auto _ : state) {
-    for (std::size_t i = 0; i < n; ++i) {
-      Tween3& t = tweens[i];
-      const auto& v = t.step(kFrameMs);
-      positions[i] = sr::Vec3(v[0], v[1], v[2]);
-      if (t.progress() >= 1.0f) t.seek(0);
-    }
-    benchmark::DoNotOptimize(positions.data());
-    benchmark::ClobberMemory();
-  }
-  const long steadyAllocations = bench::AllocationCount() - before;
-
-  ReportPerTween(state, static_cast<long>(n));
-  state.counters["allocations_per_frame"] =
-      static_cast<double>(steadyAllocations) / static_cast<double>(state.iterations());
-}
-BENCHMARK(BM_TweenyTweensPerFrame)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(100000)

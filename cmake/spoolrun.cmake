@@ -1,5 +1,5 @@
-# One static library per source folder; a folder with no sources yet is an interface library so
-# that its dependents still link.
+# One static library per source folder (or per list of folders); one with no sources yet is an
+# interface library so that its dependents still link.
 set(SPOOLRUN_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Werror)
 # GCC 12 reports impossible overlaps inside std::string at -O3 (a known false positive).
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
@@ -10,8 +10,12 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   list(APPEND SPOOLRUN_WARNINGS -Wno-bitwise-instead-of-logical)
 endif()
 
-function(spoolrun_library name dir)
-  file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
+function(spoolrun_library name dirs)
+  set(sources)
+  foreach(dir ${dirs})
+    file(GLOB found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
+    list(APPEND sources ${found})
+  endforeach()
   if(sources)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)

@@ -69,10 +69,10 @@ function nativeDraw() {
 
 function nativeGameFrame() {
   if (!nativeBench || !fs.existsSync(nativeBench)) return null;
-  const out = execFileSync(nativeBench, ["--benchmark_format=json", "--benchmark_filter=BM_PlayingFrame"],
+  const out = execFileSync(nativeBench, ["--benchmark_format=json", "--benchmark_filter=BM_PlayLevel/1/"],
                            { encoding: "utf8" });
   const b = JSON.parse(out).benchmarks[0];
-  return b.real_time;  // µs
+  return b.us_per_frame;  // µs, averaged over the whole of Level_1
 }
 
 (async () => {

@@ -62,7 +62,7 @@ class LayoutChecker {
       : file_(file), pointers_(pointers), out_(out) {}
 
   void Run(Transform& level, const EX_GameManager& game) {
-    elements_ = level.children();
+    elements_.assign(level.children().begin(), level.children().end());
     ReadRunner(game);
     for (std::size_t i = 0; i < elements_.size(); ++i) Collect(i, elements_[i]->gameObject());
     for (std::size_t i = 0; i < elements_.size(); ++i) CheckElement(i, elements_[i]->gameObject());

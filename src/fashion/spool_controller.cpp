@@ -89,7 +89,9 @@ Transform* SpoolController::FindNearestConveyor() {
   Transform* best = nullptr;
   float bestDistance = std::numeric_limits<float>::infinity();
   const Vec3 at = transform().position();
-  for (Station* station : CurrentScene().FindAll<Station>()) {
+  RecycledVector<Station*> stations;
+  CurrentScene().FindAll(stations);
+  for (Station* station : stations) {
     Transform* conveyor = station->spoolConveyor();
     if (!conveyor) continue;
     const float d = glm::distance(at, conveyor->position());

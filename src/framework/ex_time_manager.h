@@ -2,8 +2,6 @@
 // this object's world x to 0 over T seconds whose completion runs the step.
 #pragma once
 
-#include <functional>
-
 #include "framework/singleton.h"
 #include "platform/tween/tween_engine.h"
 
@@ -15,11 +13,11 @@ class EX_TimeManager : public Singleton<EX_TimeManager> {
 
   // A delay of `seconds` of game time on this object, optionally with an id so its owner can
   // complete or kill it early.
-  Tween Delay(float seconds, std::function<void()> step, TweenId id = {});
+  Tween Delay(float seconds, SmallFunction<void()> step, TweenId id = {});
 
   // The delay carrier of the current scene: the time manager's Delay, or (when the scene has
   // none left) a delay that never runs.
-  static Tween After(float seconds, std::function<void()> step, TweenId id = {});
+  static Tween After(float seconds, SmallFunction<void()> step, TweenId id = {});
 };
 
 // The game's particle manager behaviour of the scene; it has no behaviour of its own.

@@ -221,7 +221,7 @@ int CharacterController::ApplyLevel(int level) {
                        "the outfits object has no renderer for the body materials");
     return level;
   }
-  std::vector<Material>& materials = body->materials;
+  auto& materials = body->materials;
   if (Material* skin = AtOrNull(materials, kSkinSlot, *this, "_outfits materials"))
     *skin = (level == 0 || level == 2) ? _transparentSkin : _normalSkin;
   if (Material* shoes = AtOrNull(materials, kShoeSlot, *this, "_outfits materials"))

@@ -164,9 +164,9 @@ void SpoolGateController::Interact() {
   if (_collider) _collider->enabled(false);
   Transform* places = CharacterPlaces(*this);
   if (_currentSpools && places) {
-    std::vector<SpoolController*> gateSpools;
+    RecycledVector<SpoolController*> gateSpools;
     _currentSpools->gameObject().GetAllInChildren(gateSpools);
-    std::vector<Ref<SpoolController>> handed(gateSpools.begin(), gateSpools.end());
+    RecycledVector<Ref<SpoolController>> handed(gateSpools.begin(), gateSpools.end());
     TweenEngine& tweens = Tweens();
     const Ref<SpoolGateController> self(this);
     float d = 0;
@@ -208,7 +208,7 @@ void SpoolGateController::Interact() {
       // No placeholder left: the first place holding a single spool takes every spool left.
       for (Transform* place : places->children()) {
         if (place->childCount() != 1) continue;
-        std::vector<SpoolController*> left;
+        RecycledVector<SpoolController*> left;
         _currentSpools->gameObject().GetAllInChildren(left);
         for (SpoolController* spool : left) {
           Transform& st = spool->transform();

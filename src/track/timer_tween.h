@@ -2,7 +2,6 @@
 // its step at the end unless the owner is destroyed first, and freezes with the time scale.
 #pragma once
 
-#include <functional>
 #include <utility>
 
 #include "platform/core/behaviour.h"
@@ -10,7 +9,7 @@
 
 namespace sr {
 
-inline Tween TimerTween(Behaviour& owner, float seconds, std::function<void()> step) {
+inline Tween TimerTween(Behaviour& owner, float seconds, SmallFunction<void()> step) {
   // The tweened number is a throwaway: only the tween's clock and completion matter.
   return Tweens()
       .Value(

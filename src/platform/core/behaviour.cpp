@@ -6,10 +6,6 @@
 
 namespace sr {
 
-Transform& Behaviour::transform() const {
-  return owner_->transform();
-}
-
 void Behaviour::enabled(bool value) {
   if (enabled_ == value) return;
   enabled_ = value;

@@ -10,8 +10,12 @@
 //   OnDestroyed      when it is destroyed (deferred to the end of the frame)
 //   OnQuit           when the application quits
 // Trigger and inverse-kinematics hooks are called by the physics world and the animators.
+// The scene visits a behaviour in the frame, after-frame and physics-step passes only while its
+// class overrides that hook, and the physics world skips trigger hooks it does not override: the
+// base versions note that they ran.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -31,7 +35,7 @@ class Behaviour : public Object {
   ~Behaviour() override = default;
 
   [[nodiscard]] GameObject& gameObject() const { return *owner_; }
-  [[nodiscard]] Transform& transform() const;
+  [[nodiscard]] Transform& transform() const { return *transform_; }
 
   [[nodiscard]] bool enabled() const { return enabled_; }
   void enabled(bool value);
@@ -41,18 +45,29 @@ class Behaviour : public Object {
   // Plain class name, as in log texts ("StageUIManager").
   [[nodiscard]] std::string ClassName() const;
 
+  // Hooks that callers may skip once a call has shown the class does not override them.
+  enum Hook : std::uint8_t {
+    kPhysicsStepHook = 1,
+    kFrameHook = 2,
+    kAfterFrameHook = 4,
+    kTriggerEnteredHook = 8,
+    kTriggerStayingHook = 16,
+    kTriggerExitedHook = 32,
+  };
+  [[nodiscard]] bool lacks(Hook hook) const { return (missingHooks_ & hook) != 0; }
+
   virtual void OnCreated() {}
   virtual void OnEnabled() {}
   virtual void OnFirstFrame() {}
-  virtual void OnPhysicsStep() {}
-  virtual void OnFrame() {}
-  virtual void OnAfterFrame() {}
+  virtual void OnPhysicsStep() { missingHooks_ |= kPhysicsStepHook; }
+  virtual void OnFrame() { missingHooks_ |= kFrameHook; }
+  virtual void OnAfterFrame() { missingHooks_ |= kAfterFrameHook; }
   virtual void OnDisabled() {}
   virtual void OnDestroyed() {}
   virtual void OnQuit() {}
-  virtual void OnTriggerEntered(Collider&) {}
-  virtual void OnTriggerStaying(Collider&) {}
-  virtual void OnTriggerExited(Collider&) {}
+  virtual void OnTriggerEntered(Collider&) { missingHooks_ |= kTriggerEnteredHook; }
+  virtual void OnTriggerStaying(Collider&) { missingHooks_ |= kTriggerStayingHook; }
+  virtual void OnTriggerExited(Collider&) { missingHooks_ |= kTriggerExitedHook; }
   virtual void OnIKPass(int /*layer*/) {}
 
   // Calls the operation `name` if this class lists it (see operations.h); false otherwise.
@@ -62,7 +77,8 @@ class Behaviour : public Object {
   friend class Scene;
   friend class GameObject;
   GameObject* owner_ = nullptr;
-  long sequence_ = 0;  // creation order within the scene
+  Transform* transform_ = nullptr;  // the owner's
+  long sequence_ = 0;               // creation order within the scene
   bool enabled_ = true;
   bool created_ = false;  // OnCreated has run
   bool live_ = false;     // OnEnabled has run without a matching OnDisabled
@@ -71,6 +87,8 @@ class Behaviour : public Object {
       false;  // added while the scene builds a tree; hooks wait for the build to end
   bool destroyQueued_ = false;
   bool dead_ = false;
+  bool waitingToStart_ = false;    // in the scene's list of behaviours to start
+  std::uint8_t missingHooks_ = 0;  // Hook bits found not overridden
 };
 
 }  // namespace sr

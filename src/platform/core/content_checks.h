@@ -34,8 +34,8 @@ template <class T>
 }
 
 // The entry at `index`, or null (with one content error) when out of range: the step is skipped.
-template <class T>
-[[nodiscard]] T* AtOrNull(std::vector<T>& items, long long index, const Behaviour& owner,
+template <class T, class A>
+[[nodiscard]] T* AtOrNull(std::vector<T, A>& items, long long index, const Behaviour& owner,
                           std::string_view field) {
   if (index >= 0 && index < static_cast<long long>(items.size()))
     return &items[static_cast<std::size_t>(index)];

@@ -1,7 +1,6 @@
 #include "platform/core/engine.h"
 
 #include <algorithm>
-#include <cassert>
 #include <string>
 
 #include "platform/core/log.h"
@@ -9,8 +8,6 @@
 namespace sr {
 
 namespace {
-Engine* current = nullptr;
-
 std::vector<std::function<void()>>& Resets() {
   static std::vector<std::function<void()>> resets;
   return resets;
@@ -25,24 +22,18 @@ void Engine::OnNewEngine(std::function<void()> reset) {
 }
 
 Engine::Engine(std::uint64_t seed)
-    : random_(seed), scene_(std::make_unique<Scene>(*this)), prefabs_(*scene_), previous_(current) {
+    : random_(seed),
+      scene_(std::make_unique<Scene>(*this)),
+      prefabs_(*scene_),
+      previous_(current_) {
   for (auto& reset : Resets()) reset();
-  current = this;
+  current_ = this;
 }
 
 Engine::~Engine() {
   scene_.reset();  // hooks of the scene's behaviours may still reach systems
   systems_.clear();
-  current = previous_;
-}
-
-Engine& Engine::Current() {
-  assert(current && "no engine is running");
-  return *current;
-}
-
-bool Engine::HasCurrent() {
-  return current != nullptr;
+  current_ = previous_;
 }
 
 void Engine::AddSystem(const void* key, int order, std::unique_ptr<EngineSystem> system) {

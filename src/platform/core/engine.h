@@ -10,6 +10,7 @@
 //   6. after-frame hooks, pending destruction, then a pending scene load
 #pragma once
 
+#include <cassert>
 #include <functional>
 #include <map>
 #include <memory>
@@ -40,8 +41,11 @@ class Engine {
   Engine& operator=(const Engine&) = delete;
 
   // The engine made last and not yet destroyed.
-  [[nodiscard]] static Engine& Current();
-  [[nodiscard]] static bool HasCurrent();
+  [[nodiscard]] static Engine& Current() {
+    assert(current_ && "no engine is running");
+    return *current_;
+  }
+  [[nodiscard]] static bool HasCurrent() { return current_ != nullptr; }
 
   [[nodiscard]] Scene& scene() { return *scene_; }
   [[nodiscard]] Time& time() { return time_; }
@@ -81,6 +85,7 @@ class Engine {
   static void OnNewEngine(std::function<void()> reset);
 
  private:
+  static inline Engine* current_ = nullptr;
   template <class S>
   static inline const char SystemKey = 0;
   struct SystemEntry {

@@ -18,7 +18,9 @@ void GameObject::SetActive(bool value) {
 void GameObject::AddBehaviour(std::unique_ptr<Behaviour> behaviour) {
   Behaviour& b = *behaviour;
   b.owner_ = this;
+  b.transform_ = &transform_;
   behaviours_.push_back(std::move(behaviour));
+  ++behavioursVersion_;
   scene_.BehaviourAdded(b);
 }
 

@@ -2,12 +2,14 @@
 // refer to it from elsewhere through Ref<GameObject>.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/core/behaviour.h"
+#include "platform/core/recycled_allocator.h"
 #include "platform/core/transform.h"
 
 namespace sr {
@@ -56,8 +58,8 @@ class GameObject final : public Object {
       if (auto* t = dynamic_cast<T*>(b.get()); t && !b->dead_) return t;
     return nullptr;
   }
-  template <class T>
-  void GetAll(std::vector<T*>& out) const {
+  template <class T, class A>
+  void GetAll(std::vector<T*, A>& out) const {
     for (const auto& b : behaviours_)
       if (auto* t = dynamic_cast<T*>(b.get()); t && !b->dead_) out.push_back(t);
   }
@@ -71,8 +73,8 @@ class GameObject final : public Object {
       if (T* t = c->gameObject().GetInChildren<T>(includeInactive)) return t;
     return nullptr;
   }
-  template <class T>
-  void GetAllInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+  template <class T, class A>
+  void GetAllInChildren(std::vector<T*, A>& out, bool includeInactive = false) const {
     if (!includeInactive && !activeInHierarchy_) return;
     GetAll<T>(out);
     for (const Transform* c : transform_.children())
@@ -86,9 +88,11 @@ class GameObject final : public Object {
     return nullptr;
   }
 
-  [[nodiscard]] const std::vector<std::unique_ptr<Behaviour>>& behaviours() const {
-    return behaviours_;
-  }
+  using BehaviourList = RecycledVector<std::unique_ptr<Behaviour>>;
+  [[nodiscard]] const BehaviourList& behaviours() const { return behaviours_; }
+  // Changes whenever a behaviour joins or leaves the list, so a system can keep what it learnt
+  // from the list until then.
+  [[nodiscard]] std::uint32_t behavioursVersion() const { return behavioursVersion_; }
 
  private:
   friend class Scene;
@@ -98,7 +102,8 @@ class GameObject final : public Object {
   std::string name_;
   std::string tag_ = "Untagged";
   Transform transform_;
-  std::vector<std::unique_ptr<Behaviour>> behaviours_;
+  BehaviourList behaviours_;
+  std::uint32_t behavioursVersion_ = 0;
   std::size_t ownedIndex_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;

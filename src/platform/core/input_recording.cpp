@@ -342,7 +342,7 @@ std::string InputRecording::PathOf(const GameObject& object) {
   std::string path;
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
     const Transform* t = *it;
-    const std::vector<Transform*>& siblings = t->parent() ? t->parent()->children() : scene.roots();
+    const Transform::ChildList& siblings = t->parent() ? t->parent()->children() : scene.roots();
     int earlier = 0;
     for (const Transform* s : siblings) {
       if (s == t) break;
@@ -356,7 +356,7 @@ std::string InputRecording::PathOf(const GameObject& object) {
 }
 
 GameObject* InputRecording::Find(const Scene& scene, std::string_view path) {
-  const std::vector<Transform*>* level = &scene.roots();
+  const Transform::ChildList* level = &scene.roots();
   GameObject* found = nullptr;
   for (const std::string_view segment : Split(path, '/')) {
     std::string_view name = segment;

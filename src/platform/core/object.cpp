@@ -1,21 +1,54 @@
 #include "platform/core/object.h"
 
+#include <cstddef>
+
 namespace sr {
 
 namespace {
+
 int nextInstanceId = 1;
+
+// Free anchors are chained through their target field. The blocks are never given back: handles
+// held by statics may still drop their anchor while the program exits.
+constexpr std::size_t kAnchorBlock = 1024;
+detail::Anchor* freeAnchors = nullptr;
+
+}  // namespace
+
+namespace detail {
+
+Anchor* NewAnchor(void* target) {
+  if (!freeAnchors) {
+    auto* block = new Anchor[kAnchorBlock];
+    for (std::size_t i = 0; i < kAnchorBlock; ++i) {
+      block[i].target = freeAnchors;
+      freeAnchors = &block[i];
+    }
+  }
+  Anchor* a = freeAnchors;
+  freeAnchors = static_cast<Anchor*>(a->target);
+  a->target = target;
+  a->refs = 0;
+  return a;
 }
+
+void FreeAnchor(Anchor* anchor) noexcept {
+  anchor->target = freeAnchors;
+  freeAnchors = anchor;
+}
+
+}  // namespace detail
 
 Object::Object() : id_(nextInstanceId++) {}
 
 Object::~Object() {
   if (!anchor_) return;
   anchor_->target = nullptr;
-  if (anchor_->refs == 0) delete anchor_;
+  if (anchor_->refs == 0) detail::FreeAnchor(anchor_);
 }
 
 detail::Anchor* Object::AnchorForRefs() {
-  if (!anchor_) anchor_ = new detail::Anchor{this, 0};
+  if (!anchor_) anchor_ = detail::NewAnchor(this);
   return anchor_;
 }
 

@@ -3,8 +3,12 @@
 // dangling.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <type_traits>
+
+#include "platform/core/recycled_memory.h"
 
 namespace sr {
 
@@ -14,6 +18,10 @@ struct Anchor {
   void* target = nullptr;
   std::int32_t refs = 0;
 };
+// Anchors come from a pool that grows in blocks and takes freed ones back, so making handles in
+// steady play allocates nothing.
+Anchor* NewAnchor(void* target);
+void FreeAnchor(Anchor* anchor) noexcept;
 }  // namespace detail
 
 class Object {
@@ -22,6 +30,16 @@ class Object {
   virtual ~Object();
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
+
+  // Objects live in recycled memory (see RecycledMemory); over-aligned ones in plain memory.
+  static void* operator new(std::size_t size) { return RecycledMemory::Allocate(size); }
+  static void operator delete(void* p, std::size_t size) noexcept { RecycledMemory::Free(p, size); }
+  static void* operator new(std::size_t size, std::align_val_t alignment) {
+    return ::operator new(size, alignment);
+  }
+  static void operator delete(void* p, std::size_t size, std::align_val_t alignment) noexcept {
+    ::operator delete(p, size, alignment);
+  }
 
   // Unique among all objects made in this process.
   [[nodiscard]] int instanceId() const noexcept { return id_; }
@@ -53,13 +71,14 @@ class Ref {
   Ref(const Ref<U>& other) {
     Reset(other.get());
   }
-  Ref(const Ref& other) { Attach(other.anchor_, other.ptr_); }
+  // Copies never allocate, so a step capturing a handle stays in a SmallFunction's own room.
+  Ref(const Ref& other) noexcept { Attach(other.anchor_, other.ptr_); }
   Ref(Ref&& other) noexcept : anchor_(other.anchor_), ptr_(other.ptr_) {
     other.anchor_ = nullptr;
     other.ptr_ = nullptr;
   }
   // Takes the new reference before dropping the old one, so self-assignment is harmless.
-  Ref& operator=(const Ref& other) {
+  Ref& operator=(const Ref& other) noexcept {
     detail::Anchor* old = anchor_;
     Attach(other.anchor_, other.ptr_);
     Drop(old);
@@ -97,7 +116,7 @@ class Ref {
     if (target) Attach(AnchorOf(const_cast<std::remove_const_t<T>*>(target)), target);
     Drop(old);
   }
-  void Attach(detail::Anchor* anchor, T* ptr) {
+  void Attach(detail::Anchor* anchor, T* ptr) noexcept {
     anchor_ = anchor;
     ptr_ = ptr;
     if (anchor_) ++anchor_->refs;
@@ -108,13 +127,13 @@ class Ref {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wuse-after-free"
 #endif
-  static void Drop(detail::Anchor* anchor) {
-    if (anchor && --anchor->refs == 0 && anchor->target == nullptr) delete anchor;
+  static void Drop(detail::Anchor* anchor) noexcept {
+    if (anchor && --anchor->refs == 0 && anchor->target == nullptr) detail::FreeAnchor(anchor);
   }
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
 #endif
-  void Release() {
+  void Release() noexcept {
     Drop(anchor_);
     anchor_ = nullptr;
     ptr_ = nullptr;

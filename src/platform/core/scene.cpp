@@ -1,8 +1,15 @@
 #include "platform/core/scene.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 namespace sr {
+
+namespace {
+std::uint64_t ClassKey(const Behaviour& b) {
+  return reinterpret_cast<std::uintptr_t>(&typeid(b));
+}
+}  // namespace
 
 Scene::Scene(Engine& engine) : engine_(engine) {}
 
@@ -45,9 +52,14 @@ GameObject* Scene::Find(std::string_view name) const {
 }
 
 void Scene::BehaviourAdded(Behaviour& b) {
+  ++behavioursEpoch_;
   b.sequence_ = nextSequence_++;
   all_.push_back(&b);
-  toStart_.push_back(&b);
+  const std::uint8_t* missing = missingHooksByClass_.Find(ClassKey(b));
+  b.missingHooks_ = missing ? *missing : 0;
+  if (!(b.missingHooks_ & Behaviour::kPhysicsStepHook)) physicsSteps_.push_back(&b);
+  if (!(b.missingHooks_ & Behaviour::kFrameHook)) frames_.push_back(&b);
+  if (!(b.missingHooks_ & Behaviour::kAfterFrameHook)) afterFrames_.push_back(&b);
   if (buildDepth_ > 0) {
     b.pendingAwake_ = true;
     pendingAwake_.emplace_back(&b);
@@ -79,6 +91,10 @@ void Scene::Refresh(Behaviour& b) {
   const bool shouldLive = b.created_ && b.enabled_ && o.activeInHierarchy() && !b.dead_;
   if (shouldLive && !b.live_) {
     b.live_ = true;
+    if (!b.started_ && !b.waitingToStart_) {
+      b.waitingToStart_ = true;
+      toStart_.push_back(&b);
+    }
     b.OnEnabled();
   } else if (!shouldLive && b.live_) {
     b.live_ = false;
@@ -87,6 +103,7 @@ void Scene::Refresh(Behaviour& b) {
 }
 
 void Scene::HierarchyChanged(GameObject& object) {
+  ++treeEpoch_;
   UpdateActivation(object);
 }
 
@@ -102,47 +119,72 @@ void Scene::UpdateActivation(GameObject& o) {
 }
 
 void Scene::RunFirstFrames() {
+  auto due = [](const Behaviour* b) { return b->live_ && !b->started_ && !b->dead_; };
   for (;;) {
     startBatch_.clear();
     for (Behaviour* b : toStart_)
-      if (b->live_ && !b->started_ && !b->dead_) startBatch_.push_back(b);
+      if (due(b)) startBatch_.push_back(b);
     if (startBatch_.empty()) break;
-    std::stable_sort(startBatch_.begin(), startBatch_.end(),
-                     [](const Behaviour* a, const Behaviour* b) {
-                       const int oa = a->ExecutionOrder(), ob = b->ExecutionOrder();
-                       return oa != ob ? oa < ob : a->sequence_ < b->sequence_;
-                     });
+    // Sequences are unique, so this order is total and the sort needs no stability.
+    std::sort(startBatch_.begin(), startBatch_.end(), [](const Behaviour* a, const Behaviour* b) {
+      const int oa = a->ExecutionOrder(), ob = b->ExecutionOrder();
+      return oa != ob ? oa < ob : a->sequence_ < b->sequence_;
+    });
     for (Behaviour* b : startBatch_) {
-      if (b->dead_ || !b->live_ || b->started_) continue;
+      if (!due(b)) continue;
       b->started_ = true;
       b->OnFirstFrame();
     }
-    std::erase_if(toStart_, [](const Behaviour* b) { return b->started_ || b->dead_; });
+    // Behaviours no longer live leave the list; they join it again when they come back to life.
+    std::erase_if(toStart_, [&due](Behaviour* b) {
+      if (due(b)) return false;
+      b->waitingToStart_ = false;
+      return true;
+    });
   }
+}
+
+// Hooks may add behaviours (appended, and not started yet) but destroy only at the end of the
+// frame, so entries stay put during a pass. A class found not to override the hook leaves the
+// list, and later behaviours of that class never join it.
+template <void (Behaviour::*Hook)(), std::uint8_t Bit>
+void Scene::RunPass(std::vector<Behaviour*>& list) {
+  bool anyMissing = false;
+  const std::size_t n = list.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Behaviour* b = list[i];
+    if (!b->live_ || !b->started_ || b->dead_) continue;
+    (b->*Hook)();
+    anyMissing |= (b->missingHooks_ & Bit) != 0;
+  }
+  if (!anyMissing) return;
+  for (const Behaviour* b : list) {
+    if (!(b->missingHooks_ & Bit)) continue;
+    const std::uint64_t key = ClassKey(*b);
+    if (std::uint8_t* known = missingHooksByClass_.Find(key))
+      *known |= Bit;
+    else
+      missingHooksByClass_.Insert(key, Bit);
+  }
+  // Entries of those classes that have not run yet go too.
+  std::erase_if(list, [this](Behaviour* b) {
+    if (!(b->missingHooks_ & Bit))
+      if (const std::uint8_t* known = missingHooksByClass_.Find(ClassKey(*b)))
+        b->missingHooks_ |= *known;
+    return (b->missingHooks_ & Bit) != 0;
+  });
 }
 
 void Scene::RunPhysicsSteps() {
-  const std::size_t n = all_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Behaviour* b = all_[i];
-    if (b->live_ && b->started_ && !b->dead_) b->OnPhysicsStep();
-  }
+  RunPass<&Behaviour::OnPhysicsStep, Behaviour::kPhysicsStepHook>(physicsSteps_);
 }
 
 void Scene::RunFrames() {
-  const std::size_t n = all_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Behaviour* b = all_[i];
-    if (b->live_ && b->started_ && !b->dead_) b->OnFrame();
-  }
+  RunPass<&Behaviour::OnFrame, Behaviour::kFrameHook>(frames_);
 }
 
 void Scene::RunAfterFrames() {
-  const std::size_t n = all_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Behaviour* b = all_[i];
-    if (b->live_ && b->started_ && !b->dead_) b->OnAfterFrame();
-  }
+  RunPass<&Behaviour::OnAfterFrame, Behaviour::kAfterFrameHook>(afterFrames_);
 }
 
 void Scene::NotifyQuit() {
@@ -153,6 +195,7 @@ void Scene::NotifyQuit() {
 void Scene::Destroy(GameObject& object) {
   if (object.destroyQueued_) return;
   object.destroyQueued_ = true;
+  ++treeEpoch_;
   destroyQueue_.emplace_back(&object);
 }
 
@@ -186,9 +229,15 @@ void Scene::FlushDestroyed() {
       anyDead_ = true;
     }
     RemoveDead();
-    for (auto& ref : destroyBehaviours_)
-      if (Behaviour* b = ref.get(); b && b->dead_)
-        std::erase_if(b->owner_->behaviours_, [b](const auto& p) { return p.get() == b; });
+    for (auto& ref : destroyBehaviours_) {
+      Behaviour* b = ref.get();
+      if (!b || !b->dead_) continue;
+      GameObject& owner = *b->owner_;  // b dies with its entry
+      if (std::erase_if(owner.behaviours_, [b](const auto& p) { return p.get() == b; })) {
+        ++owner.behavioursVersion_;
+        ++behavioursEpoch_;
+      }
+    }
     destroyBehaviours_.clear();
   }
 }
@@ -199,6 +248,7 @@ void Scene::CollectTree(GameObject& object, std::vector<GameObject*>& out) {
 }
 
 void Scene::DestroyTree(GameObject& root) {
+  ++treeEpoch_;
   std::vector<GameObject*> tree;
   tree.swap(treeScratch_);
   tree.clear();
@@ -242,8 +292,8 @@ void Scene::RemoveDead() {
   if (!anyDead_) return;
   anyDead_ = false;
   auto dead = [](const Behaviour* b) { return b->dead_; };
-  std::erase_if(all_, dead);
-  std::erase_if(toStart_, dead);
+  for (auto* list : {&all_, &physicsSteps_, &frames_, &afterFrames_, &toStart_})
+    std::erase_if(*list, dead);
 }
 
 void Scene::ClearForLoad() {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/flat_index.h"
 #include "platform/core/game_object.h"
 
 namespace sr {
@@ -31,7 +32,7 @@ class Scene {
   // Destroys at once, outside the frame's queue; for scene loading and teardown.
   void DestroyNow(GameObject& object);
 
-  [[nodiscard]] const std::vector<Transform*>& roots() const { return roots_; }
+  [[nodiscard]] const Transform::ChildList& roots() const { return roots_; }
   [[nodiscard]] std::size_t objectCount() const { return owned_.size(); }
   [[nodiscard]] std::size_t behaviourCount() const { return all_.size(); }
 
@@ -43,8 +44,8 @@ class Scene {
     return nullptr;
   }
   // Every T in scene order, on active objects only unless `includeInactive`.
-  template <class T>
-  void FindAll(std::vector<T*>& out, bool includeInactive = false) const {
+  template <class T, class A>
+  void FindAll(std::vector<T*, A>& out, bool includeInactive = false) const {
     for (const Transform* r : roots_) r->gameObject().GetAllInChildren<T>(out, includeInactive);
   }
   template <class T>
@@ -71,14 +72,24 @@ class Scene {
   // Destroys every object that does not survive reloads, at once.
   void ClearForLoad();
 
+  // Changes whenever an object is queued for destruction, destroyed, moved to another parent or
+  // (de)activated, so that a system can keep what it learnt from walking a parent chain until then.
+  [[nodiscard]] std::uint64_t treeEpoch() const { return treeEpoch_; }
+  // Changes whenever a behaviour joins or leaves any object.
+  [[nodiscard]] std::uint64_t behavioursEpoch() const { return behavioursEpoch_; }
+  // Whether some object is queued for destruction (between a Destroy call and the frame's end).
+  [[nodiscard]] bool destroyPending() const { return !destroyQueue_.empty(); }
+
   // Internal bookkeeping used by Transform and GameObject.
-  std::vector<Transform*>& rootsMutable() { return roots_; }
+  Transform::ChildList& rootsMutable() { return roots_; }
   void HierarchyChanged(GameObject& object);
   void ActiveSelfChanged(GameObject& object) { HierarchyChanged(object); }
   void BehaviourAdded(Behaviour& behaviour);
   void EnabledChanged(Behaviour& behaviour) { Refresh(behaviour); }
 
  private:
+  template <void (Behaviour::*Hook)(), std::uint8_t Bit>
+  void RunPass(std::vector<Behaviour*>& list);
   void Refresh(Behaviour& b);
   void UpdateActivation(GameObject& object);
   void DestroyTree(GameObject& object);
@@ -87,14 +98,20 @@ class Scene {
 
   Engine& engine_;
   std::vector<std::unique_ptr<GameObject>> owned_;
-  std::vector<Transform*> roots_;
-  std::vector<Behaviour*> all_;      // creation order; dead entries removed after each flush
-  std::vector<Behaviour*> toStart_;  // live or pending behaviours still waiting for OnFirstFrame
+  Transform::ChildList roots_;
+  std::vector<Behaviour*> all_;  // creation order; dead entries removed after each flush
+  // Behaviours whose class overrides the hook, in creation order.
+  std::vector<Behaviour*> physicsSteps_, frames_, afterFrames_;
+  std::vector<Behaviour*> toStart_;  // live behaviours that have not had OnFirstFrame yet
   std::vector<Behaviour*> startBatch_;
+  // Per-pass hooks that a class was seen not to override, by its type_info.
+  FlatIndex<std::uint8_t> missingHooksByClass_{256};
   std::vector<Ref<Behaviour>> pendingAwake_;
   std::vector<Ref<GameObject>> destroyQueue_, destroyBatch_;
   std::vector<Ref<Behaviour>> destroyBehaviours_;
   std::vector<GameObject*> treeScratch_;
+  std::uint64_t treeEpoch_ = 0;
+  std::uint64_t behavioursEpoch_ = 0;
   long nextSequence_ = 0;
   int buildDepth_ = 0;
   bool anyDead_ = false;

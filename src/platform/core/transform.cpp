@@ -1,8 +1,7 @@
 #include "platform/core/transform.h"
 
 #include <algorithm>
-
-#include <glm/gtc/matrix_transform.hpp>
+#include <cstdint>
 
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
@@ -36,38 +35,112 @@ Transform& Transform::root() {
   return *t;
 }
 
-Mat4 Transform::localToWorld() const {
-  Mat4 m = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-           glm::scale(Mat4(1.0f), localScale_);
-  return parent_ ? parent_->localToWorld() * m : m;
+namespace {
+
+std::uint64_t lastStamp = 0;
+
+// Each matrix is written element by element into its place: building a temporary and copying
+// it stalls on reading back the scalar stores it was made of.
+
+// out = translate(p) * rotate(q) * scale(s).
+void LocalMatrix(Vec3 p, Quat q, Vec3 s, Mat4& out) {
+  const glm::mat3 r = q == kIdentity ? glm::mat3(1.0f) : glm::mat3_cast(q);
+  for (int c = 0; c < 3; ++c) {
+    for (int i = 0; i < 3; ++i) out[c][i] = r[c][i] * s[c];
+    out[c][3] = 0.0f;
+  }
+  out[3][0] = p.x;
+  out[3][1] = p.y;
+  out[3][2] = p.z;
+  out[3][3] = 1.0f;
 }
 
-Vec3 Transform::TransformPoint(Vec3 local) const {
-  return Vec3(localToWorld() * Vec4(local, 1.0f));
+// out = a * b, summed in the order glm's product sums.
+void Multiply(const Mat4& a, const Mat4& b, Mat4& out) {
+  for (int c = 0; c < 4; ++c)
+    for (int i = 0; i < 4; ++i)
+      out[c][i] = a[0][i] * b[c][0] + a[1][i] * b[c][1] + a[2][i] * b[c][2] + a[3][i] * b[c][3];
 }
 
-Vec3 Transform::InverseTransformPoint(Vec3 world) const {
-  return Vec3(worldToLocal() * Vec4(world, 1.0f));
+}  // namespace
+
+void Transform::MarkMoved() {
+  stale_ = true;
+  movedOnly_ = true;
+  if (watcher_) watcher_->WorldPoseStale(*this, watchTag_);
+  MarkChildrenStale();
 }
 
-Vec3 Transform::position() const {
-  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+void Transform::MarkStale() {
+  stale_ = true;
+  movedOnly_ = false;
+  if (watcher_) watcher_->WorldPoseStale(*this, watchTag_);
+  MarkChildrenStale();
+}
+
+// A child that only moved itself keeps its descendants stale already, but its own rotation and
+// scale now depend on a changed parent too.
+void Transform::MarkChildrenStale() {
+  for (std::size_t i = 0; i < children_.size(); ++i) {
+    Transform& c = *children_[i];
+    if (!c.stale_)
+      c.MarkStale();
+    else
+      c.movedOnly_ = false;
+  }
+}
+
+// Each world value is composed from the parent's exactly as a walk up the chain would compose it.
+void Transform::Refresh() const {
+  if (movedOnly_) {
+    // Only the translation column and the position follow, composed as below.
+    if (parent_) {
+      const Mat4& m = parent_->Fresh().matrix_;
+      const Vec3 p = localPosition_;
+      for (int i = 0; i < 4; ++i)
+        matrix_[3][i] = m[0][i] * p.x + m[1][i] * p.y + m[2][i] * p.z + m[3][i] * 1.0f;
+      position_ = Vec3(m * Vec4(p, 1.0f));
+    } else {
+      matrix_[3] = Vec4(localPosition_, 1.0f);
+      position_ = localPosition_;
+    }
+  } else if (parent_) {
+    const Transform& p = parent_->Fresh();
+    Mat4 local;
+    LocalMatrix(localPosition_, localRotation_, localScale_, local);
+    Multiply(p.matrix_, local, matrix_);
+    position_ = Vec3(p.matrix_ * Vec4(localPosition_, 1.0f));
+    rotation_ = glm::normalize(p.rotation_ * localRotation_);
+    scale_ = p.scale_ * localScale_;
+  } else {
+    LocalMatrix(localPosition_, localRotation_, localScale_, matrix_);
+    position_ = localPosition_;
+    rotation_ = localRotation_;
+    scale_ = localScale_;
+  }
+  stale_ = false;
+  movedOnly_ = false;
+  inverseStale_ = true;
+  stamp_ = ++lastStamp;
+}
+
+const Mat4& Transform::Inverse() const {
+  Fresh();
+  if (inverseStale_) {
+    inverse_ = glm::inverse(matrix_);
+    inverseStale_ = false;
+  }
+  return inverse_;
 }
 
 void Transform::position(Vec3 world) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
-}
-
-Quat Transform::rotation() const {
-  return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+  Moved();
 }
 
 void Transform::rotation(Quat world) {
   localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
-}
-
-Vec3 Transform::lossyScale() const {
-  return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+  Changed();
 }
 
 void Transform::SetPositionAndRotation(Vec3 world, Quat rot) {
@@ -103,6 +176,7 @@ void Transform::SetParent(Transform* newParent, bool keepWorldPose) {
                    ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
                    ps.z != 0 ? worldScale.z / ps.z : worldScale.z};
   }
+  Changed();
   owner_.scene().HierarchyChanged(owner_);
 }
 

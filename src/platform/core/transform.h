@@ -1,15 +1,26 @@
 // Position, rotation and scale of a game object within its parent, and the ordered children.
-// World values are derived from the parent chain on every read; writes convert back to local.
+// World values are cached: a write marks the transform and its descendants stale, and a read
+// brings only the stale links of its chain up to date, so a chain that has not moved costs a load.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/math.h"
 #include "platform/core/object.h"
+#include "platform/core/recycled_allocator.h"
 
 namespace sr {
 
 class GameObject;
+class Transform;
+
+// Told when the world pose of a watched transform goes stale (see Transform::Watch).
+class TransformWatcher {
+ public:
+  virtual ~TransformWatcher() = default;
+  virtual void WorldPoseStale(Transform& transform, std::uint32_t tag) = 0;
+};
 
 class Transform {
  public:
@@ -26,28 +37,41 @@ class Transform {
   void SetParent(Transform* parent, bool keepWorldPose = true);
   [[nodiscard]] int childCount() const { return static_cast<int>(children_.size()); }
   [[nodiscard]] Transform* GetChild(int index) const;  // null when out of range
-  [[nodiscard]] const std::vector<Transform*>& children() const { return children_; }
+  using ChildList = RecycledVector<Transform*>;
+  [[nodiscard]] const ChildList& children() const { return children_; }
   [[nodiscard]] int siblingIndex() const;
   [[nodiscard]] bool IsChildOf(const Transform& ancestor) const;  // true for itself too
   [[nodiscard]] Transform& root();
 
   [[nodiscard]] Vec3 localPosition() const { return localPosition_; }
-  void localPosition(Vec3 v) { localPosition_ = v; }
+  void localPosition(Vec3 v) {
+    localPosition_ = v;
+    Moved();
+  }
   [[nodiscard]] Quat localRotation() const { return localRotation_; }
-  void localRotation(Quat q) { localRotation_ = glm::normalize(q); }
+  void localRotation(Quat q) {
+    localRotation_ = glm::normalize(q);
+    Changed();
+  }
   [[nodiscard]] Vec3 localScale() const { return localScale_; }
-  void localScale(Vec3 v) { localScale_ = v; }
+  void localScale(Vec3 v) {
+    localScale_ = v;
+    Changed();
+  }
   [[nodiscard]] Vec3 localEulerAngles() const { return QuatToEuler(localRotation_); }
-  void localEulerAngles(Vec3 degrees) { localRotation_ = EulerToQuat(degrees); }
+  void localEulerAngles(Vec3 degrees) {
+    localRotation_ = EulerToQuat(degrees);
+    Changed();
+  }
 
-  [[nodiscard]] Vec3 position() const;
+  [[nodiscard]] Vec3 position() const { return Fresh().position_; }
   void position(Vec3 world);
-  [[nodiscard]] Quat rotation() const;
+  [[nodiscard]] Quat rotation() const { return Fresh().rotation_; }
   void rotation(Quat world);
   [[nodiscard]] Vec3 eulerAngles() const { return QuatToEuler(rotation()); }
   void eulerAngles(Vec3 degrees) { rotation(EulerToQuat(degrees)); }
   // World scale as a vector, ignoring any skew that rotated non-uniform parents cause.
-  [[nodiscard]] Vec3 lossyScale() const;
+  [[nodiscard]] Vec3 lossyScale() const { return Fresh().scale_; }
 
   [[nodiscard]] Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }
   [[nodiscard]] Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
@@ -56,23 +80,72 @@ class Transform {
   void right(Vec3 dir) { rotation(FromToRotation(Vec3(1, 0, 0), dir)); }
   void up(Vec3 dir) { rotation(FromToRotation(Vec3(0, 1, 0), dir)); }
 
-  [[nodiscard]] Mat4 localToWorld() const;
-  [[nodiscard]] Mat4 worldToLocal() const { return glm::inverse(localToWorld()); }
-  [[nodiscard]] Vec3 TransformPoint(Vec3 local) const;
-  [[nodiscard]] Vec3 InverseTransformPoint(Vec3 world) const;
+  [[nodiscard]] Mat4 localToWorld() const { return Fresh().matrix_; }
+  [[nodiscard]] Mat4 worldToLocal() const { return Inverse(); }
+  [[nodiscard]] Vec3 TransformPoint(Vec3 local) const {
+    return Vec3(Fresh().matrix_ * Vec4(local, 1.0f));
+  }
+  [[nodiscard]] Vec3 InverseTransformPoint(Vec3 world) const {
+    return Vec3(Inverse() * Vec4(world, 1.0f));
+  }
 
   void SetPositionAndRotation(Vec3 world, Quat rotation);
+
+  // A number that changes whenever the world pose may have changed since it was last read, so a
+  // reader can keep values it derived from the pose until then.
+  [[nodiscard]] std::uint64_t worldStamp() const { return Fresh().stamp_; }
+
+  // Tells `watcher` (null: nobody), with `tag`, each time this transform's world pose goes stale:
+  // after a write to it or an ancestor, or a new parent, at most once until the next world read.
+  // One watcher per transform; the physics world uses it for its colliders.
+  void Watch(TransformWatcher* watcher, std::uint32_t tag) {
+    watcher_ = watcher;
+    watchTag_ = tag;
+  }
+  [[nodiscard]] TransformWatcher* watcher() const { return watcher_; }
+  [[nodiscard]] std::uint32_t watchTag() const { return watchTag_; }
 
  private:
   friend class Scene;
   void DetachFromParent();
+  // A write to the position alone leaves the rotation and scale of the cache valid.
+  void Moved() {
+    if (!stale_) MarkMoved();
+  }
+  void Changed() {
+    if (!stale_)
+      MarkStale();
+    else
+      movedOnly_ = false;
+  }
+  void MarkMoved();
+  void MarkStale();
+  void MarkChildrenStale();
+  const Transform& Fresh() const {
+    if (stale_) Refresh();
+    return *this;
+  }
+  void Refresh() const;
+  const Mat4& Inverse() const;
 
   GameObject& owner_;
   Transform* parent_ = nullptr;
-  std::vector<Transform*> children_;
+  ChildList children_;
   Vec3 localPosition_{0, 0, 0};
   Quat localRotation_ = kIdentity;
   Vec3 localScale_{1, 1, 1};
+  TransformWatcher* watcher_ = nullptr;
+  std::uint32_t watchTag_ = 0;
+  // The world cache. A fresh transform has fresh ancestors, so a stale one has stale descendants.
+  mutable bool stale_ = true;
+  mutable bool movedOnly_ = false;  // stale, but only localPosition_ changed since the refresh
+  mutable bool inverseStale_ = true;
+  mutable Vec3 position_{0, 0, 0};
+  mutable Quat rotation_ = kIdentity;
+  mutable Vec3 scale_{1, 1, 1};
+  mutable std::uint64_t stamp_ = 0;
+  mutable Mat4 matrix_{1.0f};
+  mutable Mat4 inverse_{1.0f};
 };
 
 // Handles to a transform read null once its game object is destroyed.

@@ -10,7 +10,7 @@ class BoxCollider final : public Collider {
   BoxCollider() : Collider(ShapeKind::Box) {}
 
   // Full edge lengths in local units.
-  Vec3 size{1, 1, 1};
+  ShapeValue<Vec3> size{*this, Vec3(1, 1, 1)};
 };
 
 }  // namespace sr

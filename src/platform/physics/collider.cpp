@@ -15,6 +15,10 @@ Rigidbody* Collider::attachedRigidbody() const {
   return nullptr;
 }
 
+void ColliderShapeChanged(Collider& collider) {
+  if (collider.world_) collider.world_->ShapeChanged(collider);
+}
+
 void Collider::OnEnabled() {
   gameObject().scene().engine().System<PhysicsWorld>().Add(*this);
 }

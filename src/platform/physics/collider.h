@@ -8,6 +8,7 @@
 #include "platform/core/behaviour.h"
 #include "platform/core/math.h"
 #include "platform/physics/aabb.h"
+#include "platform/physics/shape_value.h"
 #include "platform/physics/world_shape.h"
 
 namespace sr {
@@ -18,9 +19,9 @@ class Rigidbody;
 class Collider : public Behaviour {
  public:
   // Offset of the shape in the object's local space.
-  Vec3 centre{0, 0, 0};
+  ShapeValue<Vec3> centre{*this, Vec3(0, 0, 0)};
   // Pairs report trigger hooks only when at least one side is a trigger and one side has a body.
-  bool isTrigger = false;
+  ShapeValue<bool> isTrigger{*this, false};
 
   [[nodiscard]] ShapeKind shape() const { return shape_; }
   // The enabled body on this object, else on the nearest ancestor that has one; null when static.
@@ -36,11 +37,11 @@ class Collider : public Behaviour {
 
  private:
   friend class PhysicsWorld;
+  friend void ColliderShapeChanged(Collider& collider);
 
   ShapeKind shape_;
   PhysicsWorld* world_ = nullptr;  // while registered
   std::uint32_t slot_ = 0;         // the world's record of this collider, while registered
-  std::uint32_t serial_ = 0;       // changes at each registration, so stale events are dropped
 };
 
 }  // namespace sr

@@ -14,6 +14,11 @@
 //    gets no further hooks, also later in the same step.
 //  - Within a step all enters go out first, then stays, then exits, each in ascending order of the
 //    pair's instance ids, so headless runs repeat exactly.
+//
+// Only colliders that changed are measured again: the world watches their transforms, and their
+// shape values tell it when assigned. Colliders without a body that rest (the track's volumes) sit
+// in a list sorted by z with a max-tree over their far ends, which each body searches; bodies and
+// volumes that moved lately are swept among themselves.
 #pragma once
 
 #include <array>
@@ -23,7 +28,7 @@
 
 #include "platform/core/engine_system.h"
 #include "platform/core/math.h"
-#include "platform/core/object.h"
+#include "platform/core/transform.h"
 #include "platform/physics/world_shape.h"
 
 namespace sr {
@@ -32,9 +37,9 @@ class Collider;
 class Engine;
 class GameObject;
 class Rigidbody;
-class Transform;
+class Scene;
 
-class PhysicsWorld final : public EngineSystem {
+class PhysicsWorld final : public EngineSystem, private TransformWatcher {
  public:
   static constexpr int kOrder = 50;
 
@@ -49,7 +54,7 @@ class PhysicsWorld final : public EngineSystem {
   // Added to the velocity of bodies that use gravity, per second.
   Vec3 gravity{0, -9.81f, 0};
 
-  [[nodiscard]] std::size_t colliderCount() const { return proxies_.size(); }
+  [[nodiscard]] std::size_t colliderCount() const { return registered_; }
   [[nodiscard]] std::size_t bodyCount() const { return bodies_.size(); }
   // Pairs overlapping as of the last step.
   [[nodiscard]] std::size_t pairCount() const { return pairs_.size(); }
@@ -57,82 +62,130 @@ class PhysicsWorld final : public EngineSystem {
  private:
   friend class Collider;
   friend class Rigidbody;
+  friend void ColliderShapeChanged(Collider& collider);
 
+  static constexpr std::uint32_t kNone = 0xffffffffu;
   enum Flags : std::uint32_t { kTrigger = 1, kBody = 2, kAligned = 4 };
-  // A collider's bounds laid out for the sweep; the list is kept sorted by minZ.
+  // A collider's bounds laid out for the sweep and the search.
   struct Proxy {
     float minZ, maxZ, minX, maxX, minY, maxY;
     std::uint32_t flags;
     std::uint32_t slot;
+    std::uint32_t serial;  // the slot's serial when this copy was made: older copies are stale
+    int id;                // the collider's instance id
     const Rigidbody* body;
+    Collider* collider;
   };
-  // A transform's local values.
-  struct Pose {
-    Vec3 position{0, 0, 0};
-    Quat rotation = kIdentity;
-    Vec3 scale{1, 1, 1};
-  };
-  // One ancestor of a collider (its own transform first) as seen at the last step: a new parent
-  // invalidates the cached body, a new pose the cached shape.
-  struct Link {
-    const Transform* transform = nullptr;
-    Pose pose;
-  };
-  static bool SamePose(const Pose& a, const Pose& b);
-  // Colliders deeper than this are recomputed, and have their body looked up, every step.
-  static constexpr int kPathDepth = 8;
+  // Where a slot's proxy lives.
+  enum class Place : std::uint8_t { None, Awake, Joining, Resting };
+  // Colliders deeper than this have their body looked up again whenever they are measured.
+  static constexpr std::size_t kPathDepth = 8;
   // What the world remembers of a registered collider between steps. Slots keep their index
   // while the collider is registered; free ones are reused.
   struct Slot {
-    // Read every step, so kept together at the front.
-    Collider* collider = nullptr;  // null: free
-    Rigidbody* body = nullptr;     // the collider's attachedRigidbody(), unless bodyStale
-    bool bodyStale = true;
-    bool shapeStale = true;
-    bool poseFinite = false;
-    bool aligned = false;  // a box on the world axes, whose bounds are exact
-    bool warned = false;
-    int pathLength = -1;
-    Vec3 centre{0, 0, 0}, size{0, 0, 0};
-    std::array<Link, kPathDepth> path{};
+    // What a measure reads and writes, together at the front.
+    Collider* collider = nullptr;      // null: free
+    Transform* transform = nullptr;    // the collider's
+    GameObject* object = nullptr;      // the collider's
+    Rigidbody* body = nullptr;         // the collider's attachedRigidbody()
+    GameObject* bodyObject = nullptr;  // the body's
+    std::uint32_t serial = 0;      // counts registrations into this slot and moves between lists
+    std::uint32_t searchHint = 0;  // where its last search of the resting list ended
+    Place place = Place::None;
+    bool queued = false;     // waiting in changed_ to be measured
+    bool bodyStale = true;   // bodies came or went around it
+    bool shapeStale = true;  // its shape values changed: the next measure starts from scratch
+    bool trigger = false;    // the collider's trigger flag and centre as of the last measure
+    Vec3 centre{0, 0, 0};
+    long lastChange = 0;              // the step it was last measured in
+    std::uint64_t pathEpoch = ~0ull;  // the scene's tree epoch when `path` was taken
+    Quat shapeRotation = kIdentity;   // the world rotation and scale `shape` was made with
+    Vec3 shapeScale{1, 1, 1};
+    Proxy proxy{};
     WorldShape shape;
+    // Trigger hooks some behaviour of the collider's object may override (Behaviour::Hook bits),
+    // as of that object's behaviour list version, confirmed at the scene's behaviours epoch.
+    std::uint8_t listeners = 0xff;
+    std::uint32_t listenersVersion = ~0u;
+    std::uint64_t listenersEpoch = ~0ull;
+    // The rest.
+    std::uint32_t nextOnTransform = kNone;  // the next slot whose collider shares the transform
+    std::uint32_t restingIndex = kNone;     // in resting_, while resting
+    bool warned = false;
+    bool doomed = false;  // as of doomedEpoch
+    std::uint64_t doomedEpoch = ~0ull;
+    std::size_t pathLength = 0;                       // kPathDepth + 1: deeper than `path` holds
+    std::array<const Transform*, kPathDepth> path{};  // its chain when the body was looked up
   };
   struct Pair {
     std::uint64_t key;  // lower instance id in the high half
     Collider* a;        // the collider with the lower instance id
     Collider* b;
+    std::uint32_t slotA, slotB;
   };
   enum class Hook : std::uint8_t { Enter, Stay, Exit };
+  // Colliders are destroyed only at the end of the frame, so the pointers hold through the step;
+  // the slot serials tell whether they are still the registrations the pair was found with.
   struct Event {
     Hook hook;
-    std::uint32_t serialA, serialB;
-    Ref<Collider> a, b;
+    std::uint32_t slotA, slotB, serialA, serialB;
+    Collider* a;
+    Collider* b;
   };
 
   void Add(Collider& c);
   void Remove(Collider& c);
+  void ShapeChanged(Collider& c);
   void Add(Rigidbody& body);
   void Remove(Rigidbody& body);
+  void WorldPoseStale(Transform& transform, std::uint32_t tag) override;
+  void Queue(std::uint32_t slot);
+  void MarkBodiesBelow(const Transform& t, const Rigidbody* removed);
 
   void Integrate(float dt);
-  void RefreshProxies();
-  void UpdateProxy(Proxy& p);
-  void SortProxies();
+  void MeasureChanged();
+  void Measure(std::uint32_t index);
+  void LookUpBody(Slot& slot);
+  void RefreshAwake();
+  void RebuildResting();
+  void Bury(Slot& slot);
   void FindPairs();
+  void SearchResting(const Proxy& a);
+  [[nodiscard]] std::size_t UpperBound(float z, std::size_t hint) const;
+  void Search(const Proxy& a, std::size_t node, std::size_t first, std::size_t width,
+              std::size_t count);
+  void Consider(const Proxy& a, const Proxy& b);
   void DiffPairs();
   void Dispatch();
-  bool Alive(const Event& e) const;
-  bool DeliverTo(GameObject& object, const Event& e, Collider& other);
+  bool Doomed(std::uint32_t slot);
+  bool Alive(const Event& e);
+  bool DeliverTo(GameObject& object, const Event& e, Collider& other, std::uint32_t own);
 
-  std::vector<Proxy> proxies_;
+  Scene& scene_;
+  long step_ = 0;
+  std::size_t registered_ = 0;
   std::vector<Slot> slots_;
   std::vector<std::uint32_t> freeSlots_;
+  std::vector<std::uint32_t> changed_;  // slots to measure at the next step
   std::vector<Rigidbody*> bodies_;
+  // Bodies and lately moved volumes, sorted by minZ at each step.
+  std::vector<Proxy> awake_;
+  std::size_t unsorted_ = 0;  // awake proxies appended since the last sort
+  // Resting volumes sorted by minZ; their minZ apart for the binary search, the running maximum of
+  // their maxZ, and a max-tree over their maxZ (leaves from restingBase_; a leaf of a volume that
+  // left holds -inf, while the running maximum may stay higher than it needs to).
+  std::vector<Proxy> resting_, joining_, mergeScratch_;
+  std::vector<float> restingMinZ_, restingReach_, restingTree_;
+  std::size_t restingBase_ = 1;
+  std::size_t restingGone_ = 0;
   std::vector<Pair> pairs_;  // overlapping after the last step, by key
   std::vector<Pair> found_;  // overlapping in this step
   std::vector<Pair> entered_, stayed_, exited_;
   std::vector<Event> events_;
-  std::size_t unsorted_ = 0;  // proxies appended since the last sort
+  // The event Dispatch last found alive, and the counts it was checked at.
+  const Event* aliveChecked_ = nullptr;
+  std::uint64_t aliveRemovals_ = 0, aliveEpoch_ = 0;
+  std::uint64_t removals_ = 0;  // colliders that left the world
 };
 
 }  // namespace sr

@@ -9,7 +9,7 @@ class SphereCollider final : public Collider {
  public:
   SphereCollider() : Collider(ShapeKind::Sphere) {}
 
-  float radius = 0.5f;
+  ShapeValue<float> radius{*this, 0.5f};
 };
 
 }  // namespace sr

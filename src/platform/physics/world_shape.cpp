@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "platform/core/game_object.h"
-#include "platform/core/transform.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/sphere_collider.h"
 
@@ -74,52 +73,54 @@ bool BoxBox(const WorldShape& a, const WorldShape& b) {
 
 }  // namespace
 
-WorldShape BoxShape(Vec3 centre, Quat rotation, Vec3 half) {
-  WorldShape s;
+void BoxShape(Vec3 centre, Quat rotation, Vec3 half, WorldShape& s) {
   s.kind = ShapeKind::Box;
   s.centre = centre;
-  s.axes = glm::mat3_cast(rotation);
   s.half = half;
+  s.radius = 0;
+  if (rotation == kIdentity) {
+    // What the general case computes for it, without the work.
+    s.axes = glm::mat3(1.0f);
+    s.aligned = true;
+    s.extent = half;
+    s.bounds = {centre - half, centre + half};
+    return;
+  }
+  s.axes = glm::mat3_cast(rotation);
   s.aligned = OnWorldAxes(s.axes);
-  Vec3 extent;
   for (int i = 0; i < 3; ++i)
-    extent[i] = std::fabs(s.axes[0][i]) * half.x + std::fabs(s.axes[1][i]) * half.y +
-                std::fabs(s.axes[2][i]) * half.z;
-  s.bounds = {centre - extent, centre + extent};
-  return s;
+    s.extent[i] = std::fabs(s.axes[0][i]) * half.x + std::fabs(s.axes[1][i]) * half.y +
+                  std::fabs(s.axes[2][i]) * half.z;
+  s.bounds = {centre - s.extent, centre + s.extent};
 }
 
-WorldShape SphereShape(Vec3 centre, float radius) {
-  WorldShape s;
+void SphereShape(Vec3 centre, float radius, WorldShape& s) {
   s.kind = ShapeKind::Sphere;
   s.centre = centre;
+  s.axes = glm::mat3(1.0f);
+  s.half = Vec3(0.0f);
   s.radius = radius;
   s.aligned = false;
-  s.bounds = {centre - Vec3(radius), centre + Vec3(radius)};
-  return s;
+  s.extent = Vec3(radius);
+  s.bounds = {centre - s.extent, centre + s.extent};
 }
 
-WorldPose PoseOf(const Transform& transform, Vec3 localPoint) {
-  Vec3 p = localPoint;
-  Quat r = kIdentity;
-  Vec3 s(1.0f);
-  for (const Transform* t = &transform; t; t = t->parent()) {
-    p = t->localPosition() + t->localRotation() * (t->localScale() * p);
-    r = t->localRotation() * r;
-    s = t->localScale() * s;
-  }
-  return {p, glm::normalize(r), s};
-}
-
-WorldShape ShapeOf(const Collider& collider) {
-  const WorldPose pose = PoseOf(collider.gameObject().transform(), collider.centre);
+void ShapeOf(const Collider& collider, WorldShape& out) {
+  const WorldPose pose = PoseOf(collider.transform(), collider.centre);
   if (collider.shape() == ShapeKind::Sphere) {
     const auto& sphere = static_cast<const SphereCollider&>(collider);
     const Vec3 s = glm::abs(pose.scale);
-    return SphereShape(pose.point, std::fabs(sphere.radius) * std::max({s.x, s.y, s.z}));
+    SphereShape(pose.point, std::fabs(sphere.radius.get()) * std::max({s.x, s.y, s.z}), out);
+    return;
   }
   const auto& box = static_cast<const BoxCollider&>(collider);
-  return BoxShape(pose.point, pose.rotation, glm::abs(box.size * pose.scale) * 0.5f);
+  BoxShape(pose.point, pose.rotation, glm::abs(box.size.get() * pose.scale) * 0.5f, out);
+}
+
+WorldShape ShapeOf(const Collider& collider) {
+  WorldShape shape;
+  ShapeOf(collider, shape);
+  return shape;
 }
 
 bool ShapesOverlap(const WorldShape& a, const WorldShape& b) {

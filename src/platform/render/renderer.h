@@ -3,17 +3,18 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "platform/core/behaviour.h"
 #include "platform/core/object.h"
+#include "platform/core/recycled_allocator.h"
 #include "platform/render/material.h"
 
 namespace sr {
 
 class Renderer : public Behaviour {
  public:
-  std::vector<Material> materials;
+  // In recycled memory, as the renderers of objects made in play are.
+  RecycledVector<Material> materials;
   // Primitive the host draws: cube, sphere, cylinder, capsule, plane, quad, and the shaped ones
   // (spool, coil, rope, cone, disc, ring, roundbox, coin).
   std::string mesh = "cube";

@@ -28,7 +28,7 @@ void RoutineRunner::Handle::Stop() const {
 RoutineRunner::RoutineRunner(Engine& engine) : engine_(engine) {}
 
 RoutineRunner::Handle RoutineRunner::After(Behaviour& owner, float seconds,
-                                           std::function<void()> step) {
+                                           SmallFunction<void()> step) {
   if (!owner.gameObject().activeInHierarchy()) {
     LogWarning("Timed routine not started: '" + owner.gameObject().name() + "' (" +
                owner.ClassName() + ") is inactive");
@@ -89,7 +89,7 @@ void RoutineRunner::AfterFrameSteps(float dt) {
     }
     r->remaining -= dt;
     if (r->remaining > kTimeEpsilon) continue;
-    std::function<void()> step = std::move(r->step);
+    SmallFunction<void()> step = std::move(r->step);
     End(*r);
     if (step) step();  // may start routines and so move `records_`; `r` is not used after
   }

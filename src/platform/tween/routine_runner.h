@@ -4,12 +4,12 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/core/engine_system.h"
 #include "platform/core/object.h"
+#include "platform/core/small_function.h"
 
 namespace sr {
 
@@ -41,7 +41,7 @@ class RoutineRunner final : public EngineSystem {
 
   // Runs `step` once `seconds` of game time after this frame (time scale 0 holds it back).
   // An owner that is not active in the hierarchy starts nothing (a warning names it).
-  Handle After(Behaviour& owner, float seconds, std::function<void()> step);
+  Handle After(Behaviour& owner, float seconds, SmallFunction<void()> step);
   // Ends every routine of `owner` without running them; returns how many.
   int StopAll(const Behaviour& owner);
   [[nodiscard]] int activeCount() const { return alive_; }
@@ -51,7 +51,7 @@ class RoutineRunner final : public EngineSystem {
  private:
   struct Record {
     Ref<Behaviour> owner;
-    std::function<void()> step;
+    SmallFunction<void()> step;
     double remaining = 0;
     long createdFrame = 0;
     std::uint32_t generation = 1;

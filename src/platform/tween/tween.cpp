@@ -31,7 +31,7 @@ Tween Tween::WithId(TweenId id) const {
   return *this;
 }
 
-Tween Tween::OnDone(std::function<void()> step) const {
+Tween Tween::OnDone(SmallFunction<void()> step) const {
   if (engine_) engine_->SetDone(*this, std::move(step));
   return *this;
 }

@@ -4,7 +4,8 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
+
+#include "platform/core/small_function.h"
 
 #include "platform/tween/ease.h"
 #include "platform/tween/tween_id.h"
@@ -37,7 +38,7 @@ class Tween {
   Tween WithId(TweenId id) const;
   // Runs once, when the tween reaches its end or is finished with Callbacks::Run. Replaces an
   // earlier step.
-  Tween OnDone(std::function<void()> step) const;
+  Tween OnDone(SmallFunction<void()> step) const;
 
   // Alive: waiting out its delay or running. False once it has ended, been stopped or its target
   // has been destroyed.

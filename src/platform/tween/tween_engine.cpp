@@ -97,9 +97,9 @@ struct TweenEngine::Hot {
 
 // Everything else: callbacks, index links, and the state of the rarer kinds.
 struct TweenEngine::Cold {
-  std::function<void()> done;
-  std::function<float()> get;
-  std::function<void(float)> set;
+  SmallFunction<void()> done;
+  SmallFunction<float()> get;
+  SmallFunction<void(float)> set;
   TweenId id;
   const void* key = nullptr;
   std::uint32_t idPrev = kNone, idNext = kNone;
@@ -277,7 +277,7 @@ Tween TweenEngine::FillTo(Image& image, float to, float seconds) {
   return tween;
 }
 
-Tween TweenEngine::Value(Object& owner, std::function<float()> get, std::function<void(float)> set,
+Tween TweenEngine::Value(Object& owner, SmallFunction<float()> get, SmallFunction<void(float)> set,
                          float to, float seconds) {
   Tween tween = Make(Kind::Value, &owner, nullptr, nullptr, seconds);
   H(tween.slot_).to = Vec4(to, 0, 0, 0);
@@ -286,7 +286,7 @@ Tween TweenEngine::Value(Object& owner, std::function<float()> get, std::functio
   return tween;
 }
 
-Tween TweenEngine::Delay(Transform& carrier, float seconds, std::function<void()> step,
+Tween TweenEngine::Delay(Transform& carrier, float seconds, SmallFunction<void()> step,
                          TweenId id) {
   Tween tween = MoveX(carrier, 0, seconds).OnDone(std::move(step));
   if (!id.empty()) tween.WithId(std::move(id));
@@ -663,7 +663,7 @@ void TweenEngine::End(std::uint32_t slot) {
 
 void TweenEngine::RunDone(std::uint32_t slot) {
   // Moved out first: the step may make tweens, and this slot's record must not run it twice.
-  std::function<void()> step = std::move(C(slot).done);
+  SmallFunction<void()> step = std::move(C(slot).done);
   C(slot).done = nullptr;
   if (step) step();
 }
@@ -699,15 +699,20 @@ void TweenEngine::SceneCleared() {
   }
 }
 
+TweenEngine::Chain* TweenEngine::FindId(const TweenId& id) const {
+  return byId_.Find(id.hash(), [this, &id](const Chain& chain) { return C(chain.head).id == id; });
+}
+
 void TweenEngine::LinkId(std::uint32_t slot, TweenId id) {
   UnlinkId(slot);
   if (id.empty()) return;
   Cold& c = C(slot);
-  auto [it, fresh] = byId_.try_emplace(id, Chain{slot, slot});
-  if (!fresh) {
-    C(it->second.tail).idNext = slot;
-    c.idPrev = it->second.tail;
-    it->second.tail = slot;
+  if (Chain* chain = FindId(id)) {
+    C(chain->tail).idNext = slot;
+    c.idPrev = chain->tail;
+    chain->tail = slot;
+  } else {
+    byId_.Insert(id.hash(), Chain{slot, slot});
   }
   c.id = std::move(id);
 }
@@ -715,13 +720,13 @@ void TweenEngine::LinkId(std::uint32_t slot, TweenId id) {
 void TweenEngine::UnlinkId(std::uint32_t slot) {
   Cold& c = C(slot);
   if (c.id.empty()) return;
-  const auto it = byId_.find(c.id);
+  Chain* chain = FindId(c.id);
   if (c.idPrev != kNone) C(c.idPrev).idNext = c.idNext;
   if (c.idNext != kNone) C(c.idNext).idPrev = c.idPrev;
-  if (it != byId_.end()) {
-    if (it->second.head == slot) it->second.head = c.idNext;
-    if (it->second.tail == slot) it->second.tail = c.idPrev;
-    if (it->second.head == kNone) byId_.erase(it);
+  if (chain) {
+    if (chain->head == slot) chain->head = c.idNext;
+    if (chain->tail == slot) chain->tail = c.idPrev;
+    if (chain->head == kNone) byId_.Erase(chain);
   }
   c.idPrev = c.idNext = kNone;
   c.id = TweenId();
@@ -729,11 +734,13 @@ void TweenEngine::UnlinkId(std::uint32_t slot) {
 
 void TweenEngine::LinkKey(std::uint32_t slot, const void* key) {
   Cold& c = C(slot);
-  auto [it, fresh] = byKey_.try_emplace(key, Chain{slot, slot});
-  if (!fresh) {
-    C(it->second.tail).keyNext = slot;
-    c.keyPrev = it->second.tail;
-    it->second.tail = slot;
+  const auto k = reinterpret_cast<std::uintptr_t>(key);
+  if (Chain* chain = byKey_.Find(k)) {
+    C(chain->tail).keyNext = slot;
+    c.keyPrev = chain->tail;
+    chain->tail = slot;
+  } else {
+    byKey_.Insert(k, Chain{slot, slot});
   }
   c.key = key;
 }
@@ -741,13 +748,13 @@ void TweenEngine::LinkKey(std::uint32_t slot, const void* key) {
 void TweenEngine::UnlinkKey(std::uint32_t slot) {
   Cold& c = C(slot);
   if (!c.key) return;
-  const auto it = byKey_.find(c.key);
+  Chain* chain = byKey_.Find(reinterpret_cast<std::uintptr_t>(c.key));
   if (c.keyPrev != kNone) C(c.keyPrev).keyNext = c.keyNext;
   if (c.keyNext != kNone) C(c.keyNext).keyPrev = c.keyPrev;
-  if (it != byKey_.end()) {
-    if (it->second.head == slot) it->second.head = c.keyNext;
-    if (it->second.tail == slot) it->second.tail = c.keyPrev;
-    if (it->second.head == kNone) byKey_.erase(it);
+  if (chain) {
+    if (chain->head == slot) chain->head = c.keyNext;
+    if (chain->tail == slot) chain->tail = c.keyPrev;
+    if (chain->head == kNone) byKey_.Erase(chain);
   }
   c.keyPrev = c.keyNext = kNone;
   c.key = nullptr;
@@ -779,13 +786,13 @@ int TweenEngine::FinishChain(std::uint32_t head, bool byId, Callbacks callbacks,
 }
 
 int TweenEngine::FinishKey(const void* key, Callbacks callbacks, bool stop) {
-  const auto it = byKey_.find(key);
-  return it == byKey_.end() ? 0 : FinishChain(it->second.head, false, callbacks, stop);
+  const Chain* chain = byKey_.Find(reinterpret_cast<std::uintptr_t>(key));
+  return chain ? FinishChain(chain->head, false, callbacks, stop) : 0;
 }
 
 int TweenEngine::FinishTweens(const TweenId& id, Callbacks callbacks) {
-  const auto it = byId_.find(id);
-  return it == byId_.end() ? 0 : FinishChain(it->second.head, true, callbacks, false);
+  const Chain* chain = FindId(id);
+  return chain ? FinishChain(chain->head, true, callbacks, false) : 0;
 }
 
 int TweenEngine::FinishTweensOf(const Transform& t, Callbacks callbacks) {
@@ -801,8 +808,8 @@ int TweenEngine::FinishTweensOf(const Image& image, Callbacks callbacks) {
 }
 
 int TweenEngine::StopTweens(const TweenId& id) {
-  const auto it = byId_.find(id);
-  return it == byId_.end() ? 0 : FinishChain(it->second.head, true, Callbacks::Skip, true);
+  const Chain* chain = FindId(id);
+  return chain ? FinishChain(chain->head, true, Callbacks::Skip, true) : 0;
 }
 
 int TweenEngine::StopTweensOf(const Transform& t) {
@@ -818,18 +825,18 @@ int TweenEngine::StopTweensOf(const Image& image) {
 }
 
 bool TweenEngine::IsRunning(const TweenId& id) const {
-  const auto it = byId_.find(id);
-  if (it == byId_.end()) return false;
-  for (std::uint32_t s = it->second.head; s != kNone; s = C(s).idNext)
+  const Chain* chain = FindId(id);
+  if (!chain) return false;
+  for (std::uint32_t s = chain->head; s != kNone; s = C(s).idNext)
     if (TargetAlive(H(s))) return true;
   return false;
 }
 
 int TweenEngine::CountOf(const Transform& t) const {
-  const auto it = byKey_.find(&t);
-  if (it == byKey_.end()) return 0;
+  const Chain* chain = byKey_.Find(reinterpret_cast<std::uintptr_t>(&t));
+  if (!chain) return 0;
   int n = 0;
-  for (std::uint32_t s = it->second.head; s != kNone; s = C(s).keyNext)
+  for (std::uint32_t s = chain->head; s != kNone; s = C(s).keyNext)
     if (TargetAlive(H(s))) ++n;
   return n;
 }
@@ -867,7 +874,7 @@ void TweenEngine::SetId(const Tween& t, TweenId id) {
   if (Live(t)) LinkId(t.slot_, std::move(id));
 }
 
-void TweenEngine::SetDone(const Tween& t, std::function<void()> step) {
+void TweenEngine::SetDone(const Tween& t, SmallFunction<void()> step) {
   if (Live(t)) C(t.slot_).done = std::move(step);
 }
 
@@ -915,7 +922,7 @@ void TweenEngine::SequenceAdd(const Tween& sequence, const Tween& step, bool wit
   sc.lastChild = step.slot_;
 }
 
-void TweenEngine::SequenceCall(const Tween& sequence, std::function<void()> step) {
+void TweenEngine::SequenceCall(const Tween& sequence, SmallFunction<void()> step) {
   if (!OpenSequence(sequence)) return;
   const Tween call = Make(Kind::Call, nullptr, nullptr, nullptr, 0);
   C(call.slot_).done = std::move(step);

@@ -16,14 +16,14 @@
 
 #include <cstdint>
 #include <deque>
-#include <functional>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/core/engine_system.h"
+#include "platform/core/flat_index.h"
 #include "platform/core/math.h"
+#include "platform/core/small_function.h"
 #include "platform/tween/tween.h"
 #include "platform/tween/tween_id.h"
 #include "platform/tween/tween_sequence.h"
@@ -103,11 +103,11 @@ class TweenEngine final : public EngineSystem {
   Tween FillTo(Image& image, float to, float seconds);
 
   // A plain number read by `get` at start and written by `set` every update; dies with `owner`.
-  Tween Value(Object& owner, std::function<float()> get, std::function<void(float)> set, float to,
+  Tween Value(Object& owner, SmallFunction<float()> get, SmallFunction<void(float)> set, float to,
               float seconds);
 
   // The game's delay: tweens the carrier's world x to 0 over `seconds`; its end runs `step`.
-  Tween Delay(Transform& carrier, float seconds, std::function<void()> step, TweenId id = {});
+  Tween Delay(Transform& carrier, float seconds, SmallFunction<void()> step, TweenId id = {});
 
   // An empty sequence. It dies with `owner` when one is given; an ownerless sequence dies with
   // the scene (on load or reload) unless it has ended before.
@@ -147,7 +147,8 @@ class TweenEngine final : public EngineSystem {
     std::uint32_t tail;
   };
   static constexpr std::uint32_t kNone = 0xffffffffu;
-  static constexpr std::uint32_t kChunkBits = 10;
+  // 256 records per chunk: small enough that a short run touches little memory it never uses.
+  static constexpr std::uint32_t kChunkBits = 8;
   static constexpr std::uint32_t kChunkSize = 1u << kChunkBits;
 
   // Operations behind the Tween and TweenSequence handles; a stale handle changes nothing.
@@ -156,12 +157,12 @@ class TweenEngine final : public EngineSystem {
   void SetLoops(const Tween& t, int loops, LoopMode mode);
   void SetRelative(const Tween& t);
   void SetId(const Tween& t, TweenId id);
-  void SetDone(const Tween& t, std::function<void()> step);
+  void SetDone(const Tween& t, SmallFunction<void()> step);
   [[nodiscard]] bool IsAlive(const Tween& t) const { return Live(t) != nullptr; }
   void FinishOne(const Tween& t, Callbacks callbacks);
   void StopOne(const Tween& t);
   void SequenceAdd(const Tween& sequence, const Tween& step, bool withLast);
-  void SequenceCall(const Tween& sequence, std::function<void()> step);
+  void SequenceCall(const Tween& sequence, SmallFunction<void()> step);
   void SequenceWait(const Tween& sequence, float seconds);
 
   Hot& H(std::uint32_t slot) const;
@@ -185,6 +186,7 @@ class TweenEngine final : public EngineSystem {
   bool TargetAlive(const Hot& h) const;
   void Compact();
 
+  Chain* FindId(const TweenId& id) const;
   void LinkId(std::uint32_t slot, TweenId id);
   void UnlinkId(std::uint32_t slot);
   void LinkKey(std::uint32_t slot, const void* key);
@@ -201,9 +203,10 @@ class TweenEngine final : public EngineSystem {
   std::vector<std::unique_ptr<Cold[]>> cold_;
   std::vector<std::uint32_t> free_;
   std::vector<std::uint32_t> active_;  // creation order: the later tween on a property wins
-  // Alive tweens by id and by target, as chains through the records in creation order.
-  std::unordered_map<TweenId, Chain, TweenId::Hash> byId_;
-  std::unordered_map<const void*, Chain> byKey_;
+  // Alive tweens by id (keyed by its hash) and by target, as chains through the records in
+  // creation order.
+  mutable FlatIndex<Chain> byId_{1024};
+  FlatIndex<Chain> byKey_{1024};
   // One snapshot per nesting level of finish/stop calls (completion steps may nest them); a deque
   // so that a nested level never moves the outer ones.
   std::deque<std::vector<std::pair<std::uint32_t, std::uint32_t>>> snapshots_;
@@ -219,7 +222,7 @@ inline TweenEngine& Tweens() {
 
 // A delay of `seconds` of game time on the carrier (the time manager's transform): see
 // TweenEngine::Delay.
-inline Tween Delay(Transform& carrier, float seconds, std::function<void()> step, TweenId id = {}) {
+inline Tween Delay(Transform& carrier, float seconds, SmallFunction<void()> step, TweenId id = {}) {
   return Tweens().Delay(carrier, seconds, std::move(step), std::move(id));
 }
 

@@ -16,7 +16,7 @@ TweenSequence TweenSequence::With(Tween tween) const {
   return *this;
 }
 
-TweenSequence TweenSequence::ThenCall(std::function<void()> step) const {
+TweenSequence TweenSequence::ThenCall(SmallFunction<void()> step) const {
   if (self_.engine_) self_.engine_->SequenceCall(self_, std::move(step));
   return *this;
 }

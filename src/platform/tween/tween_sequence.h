@@ -4,8 +4,7 @@
 // act on the whole sequence. Each step still reads its start value when its own time comes.
 #pragma once
 
-#include <functional>
-
+#include "platform/core/small_function.h"
 #include "platform/tween/tween.h"
 
 namespace sr {
@@ -21,7 +20,7 @@ class TweenSequence {
   // Adds a fresh tween that starts together with the step added last (plus its own delay).
   TweenSequence With(Tween tween) const;
   // Appends a step run when the timeline reaches this point.
-  TweenSequence ThenCall(std::function<void()> step) const;
+  TweenSequence ThenCall(SmallFunction<void()> step) const;
   // Appends a pause.
   TweenSequence ThenWait(float seconds) const;
 

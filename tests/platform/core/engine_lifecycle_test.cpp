@@ -91,6 +91,44 @@ TEST_F(EngineLifecycle, SceneLoadWakesEverythingThenStartsByExecutionOrder) {
                                                "a:after", "b:after"}));
 }
 
+// Behaviours of classes with only some per-frame hooks, made before and after the scene has seen
+// those classes, and one that waits disabled before its first frame.
+TEST_F(EngineLifecycle, PassesKeepCreationOrderWhateverHooksAClassHasAndLateStartersStartOnce) {
+  class FrameOnly : public Behaviour {
+   public:
+    std::string label;
+    void OnFrame() override { journal.push_back(label + ":frame"); }
+  };
+  class AfterOnly : public Behaviour {
+   public:
+    std::string label;
+    void OnAfterFrame() override { journal.push_back(label + ":after"); }
+  };
+  engine.time().fixedDeltaTime = 1.0f;  // no physics step in these frames
+  NewObject("A").Add<FrameOnly>().label = "a";
+  NewObject("B").Add<AfterOnly>().label = "b";
+  Recorder& late = AddRecorder(NewObject("C"), "c");
+  late.enabled(false);
+  NewObject("D").Add<FrameOnly>().label = "d";
+  journal.clear();
+  host.RunFrames(2);
+  EXPECT_EQ(journal, (std::vector<std::string>{"a:frame", "d:frame", "b:after", "a:frame",
+                                               "d:frame", "b:after"}));
+
+  journal.clear();
+  NewObject("E").Add<AfterOnly>().label = "e";
+  late.enabled(true);
+  host.RunFrames(1);
+  late.enabled(false);
+  late.enabled(true);
+  host.RunFrames(1);
+  EXPECT_EQ(journal, (std::vector<std::string>{"c:enabled", "c:first", "a:frame", "c:frame",
+                                               "d:frame", "b:after", "c:after", "e:after",
+                                               "c:disabled", "c:enabled", "a:frame", "c:frame",
+                                               "d:frame", "b:after", "c:after", "e:after"}))
+      << "a behaviour starts once, however often it waits disabled";
+}
+
 TEST_F(EngineLifecycle, AncestorActivityDrivesEnableAndDisable) {
   GameObject& parent = NewObject("Parent");
   GameObject& child = NewObject("Child", &parent.transform());

@@ -332,6 +332,23 @@ class PairTracker : public Behaviour {
   std::pair<int, int> Key(const Collider& o) const { return {own->instanceId(), o.instanceId()}; }
 };
 
+// Every qualifying pair among the enabled colliders, tested directly.
+std::set<std::pair<int, int>> PairsThatOverlap(const std::vector<Collider*>& colliders) {
+  std::set<std::pair<int, int>> pairs;
+  for (std::size_t i = 0; i < colliders.size(); ++i)
+    for (std::size_t j = i + 1; j < colliders.size(); ++j) {
+      Collider* a = colliders[i];
+      Collider* b = colliders[j];
+      if (!a->isActiveAndEnabled() || !b->isActiveAndEnabled()) continue;
+      if (!a->isTrigger && !b->isTrigger) continue;
+      if (!a->attachedRigidbody() && !b->attachedRigidbody()) continue;
+      if (!ShapesOverlap(ShapeOf(*a), ShapeOf(*b))) continue;
+      pairs.insert(
+          {std::min(a->instanceId(), b->instanceId()), std::max(a->instanceId(), b->instanceId())});
+    }
+  return pairs;
+}
+
 // The sweep against every pair tested directly, over a crowd of moving, turned and scaled volumes.
 TEST(PhysicsWorld, SweepFindsExactlyThePairsThatOverlap) {
   Engine engine;
@@ -369,17 +386,7 @@ TEST(PhysicsWorld, SweepFindsExactlyThePairsThatOverlap) {
   for (int frame = 1; frame <= 150; ++frame) {
     stays = 0;
     host.RunFrames(1);
-    std::set<std::pair<int, int>> expected;
-    for (std::size_t i = 0; i < colliders.size(); ++i)
-      for (std::size_t j = i + 1; j < colliders.size(); ++j) {
-        Collider* a = colliders[i];
-        Collider* b = colliders[j];
-        if (!a->isTrigger && !b->isTrigger) continue;
-        if (!a->attachedRigidbody() && !b->attachedRigidbody()) continue;
-        if (!ShapesOverlap(ShapeOf(*a), ShapeOf(*b))) continue;
-        expected.insert({std::min(a->instanceId(), b->instanceId()),
-                         std::max(a->instanceId(), b->instanceId())});
-      }
+    const std::set<std::pair<int, int>> expected = PairsThatOverlap(colliders);
     std::size_t kept = 0;
     for (const auto& p : expected) kept += previous.count(p);
     ASSERT_EQ(tracked, expected) << "frame " << frame;
@@ -388,6 +395,90 @@ TEST(PhysicsWorld, SweepFindsExactlyThePairsThatOverlap) {
   }
   EXPECT_EQ(errors, 0);
   EXPECT_GT(previous.size() + stays, 0u) << "the crowd should meet at all";
+}
+
+// Volumes that rest are found through their own list; this checks it against every pair while
+// bodies cross short volumes and a few long ones (which keep the running reach high), and while
+// resting volumes move, change shape or trigger flag, and leave and come back.
+TEST(PhysicsWorld, RestingVolumesOfAnyLengthMeetBodiesExactlyWhileTheyChange) {
+  Engine engine;
+  HeadlessHost host(engine, kStep);
+  std::mt19937 rng(11);
+  auto uniform = [&rng](float lo, float hi) {
+    return std::uniform_real_distribution<float>(lo, hi)(rng);
+  };
+  // Bodies run back and forth along the track.
+  class Shuttle : public Behaviour {
+   public:
+    void OnPhysicsStep() override {
+      Rigidbody& body = *gameObject().Get<Rigidbody>();
+      const float z = transform().position().z;
+      if ((z > 70 && body.velocity.z > 0) || (z < -10 && body.velocity.z < 0))
+        body.velocity.z = -body.velocity.z;
+    }
+  };
+
+  std::set<std::pair<int, int>> tracked;
+  int stays = 0, errors = 0;
+  std::vector<Collider*> colliders, volumes;
+  auto track = [&](GameObject& o, Collider& c) {
+    auto& t = o.Add<PairTracker>();
+    t.own = &c;
+    t.pairs = &tracked;
+    t.stays = &stays;
+    t.errors = &errors;
+    colliders.push_back(&c);
+  };
+  GameObject& road = Place("Road", {0, 0, 0});
+  for (int i = 0; i < 60; ++i) {
+    const bool longOne = i % 20 == 0;
+    GameObject& o = Place("V" + std::to_string(i), {uniform(-2, 2), 0, uniform(0, 60)},
+                          i % 2 ? &road.transform() : nullptr);
+    BoxCollider& box = AddBox(
+        o, {uniform(0.3f, 1.5f), 1, longOne ? uniform(20, 60) : uniform(0.2f, 3)}, i % 3 != 0);
+    track(o, box);
+    volumes.push_back(&box);
+  }
+  for (int i = 0; i < 25; ++i) {
+    GameObject& o = Place("B" + std::to_string(i), {uniform(-2, 2), 0, uniform(-10, 70)});
+    AddBody(o, {0, 0, uniform(-12, 12)});
+    o.Add<Shuttle>();
+    Collider& c = i % 2 ? static_cast<Collider&>(AddSphere(o, uniform(0.2f, 0.8f), i % 4 == 1))
+                        : AddBox(o, Vec3(uniform(0.2f, 1)), i % 4 == 0);
+    track(o, c);
+  }
+
+  for (int frame = 1; frame <= 400; ++frame) {
+    if (frame % 20 == 0) {
+      BoxCollider& v = *static_cast<BoxCollider*>(volumes[rng() % volumes.size()]);
+      switch (frame / 20 % 5) {
+        case 0:
+          v.transform().position({uniform(-2, 2), 0, uniform(0, 60)});
+          break;
+        case 1:
+          v.size = {uniform(0.3f, 1.5f), 1, uniform(0.2f, 40)};
+          break;
+        case 2:
+          v.isTrigger = !v.isTrigger;
+          break;
+        case 3:
+          v.enabled(!v.enabled());
+          // A volume that leaves drops its pairs without exit hooks.
+          if (!v.enabled())
+            std::erase_if(tracked, [id = v.instanceId()](const std::pair<int, int>& p) {
+              return p.first == id || p.second == id;
+            });
+          break;
+        case 4:
+          road.transform().position({uniform(-1, 1), 0, uniform(-5, 5)});
+          break;
+      }
+    }
+    stays = 0;
+    host.RunFrames(1);
+    ASSERT_EQ(tracked, PairsThatOverlap(colliders)) << "frame " << frame;
+  }
+  EXPECT_EQ(errors, 0);
 }
 
 }  // namespace

@@ -1,0 +1,48 @@
+// What the benchmarks that time a subject beside its floor or peer share: the time one run takes,
+// and the median of the iterations' own ratios, which a busy machine disturbs the least.
+#pragma once
+
+#include <algorithm>
+#include <chrono>
+#include <cstddef>
+#include <vector>
+
+namespace bench {
+
+template <class Run>
+double NanosecondsOf(Run&& run) {
+  const auto t0 = std::chrono::steady_clock::now();
+  run();
+  return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
+}
+
+inline double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::nth_element(values.begin(), values.begin() + static_cast<long>(values.size() / 2),
+                   values.end());
+  return values[values.size() / 2];
+}
+
+// The times of a subject and of its floor (or peer), one pair per iteration.
+class PairedTimes {
+ public:
+  void Add(double subjectNs, double floorNs) {
+    subjectNs_ += subjectNs;
+    floorNs_ += floorNs;
+    ratios_.push_back(subjectNs / floorNs);
+  }
+  [[nodiscard]] std::size_t count() const { return ratios_.size(); }
+  // Mean nanoseconds per iteration, divided over `units` (calls, tweens) when given.
+  [[nodiscard]] double subjectNs(double units = 1) const { return Mean(subjectNs_) / units; }
+  [[nodiscard]] double floorNs(double units = 1) const { return Mean(floorNs_) / units; }
+  [[nodiscard]] double ratio() const { return Median(ratios_); }
+
+ private:
+  [[nodiscard]] double Mean(double total) const {
+    return ratios_.empty() ? 0 : total / static_cast<double>(ratios_.size());
+  }
+  double subjectNs_ = 0, floorNs_ = 0;
+  std::vector<double> ratios_;
+};
+
+}  // namespace bench

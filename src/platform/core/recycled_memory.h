@@ -1,0 +1,21 @@
+// Memory for the scene's objects, behaviours and their small lists: blocks of a few sizes that a
+// freed object gives back for the next one of its size, so that making objects in steady play
+// (a spool handed over, an effect spawned) takes no new memory once a level has run.
+// Builds with AddressSanitizer use the plain allocator instead, so its checks still see reuse.
+#pragma once
+
+#include <cstddef>
+
+namespace sr {
+
+class RecycledMemory {
+ public:
+  // Blocks up to this many bytes are recycled; larger ones come from the plain allocator.
+  static constexpr std::size_t kLargest = 1024;
+
+  // At least `bytes`, aligned for any fundamental type. Give it back with the same size.
+  [[nodiscard]] static void* Allocate(std::size_t bytes);
+  static void Free(void* block, std::size_t bytes) noexcept;
+};
+
+}  // namespace sr
