@@ -38,7 +38,8 @@ class Object {
     return ::operator new(size, alignment);
   }
   static void operator delete(void* p, std::size_t size, std::align_val_t alignment) noexcept {
-    ::operator delete(p, size, alignment);
+    (void)size;  // clang declares no sized deallocation unless asked to
+    ::operator delete(p, alignment);
   }
 
   // Unique among all objects made in this process.

@@ -27,7 +27,7 @@ class RecycledAllocator {
   }
   void deallocate(T* p, std::size_t n) noexcept {
     if constexpr (alignof(T) > alignof(std::max_align_t))
-      ::operator delete(p, n * sizeof(T), std::align_val_t(alignof(T)));
+      ::operator delete(p, std::align_val_t(alignof(T)));
     else
       RecycledMemory::Free(p, n * sizeof(T));
   }

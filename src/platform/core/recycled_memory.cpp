@@ -83,7 +83,7 @@ void* RecycledMemory::Allocate(std::size_t bytes) {
 void RecycledMemory::Free(void* block, std::size_t bytes) noexcept {
   if (!block) return;
   if (!kRecycle || bytes > kLargest) {
-    ::operator delete(block, bytes);
+    ::operator delete(block);
     return;
   }
   Queues()[ClassOf(bytes)].Push(block);
