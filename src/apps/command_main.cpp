@@ -1,6 +1,7 @@
 #include "apps/command_main.h"
 
 #include <cstdio>
+#include <system_error>
 
 #include "apps/controls_help.h"
 #include "apps/game_session.h"
@@ -10,6 +11,15 @@
 #include "platform/core/log.h"
 
 namespace sr {
+
+std::filesystem::path ExecutablePath(const char* argv0) {
+#ifndef __EMSCRIPTEN__
+  std::error_code ec;
+  auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) return self;
+#endif
+  return argv0;
+}
 
 int CommandMain(int argc, char** argv, const PlayCommand& play) {
   const CommandLine cl = ParseCommandLine(argc, argv);
@@ -26,7 +36,7 @@ int CommandMain(int argc, char** argv, const PlayCommand& play) {
     return 0;
   }
 
-  const auto data = FindDataFolder(cl.dataFolder, argv[0]);
+  const auto data = FindDataFolder(cl.dataFolder, ExecutablePath(argv[0]));
   if (cl.command == "check") {
     if (data) SetDataFolder(*data);  // the designer values a lone level file is checked on
     std::vector<std::filesystem::path> paths = cl.paths;
@@ -52,8 +62,8 @@ int CommandMain(int argc, char** argv, const PlayCommand& play) {
   if (!data) {
     std::fprintf(
         stderr,
-        "spoolrun: no game content found: looked for data/game.json beside the program and in its "
-        "source tree%s\n",
+        "spoolrun: no game content found: looked for data/game.json beside the program and in the "
+        "installed share/spoolrun/data%s\n",
         cl.dataFolder ? " and in the folder given with --data"
                       : "; give the folder with --data DIR");
     return 2;

@@ -2,6 +2,7 @@
 // line and runs help, check, sim or play. Only `play` differs between them.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 
 #include "apps/command_line.h"
@@ -13,6 +14,9 @@ inline constexpr int kNoWindowStatus = 3;
 
 // Runs `play` once the content folder is set; returns the process exit status.
 using PlayCommand = std::function<int(const CommandLine& cl)>;
+
+// The running program's file (from the system, as argv[0] may be a bare name found on PATH).
+[[nodiscard]] std::filesystem::path ExecutablePath(const char* argv0);
 
 int CommandMain(int argc, char** argv, const PlayCommand& play);
 

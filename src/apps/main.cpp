@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <system_error>
 
 #include <unistd.h>
 
@@ -14,10 +13,8 @@ namespace {
 
 // The window program takes over this process with the same arguments; returns only on failure.
 int PlayInWindowProgram(char** argv) {
-  std::error_code ec;
-  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
   const std::filesystem::path window =
-      (ec ? std::filesystem::path(argv[0]) : self).parent_path() / "spoolrun-window";
+      sr::ExecutablePath(argv[0]).parent_path() / "spoolrun-window";
   ::execv(window.c_str(), argv);
   if (errno == ENOENT)
     std::fprintf(stderr,

@@ -2,6 +2,11 @@
 
 #include <system_error>
 
+// Set by the build from its install folders; this is their default layout.
+#ifndef SPOOLRUN_INSTALLED_DATA
+#define SPOOLRUN_INSTALLED_DATA "../share/spoolrun/data"
+#endif
+
 namespace sr {
 
 namespace {
@@ -22,16 +27,16 @@ std::optional<std::filesystem::path> FindDataFolder(
     if (HoldsGame(*option)) return *option;
     return std::nullopt;
   }
+  // Beside the program (an unpacked folder, or a build tree, where the build links the source's
+  // data/), then where an install puts it relative to the program. No absolute path is compiled
+  // in, so an installed program never reads the tree it was built from.
   std::error_code ec;
   const auto exeDir = std::filesystem::weakly_canonical(executable, ec).parent_path();
-  for (auto dir = exeDir; !dir.empty(); dir = dir.parent_path()) {
-    if (HoldsGame(dir / "data")) return dir / "data";
-    if (dir == dir.parent_path()) break;
+  for (const char* relative : {"data", SPOOLRUN_INSTALLED_DATA}) {
+    // Messages then name the files where they are edited, not through the build tree's link.
+    if (HoldsGame(exeDir / relative))
+      return std::filesystem::weakly_canonical(exeDir / relative, ec);
   }
-#ifdef SPOOLRUN_SOURCE_DIR
-  if (HoldsGame(std::filesystem::path(SPOOLRUN_SOURCE_DIR) / "data"))
-    return std::filesystem::path(SPOOLRUN_SOURCE_DIR) / "data";
-#endif
   return std::nullopt;
 }
 

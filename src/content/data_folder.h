@@ -1,5 +1,5 @@
-// Where the game's content lives: `--data DIR`, else data/ beside the executable, else the source
-// tree the program was built from.
+// Where the game's content lives: `--data DIR`, else data/ beside the executable, else the data
+// folder of an install (share/spoolrun/data beside the program's bin/).
 #pragma once
 
 #include <filesystem>

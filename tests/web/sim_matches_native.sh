@@ -2,15 +2,15 @@
 # The wasm build's `spoolrun sim` under node plays the same as the native one: a bot plays several
 # levels in a row on a fresh profile, and the report, the printed table, the .jsonl logs and the
 # stored settings must match byte for byte.
-#   sim_matches_native.sh NATIVE_SPOOLRUN WASM_SPOOLRUN_JS [LEVELS]
+#   sim_matches_native.sh NATIVE_SPOOLRUN WASM_SPOOLRUN_JS DATA [LEVELS]
 set -euo pipefail
-native=$1 wasm=$2 levels=${3:-4}
+native=$1 wasm=$2 data=$3 levels=${4:-4}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 for side in native wasm; do
   mkdir -p "$work/$side"
-  args=(sim --levels "$levels" --seed 7 --profile "$work/$side/profile" --report "$work/$side/report.json")
+  args=(sim --data "$data" --levels "$levels" --seed 7 --profile "$work/$side/profile" --report "$work/$side/report.json")
   if [ "$side" = native ]; then
     "$native" "${args[@]}" >"$work/$side/out.txt" 2>/dev/null
   else

@@ -1,0 +1,102 @@
+#include "house/layering_check.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "platform/storage/temp_folder.h"
+
+namespace sr::house {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A small tree with one header in each layer, then one includer with one include line.
+class FixtureTree {
+ public:
+  FixtureTree() {
+    for (const char* header : {"platform/core/object.h", "platform/render/renderer.h",
+                               "framework/game_manager.h", "player/player.h", "content/prefabs.h",
+                               "frontend/draw.h", "web/page.h", "apps/command.h"}) {
+      Write(header, "#pragma once\n");
+    }
+  }
+  void Write(const fs::path& file, const std::string& text) {
+    fs::create_directories((folder_.path() / file).parent_path());
+    test::WriteBytes(folder_.path() / file, text);
+  }
+  [[nodiscard]] const fs::path& root() const { return folder_.path(); }
+
+ private:
+  test::TempFolder folder_;
+};
+
+struct IncludeCase {
+  const char* file;
+  const char* line;
+  bool breaks;
+};
+
+TEST(LayeringCheck, FlagsEachIncludeThatPointsUpOrAtAHostLibrary) {
+  const IncludeCase cases[] = {
+      {"platform/core/scene.h", "#include \"framework/game_manager.h\"", true},
+      {"platform/core/scene.h", "#include \"content/prefabs.h\"", true},
+      {"platform/render/mesh.cpp", "#  include \"frontend/draw.h\"", true},
+      {"platform/core/scene.h", "#include <SDL.h>", true},
+      {"platform/core/scene.h", "#include \"platform/render/renderer.h\"", false},
+      {"platform/core/scene.h", "// #include \"framework/game_manager.h\"", false},
+      {"framework/level.h", "#include \"content/prefabs.h\"", true},
+      {"framework/level.h", "#include \"../content/prefabs.h\"", true},
+      {"player/rig.cpp", "#include \"apps/command.h\"", true},
+      {"track/gate.cpp", "#include \"web/page.h\"", true},
+      {"track/gate.cpp", "#include <sqlite3.h>", true},
+      {"track/gate.cpp", "#include \"player/player.h\"", false},
+      {"content/loader.cpp", "#include \"framework/game_manager.h\"", false},
+      {"content/loader.cpp", "#include \"frontend/draw.h\"", true},
+      {"frontend/hud.cpp", "#include \"player/player.h\"", true},
+      {"frontend/hud.cpp", "#include \"content/prefabs.h\"", true},
+      {"frontend/hud.cpp", "#include \"draw.h\"", false},
+      {"frontend/hud.cpp", "#include \"platform/render/renderer.h\"", false},
+      {"frontend/hud.cpp", "#include <imgui.h>", false},
+      {"platform/storage/sqlite_store.cpp", "#include <sqlite3.h>", false},
+      {"web/main.cpp", "#include \"apps/command.h\"", true},
+      {"web/main.cpp", "#include \"content/prefabs.h\"", false},
+      {"apps/main.cpp", "#include \"frontend/draw.h\"", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + ": " + c.line);
+    FixtureTree tree;
+    tree.Write(c.file, std::string("// A file of the fixture.\n") + c.line + "\n");
+    const auto violations = CheckLayering(tree.root());
+    if (!c.breaks) {
+      EXPECT_TRUE(violations.empty()) << violations.front().rule;
+      continue;
+    }
+    ASSERT_EQ(violations.size(), 1u);
+    EXPECT_EQ(violations[0].file, fs::path(c.file));
+    EXPECT_EQ(violations[0].line, 2);
+    EXPECT_NE(std::string(c.line).find(violations[0].include), std::string::npos);
+    EXPECT_FALSE(violations[0].rule.empty());
+  }
+}
+
+TEST(LayeringCheck, FailsOnADeliberateBadIncludeNamingTheFileAndLine) {
+  FixtureTree tree;
+  tree.Write("frontend/hud.cpp", "#include \"draw.h\"\n#include \"platform/core/object.h\"\n");
+  std::ostringstream clean;
+  EXPECT_EQ(RunLayeringCheck(tree.root(), clean), 0) << clean.str();
+
+  tree.Write("platform/core/object.cpp",
+             "#include \"platform/core/object.h\"\n\n#include \"player/player.h\"\n");
+  std::ostringstream bad;
+  EXPECT_EQ(RunLayeringCheck(tree.root(), bad), 1);
+  EXPECT_NE(bad.str().find("platform/core/object.cpp:3: includes \"player/player.h\""),
+            std::string::npos)
+      << bad.str();
+
+  std::ostringstream missing;
+  EXPECT_EQ(RunLayeringCheck(tree.root() / "nowhere", missing), 2);
+}
+
+}  // namespace
+}  // namespace sr::house
