@@ -1,7 +1,7 @@
-# One static library per source folder (or per list of folders); one with no sources yet is an
-# interface library so that its dependents still link.
+# The project's warnings, and the functions that make its libraries, tests and benchmarks.
 set(SPOOLRUN_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor)
-# Off by default: another compiler may warn where ours does not. The presets ./dev test builds turn it on.
+# Off by default: another compiler may warn where ours does not. The presets that ./dev test builds
+# turn it on.
 if(SPOOLRUN_WERROR)
   list(APPEND SPOOLRUN_WARNINGS -Werror)
 endif()
@@ -14,6 +14,26 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   list(APPEND SPOOLRUN_WARNINGS -Wno-bitwise-instead-of-logical)
 endif()
 
+# What a library shows its dependents: a folder of links to its own source folders, so that
+# "framework/..." resolves only for code that links the game. The engine's libraries share one,
+# holding platform/; above them each library has its own. Include paths stay rooted at src/ names.
+function(spoolrun_expose target scope)
+  set(folder "${CMAKE_BINARY_DIR}/include/${target}")
+  foreach(dir ${ARGN})
+    string(REGEX REPLACE "^src/([^/]+).*$" "\\1" top "${dir}")
+    if(top STREQUAL "platform")
+      set(folder "${CMAKE_BINARY_DIR}/include/platform")
+    endif()
+    if(NOT IS_SYMLINK "${folder}/${top}")
+      file(MAKE_DIRECTORY "${folder}")
+      file(CREATE_LINK "${PROJECT_SOURCE_DIR}/src/${top}" "${folder}/${top}" SYMBOLIC)
+    endif()
+  endforeach()
+  target_include_directories(${target} ${scope} "${folder}")
+endfunction()
+
+# One static library per source folder (or per list of folders); one with no sources yet is an
+# interface library so that its dependents still link.
 function(spoolrun_library name dirs)
   set(sources)
   foreach(dir ${dirs})
@@ -22,13 +42,13 @@ function(spoolrun_library name dirs)
   endforeach()
   if(sources)
     add_library(${name} STATIC ${sources})
-    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    spoolrun_expose(${name} PUBLIC ${dirs})
     target_compile_options(${name} PRIVATE ${SPOOLRUN_WARNINGS})
     target_link_libraries(${name} PUBLIC ${ARGN})
     target_compile_features(${name} PUBLIC cxx_std_20)
   else()
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    spoolrun_expose(${name} INTERFACE ${dirs})
     target_link_libraries(${name} INTERFACE ${ARGN})
     target_compile_features(${name} INTERFACE cxx_std_20)
   endif()
