@@ -4,7 +4,6 @@
 
 #include "content/object_builders.h"
 #include "platform/core/game_object.h"
-#include "platform/core/scene.h"
 #include "platform/render/blob_shadow.h"
 #include "platform/render/limb_pose.h"
 #include "platform/render/renderer.h"

@@ -10,13 +10,10 @@
 #include "fashion/dress_controller.h"
 #include "fashion/progress_door_controller.h"
 #include "platform/core/game_object.h"
-#include "platform/core/scene.h"
-#include "platform/physics/box_collider.h"
 #include "platform/render/blob_shadow.h"
 #include "platform/render/chain_physics.h"
 #include "platform/render/renderer.h"
 #include "platform/render/skinned_renderer.h"
-#include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 
@@ -101,8 +98,7 @@ void BuildStand(GameObject& root, const PlacedStand& s) {
   AddShape(stencil, "ring", {1.7f, 0.6f, 1.7f}, kGold);
   stand._stencil = stencil;
 
-  GameObject& canvas = Child(root, "StandCanvas", {0, kStandSize.y + 0.6f, -0.3f});
-  canvas.Add<Canvas>().space = Canvas::Space::World;
+  GameObject& canvas = WorldCanvas(root, "StandCanvas", {0, kStandSize.y + 0.6f, -0.3f});
   GameObject& holder = Child(canvas, "FillbarHolder");
   holder.transform().localScale({1.8f, 0.26f, 1});
   AddImage(holder, "FillbarFrame", {0.1f, 0.1f, 0.15f, 0.8f});

@@ -9,8 +9,6 @@
 #include "framework/ex_game_manager.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/icons.h"
-#include "platform/ui/image.h"
-#include "platform/ui/layout_rect.h"
 #include "platform/ui/text.h"
 
 namespace sr {

@@ -18,7 +18,6 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/icons.h"
 #include "platform/ui/image.h"
-#include "platform/ui/layout_rect.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 

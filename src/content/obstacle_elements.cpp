@@ -7,7 +7,6 @@
 #include "content/common_ranges.h"
 #include "content/object_builders.h"
 #include "platform/core/game_object.h"
-#include "platform/core/scene.h"
 #include "platform/physics/box_collider.h"
 #include "platform/render/blob_shadow.h"
 #include "platform/render/renderer.h"

@@ -9,10 +9,7 @@
 #include "fashion/phase_trigger.h"
 #include "fashion/rope_area_trigger.h"
 #include "platform/core/game_object.h"
-#include "platform/core/scene.h"
-#include "platform/physics/box_collider.h"
 #include "platform/render/renderer.h"
-#include "platform/ui/canvas.h"
 #include "platform/ui/text.h"
 
 namespace sr {

@@ -23,7 +23,6 @@
 #include "platform/render/renderer.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
-#include "platform/ui/layout_rect.h"
 #include "platform/ui/text.h"
 #include "player/bullet_behaviour.h"
 #include "player/character_controller.h"

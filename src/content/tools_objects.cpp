@@ -10,8 +10,6 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
-#include "platform/ui/layout_rect.h"
-#include "platform/ui/text.h"
 
 namespace sr {
 
