@@ -59,8 +59,7 @@ Button* Simulation::Control(const std::string& operation, const std::string& arg
 }
 
 void Simulation::Click(Button& button) {
-  if (recording_) recording_->Click(InputRecording::PathOf(button.gameObject()));
-  button.Click();
+  engine_.input().Click(button);
 }
 
 void Simulation::BuyUpgrades() {
@@ -140,7 +139,7 @@ bool Simulation::Replay(const InputRecording& recording) {
         ok = false;
         continue;
       }
-      button->Click();
+      engine_.input().Click(*button);
     }
     engine_.RunFrame(f.delta);
     watch_.Observe();

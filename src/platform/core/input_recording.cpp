@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/behaviour.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"
@@ -121,10 +122,6 @@ const std::string* InputRecording::Meta(std::string_view key) const {
   return nullptr;
 }
 
-void InputRecording::Click(std::string path) {
-  pendingClicks_.push_back(std::move(path));
-}
-
 void InputRecording::Capture(const Input& input, float realDelta, ScreenSize screen) {
   Frame f;
   f.delta = realDelta;
@@ -138,8 +135,9 @@ void InputRecording::Capture(const Input& input, float realDelta, ScreenSize scr
     f.keysPressed[k] = input.KeyPressed(static_cast<Key>(k));
   }
   f.touches = input.touches;
-  f.clicks = std::move(pendingClicks_);
-  pendingClicks_.clear();
+  for (const Input::Call& call : input.calls())
+    if (call.target && call.operation == "Click")
+      f.clicks.push_back(PathOf(call.target->gameObject()));
   frames_.push_back(std::move(f));
 }
 

@@ -1,7 +1,7 @@
 // The input stream of a run, recorded at the engine's input level so that any host can record and
 // a headless host can play it back exactly: per frame the real frame time, the screen size, touch,
-// pointer and key state, and the on-screen controls the host clicked before the frame (by object
-// path). Named values (seed, starting progress) travel with it.
+// pointer and key state, and the on-screen controls the host clicked for the frame (Input::Click,
+// by object path). Named values (seed, starting progress) travel with it.
 //
 // The text form: a "spoolrun-input 1" line, "meta KEY VALUE" lines, then one line per frame
 // ("F" and the fields that changed or are set) with "R N" standing for N repeats of the line
@@ -33,7 +33,7 @@ class InputRecording {
     bool pointerPressed = false, pointerHeld = false, pointerReleased = false;
     std::bitset<static_cast<std::size_t>(Key::Count)> keysHeld, keysPressed;
     std::vector<Touch> touches;
-    std::vector<std::string> clicks;  // object paths, clicked in this order before the frame
+    std::vector<std::string> clicks;  // object paths, clicked in this order at the frame's start
   };
 
   void SetMeta(std::string key, std::string value);
@@ -43,9 +43,8 @@ class InputRecording {
     return meta_;
   }
 
-  // Recording: the control at `path` is clicked before the next captured frame.
-  void Click(std::string path);
-  // Recording: the input as the host wrote it for the frame about to run with `realDelta`.
+  // Recording: the input as the host wrote it for the frame about to run with `realDelta`, its
+  // queued clicks included.
   void Capture(const Input& input, float realDelta, ScreenSize screen);
 
   [[nodiscard]] bool Save(const std::filesystem::path& file, std::string& error) const;
@@ -53,7 +52,8 @@ class InputRecording {
 
   [[nodiscard]] std::size_t frameCount() const { return frames_.size(); }
   [[nodiscard]] const Frame& frame(std::size_t i) const { return frames_[i]; }
-  // Replay: puts frame `i`'s state into `input` (its edges as they were) and returns the frame.
+  // Replay: puts frame `i`'s state into `input` (its edges as they were) and returns the frame;
+  // the caller finds its clicks' controls in the scene and queues them.
   const Frame& Apply(std::size_t i, Input& input) const;
 
   // "Root/Child/Grandchild", a "#k" after a name that k earlier siblings share.
@@ -67,7 +67,6 @@ class InputRecording {
 
   std::vector<std::pair<std::string, std::string>> meta_;
   std::vector<Frame> frames_;
-  std::vector<std::string> pendingClicks_;
 };
 
 }  // namespace sr

@@ -11,7 +11,18 @@
 namespace sr {
 namespace {
 
+// Takes clicks as a button does.
+class Control : public Behaviour {
+ public:
+  bool CallOperation(std::string_view name, const OpArg&) override { return name == "Click"; }
+};
+
 TEST(InputRecording, SavedFramesReplayTheSameInputEdgesIncluded) {
+  Engine engine;
+  GameObject& canvas = NewObject("HudCanvas");
+  NewObject("Main Camera", &canvas.transform());
+  GameObject& camera = NewObject("Main Camera", &canvas.transform());
+  Control& button = NewObject("Button", &camera.transform()).Add<Control>();
   InputRecording rec;
   rec.SetMeta("store.s.levels", "1,2 3");
   Input live;
@@ -23,8 +34,9 @@ TEST(InputRecording, SavedFramesReplayTheSameInputEdgesIncluded) {
   live.SetPointer(false);
   live.SetKey(Key::R, true);
   live.touches = {{0, {540, 600}, {0, 0}, TouchPhase::Began}};
-  rec.Click("HudCanvas/Main Camera#1/Button");
+  live.Click(button);
   capture(1.0f / 60);
+  live.RunCalls();
   live.SetKey(Key::R, false);
   live.touches = {{0, {551.5f, 600}, {11.5f, 0}, TouchPhase::Moved}};
   capture(1.0f / 60);
