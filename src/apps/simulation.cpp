@@ -131,15 +131,15 @@ bool Simulation::Replay(const InputRecording& recording) {
   for (std::size_t i = 0; i < recording.frameCount(); ++i) {
     const InputRecording::Frame& f = recording.Apply(i, engine_.input());
     engine_.screen = f.screen;
-    for (const std::string& path : f.clicks) {
-      GameObject* object = InputRecording::Find(CurrentScene(), path);
-      Button* button = object ? object->Get<Button>() : nullptr;
-      if (!button) {
-        LogError("sim: the recording clicks " + path + ", which this run does not show");
+    for (const InputRecording::Request& r : f.requests) {
+      Behaviour* target = InputRecording::FindTarget(CurrentScene(), r);
+      if (!target) {
+        LogError("sim: the recording asks " + r.behaviour + " '" + r.path + "' for " + r.operation +
+                 ", which this run does not show");
         ok = false;
         continue;
       }
-      engine_.input().Click(*button);
+      engine_.input().Queue(*target, r.operation);
     }
     engine_.RunFrame(f.delta);
     watch_.Observe();

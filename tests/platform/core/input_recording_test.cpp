@@ -11,10 +11,12 @@
 namespace sr {
 namespace {
 
-// Takes clicks as a button does.
+// Takes clicks as a button does, and a replay.
 class Control : public Behaviour {
  public:
-  bool CallOperation(std::string_view name, const OpArg&) override { return name == "Click"; }
+  bool CallOperation(std::string_view name, const OpArg&) override {
+    return name == "Click" || name == "ReplayButton";
+  }
 };
 
 TEST(InputRecording, SavedFramesReplayTheSameInputEdgesIncluded) {
@@ -35,6 +37,8 @@ TEST(InputRecording, SavedFramesReplayTheSameInputEdgesIncluded) {
   live.SetKey(Key::R, true);
   live.touches = {{0, {540, 600}, {0, 0}, TouchPhase::Began}};
   live.Click(button);
+  Control& hud = NewObject("HUD, main").Add<Control>();
+  live.Queue(hud, "ReplayButton");  // the window's pause panel restarts this way
   capture(1.0f / 60);
   live.RunCalls();
   live.SetKey(Key::R, false);
@@ -60,8 +64,12 @@ TEST(InputRecording, SavedFramesReplayTheSameInputEdgesIncluded) {
   EXPECT_TRUE(replayed.pointerPressed() && replayed.pointerReleased());
   EXPECT_FALSE(replayed.pointerHeld());
   EXPECT_TRUE(replayed.KeyPressed(Key::R) && replayed.KeyHeld(Key::R));
-  ASSERT_EQ(f0.clicks.size(), 1u);
-  EXPECT_EQ(f0.clicks[0], "HudCanvas/Main Camera#1/Button");
+  using Request = InputRecording::Request;
+  EXPECT_EQ(f0.requests,
+            (std::vector<Request>{{"HudCanvas/Main Camera#1/Button", "Control", "Click"},
+                                  {"HUD, main", "Control", "ReplayButton"}}));
+  EXPECT_EQ(InputRecording::FindTarget(engine.scene(), f0.requests[1]), &hud);
+  EXPECT_TRUE(back.frame(1).requests.empty());
   replayed.EndFrame();
   back.Apply(2, replayed);
   EXPECT_FALSE(replayed.KeyHeld(Key::R));
