@@ -24,6 +24,11 @@ constexpr float kHalfWidth = 0.5f;   // the runner's half width
 constexpr float kAvoidAhead = 12;    // obstacles nearer than this are steered around
 constexpr float kStandTouch = 4.5f;  // a dress stand nearer than this must not be touched
 constexpr float kFingerY = 600;
+// A thing this far behind the runner stays behind (money, which flies, excepted).
+constexpr float kLeftBehind = 10;
+// Things are not looked at while they are this much beyond the horizon.
+constexpr float kWakeMargin = 4;
+constexpr float kObstacleWakeMargin = 16;
 
 bool Alive(const Ref<Collider>& c) {
   return c && c->enabled() && c->gameObject().activeInHierarchy();
@@ -144,9 +149,20 @@ float SimBot::Lane(float x, float z) {
 
   for (std::size_t n = 0; n < things_.size(); ++n) {
     Thing& t = things_[n];
-    if (!t.object || !Alive(t.collider)) continue;
+    if (t.behind || z < t.wakeZ || !t.object || !Alive(t.collider)) continue;
     const Aabb box = t.collider->bounds();
     const float dz = box.min.z - front;
+    if (t.kind != Kind::Money && box.max.z < z - kLeftBehind) {
+      t.behind = true;
+      continue;
+    }
+    // Obstacles may come towards the runner: they wake earlier, and long before they matter
+    // (kAvoidAhead), so their speed is known by then.
+    const float margin = t.kind == Kind::Obstacle ? kObstacleWakeMargin : kWakeMargin;
+    if (t.kind != Kind::Money && dz > kHorizon + margin) {
+      t.wakeZ = z + dz - kHorizon - margin;
+      continue;
+    }
     if (t.kind == Kind::Obstacle) {
       const float cx = box.Centre().x;
       t.vx = (cx - t.lastX) * 60;

@@ -30,6 +30,8 @@ class SimBot {
     Ref<Collider> target = {};  // what shots meet, where that differs
     int group = -1;             // gates of one group share it
     float lastX = 0, vx = 0;
+    bool behind = false;   // left well behind the runner, never looked at again
+    float wakeZ = -1e30f;  // a thing far ahead is looked at again from this runner z
   };
 
   void NewScene(int gameId);
