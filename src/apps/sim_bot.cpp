@@ -24,7 +24,7 @@ constexpr float kHalfWidth = 0.5f;   // the runner's half width
 constexpr float kAvoidAhead = 12;    // obstacles nearer than this are steered around
 constexpr float kStandTouch = 4.5f;  // a dress stand nearer than this must not be touched
 constexpr float kFingerY = 600;
-// A thing this far behind the runner stays behind (money, which flies, excepted).
+// A thing this far behind the runner stays behind (money hops and drops where its wall stood).
 constexpr float kLeftBehind = 10;
 // Things are not looked at while they are this much beyond the horizon.
 constexpr float kWakeMargin = 4;
@@ -149,20 +149,22 @@ float SimBot::Lane(float x, float z) {
 
   for (std::size_t n = 0; n < things_.size(); ++n) {
     Thing& t = things_[n];
-    if (t.behind || z < t.wakeZ || !t.object || !Alive(t.collider)) continue;
+    // Where a thing lies is known before whether it is active, which costs more to learn.
+    if (t.behind || z < t.wakeZ || !t.object || !t.collider) continue;
     const Aabb box = t.collider->bounds();
     const float dz = box.min.z - front;
-    if (t.kind != Kind::Money && box.max.z < z - kLeftBehind) {
+    if (box.max.z < z - kLeftBehind) {
       t.behind = true;
       continue;
     }
     // Obstacles may come towards the runner: they wake earlier, and long before they matter
     // (kAvoidAhead), so their speed is known by then.
     const float margin = t.kind == Kind::Obstacle ? kObstacleWakeMargin : kWakeMargin;
-    if (t.kind != Kind::Money && dz > kHorizon + margin) {
+    if (dz > kHorizon + margin) {
       t.wakeZ = z + dz - kHorizon - margin;
       continue;
     }
+    if (!Alive(t.collider)) continue;
     if (t.kind == Kind::Obstacle) {
       const float cx = box.Centre().x;
       t.vx = (cx - t.lastX) * 60;
