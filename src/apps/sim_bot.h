@@ -4,6 +4,8 @@
 // and steers there with touch 0 the way a finger drags.
 #pragma once
 
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -37,11 +39,19 @@ class SimBot {
   void NewScene(int gameId);
   void FindRoad();
   [[nodiscard]] float Lane(float x, float z);
+  // Things made since the last call join the awake ones.
+  void WatchNewThings();
+  // Thing `n` is not looked at until the runner reaches `wakeZ`.
+  void Sleep(std::uint32_t n, float wakeZ);
+  void Wake(float z);
   [[nodiscard]] float GateUtility(const Thing& gate) const;
 
   int gameId_ = 0;
   bool roadFound_ = false;
   std::vector<Thing> things_;
+  std::vector<std::uint32_t> awake_;                     // indices into things_, ascending
+  std::vector<std::pair<float, std::uint32_t>> asleep_;  // (wake z, index), latest first
+  std::size_t watched_ = 0;                              // things handed to the two lists so far
   float lane_ = 0;
   bool touching_ = false;
   Vec2 finger_{0, 0};
