@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "content/object_builders.h"
 #include "platform/core/game_object.h"
-#include "platform/core/scene.h"
 #include "platform/render/blob_shadow.h"
 #include "platform/render/limb_pose.h"
 #include "platform/render/renderer.h"
@@ -23,20 +23,14 @@ constexpr Color kGold{1, 0.8f, 0.25f, 1};
 constexpr Color kBow{1, 0.45f, 0.65f, 1};
 
 GameObject& Node(GameObject& parent, std::string name, Vec3 at, Vec3 euler = {0, 0, 0}) {
-  GameObject& node = parent.scene().CreateObject(std::move(name), &parent.transform());
-  node.transform().localPosition(at);
+  GameObject& node = Child(parent, std::move(name), at);
   node.transform().localEulerAngles(euler);
   return node;
 }
 
 Renderer& Part(GameObject& parent, std::string name, const char* mesh, Vec3 at, Vec3 scale,
                Color color, Vec3 euler = {0, 0, 0}) {
-  GameObject& part = Node(parent, std::move(name), at, euler);
-  part.transform().localScale(scale);
-  Renderer& r = part.Add<Renderer>();
-  r.mesh = mesh;
-  r.material().color = color;
-  return r;
+  return AddShape(Node(parent, std::move(name), at, euler), mesh, scale, color);
 }
 
 // A part in one of the body renderer's material slots.

@@ -6,13 +6,12 @@
 #include <vector>
 
 #include "content/game_scene.h"
+#include "content/object_builders.h"
 #include "economy_ui/ex_currency_manager.h"
 #include "economy_ui/ex_incremental_manager.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/icons.h"
-#include "platform/ui/image.h"
-#include "platform/ui/layout_rect.h"
 #include "platform/ui/text.h"
 
 namespace sr {
@@ -54,29 +53,6 @@ std::string EffectText(const EX_IncrementalManager::Incremental& inc, const Card
   char number[32];
   std::snprintf(number, sizeof number, "%g", static_cast<double>(amount));
   return std::string("+") + number + (face.percent ? " % " : " ") + face.effect;
-}
-
-LayoutRect& Place(GameObject& object, Vec2 anchor, Vec2 pivot, Vec2 position, Vec2 size) {
-  LayoutRect& rect = object.Add<LayoutRect>();
-  rect.anchorMin = rect.anchorMax = anchor;
-  rect.pivot = pivot;
-  rect.anchoredPosition = position;
-  rect.size = size;
-  return rect;
-}
-
-Text& AddText(GameObject& object, float fontSize) {
-  Text& text = object.Add<Text>();
-  text.fontSize = fontSize;
-  text.maxFontSize = fontSize;
-  return text;
-}
-
-Image& AddImage(GameObject& object, std::string sprite, Color color = {1, 1, 1, 1}) {
-  Image& image = object.Add<Image>();
-  image.sprite = std::move(sprite);
-  image.color = color;
-  return image;
 }
 
 using Incremental = EX_IncrementalManager::Incremental;
@@ -140,53 +116,53 @@ const FieldTable<NoFields> kCurrencyFields{"EX_CurrencyManager", "The money coun
 // One card: the buy button (the card face with the upgrade's icon, name, level, effect and cost),
 // the blocking overlay, the rewarded button under it. The group itself is what pulses on a
 // purchase.
-void BuildUpgradeButtons(Scene& scene, EX_IncrementalManager::Incremental& inc, Transform& strip,
-                         int index, int count, GameObject& manager) {
-  GameObject& group = scene.CreateObject(inc.ID, &strip);
+void BuildUpgradeButtons(EX_IncrementalManager::Incremental& inc, GameObject& strip, int index,
+                         int count, GameObject& manager) {
+  GameObject& group = Child(strip, inc.ID);
   const float x = (static_cast<float>(index) - static_cast<float>(count - 1) / 2.0f) * kButtonWidth;
-  Place(group, {0.5f, 0.5f}, {0.5f, 0.5f}, {x, 0}, kCard);
+  Place(group, {0.5f, 0.5f}, {x, 0}, kCard);
   const CardFace face = FaceOf(inc.ID);
 
-  GameObject& buy = scene.CreateObject("EnabledBtn", &group.transform());
-  Place(buy, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, kCard);
+  GameObject& buy = Child(group, "EnabledBtn");
+  Place(buy, {0.5f, 0.5f}, {0, 0}, kCard);
   AddImage(buy, "Upgrade" + inc.ID);
   buy.Add<Button>().Bind(manager, "BuyIncremental", inc.ID);
-  GameObject& icon = scene.CreateObject("Icon", &buy.transform());
-  Place(icon, {0.5f, 1}, {0.5f, 1}, {0, -5}, {50, 22});
-  AddText(icon, 17).text = face.icon;
-  GameObject& name = scene.CreateObject("Name", &buy.transform());
-  Place(name, {0.5f, 1}, {0.5f, 1}, {0, -28}, {50, 9});
-  AddText(name, 7.5f).text = face.name;
-  GameObject& effect = scene.CreateObject("Effect", &buy.transform());
-  Place(effect, {0.5f, 1}, {0.5f, 1}, {0, -52}, {52, 8});
-  Text& effectText = AddText(effect, 6.5f);
+  GameObject& icon = Child(buy, "Icon");
+  Place(icon, {0.5f, 1}, {0, -5}, {50, 22}, {0.5f, 1});
+  AddLabel(icon, 17).text = face.icon;
+  GameObject& name = Child(buy, "Name");
+  Place(name, {0.5f, 1}, {0, -28}, {50, 9}, {0.5f, 1});
+  AddLabel(name, 7.5f).text = face.name;
+  GameObject& effect = Child(buy, "Effect");
+  Place(effect, {0.5f, 1}, {0, -52}, {52, 8}, {0.5f, 1});
+  Text& effectText = AddLabel(effect, 6.5f);
   effectText.text = EffectText(inc, face);
   effectText.color = kEffectColor;
-  GameObject& pill = scene.CreateObject("CostPill", &buy.transform());
-  Place(pill, {0.5f, 0}, {0.5f, 0}, {0, 4}, {48, 15});
+  GameObject& pill = Child(buy, "CostPill");
+  Place(pill, {0.5f, 0}, {0, 4}, {48, 15}, {0.5f, 0});
   AddImage(pill, "Pill", kPillColor);
-  GameObject& coin = scene.CreateObject("Coin", &pill.transform());
-  Place(coin, {0, 0.5f}, {0, 0.5f}, {2, 0}, {11, 11});
+  GameObject& coin = Child(pill, "Coin");
+  Place(coin, {0, 0.5f}, {2, 0}, {11, 11}, {0, 0.5f});
   AddImage(coin, "Money");
 
-  GameObject& blocked = scene.CreateObject("DisableBtn", &group.transform());
-  Place(blocked, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, kCard);
+  GameObject& blocked = Child(group, "DisableBtn");
+  Place(blocked, {0.5f, 0.5f}, {0, 0}, kCard);
   AddImage(blocked, "UpgradeBlocked", {0.2f, 0.2f, 0.2f, 0.6f});
   blocked.Add<Button>().Bind(manager, "DisabledHaptic");
 
-  GameObject& rewarded = scene.CreateObject("RwBtn", &group.transform());
-  Place(rewarded, {0.5f, 0}, {0.5f, 1}, {0, -3}, {48, 18});
+  GameObject& rewarded = Child(group, "RwBtn");
+  Place(rewarded, {0.5f, 0}, {0, -3}, {48, 18}, {0.5f, 1});
   AddImage(rewarded, "UpgradeRewarded");
   rewarded.Add<Button>().Bind(manager, "BuyIncrementalRW", inc.ID);
 
-  GameObject& level = scene.CreateObject("LevelText", &group.transform());
-  Place(level, {0.5f, 1}, {0.5f, 1}, {0, -40}, {50, 11});
-  inc.LevelText = AddText(level, 9);
+  GameObject& level = Child(group, "LevelText");
+  Place(level, {0.5f, 1}, {0, -40}, {50, 11}, {0.5f, 1});
+  inc.LevelText = AddLabel(level, 9);
   inc.LevelText->color = kLevelColor;
 
-  GameObject& cost = scene.CreateObject("CostText", &group.transform());
-  Place(cost, {0.5f, 0}, {0.5f, 0}, {6, 5.5f}, {34, 12});
-  inc.CostText = AddText(cost, 10);
+  GameObject& cost = Child(group, "CostText");
+  Place(cost, {0.5f, 0}, {6, 5.5f}, {34, 12}, {0.5f, 0});
+  inc.CostText = AddLabel(cost, 10);
 
   inc.EnabledBtn = buy;
   inc.DisableBtn = blocked;
@@ -208,23 +184,20 @@ void BuildEconomyObjects(Engine& engine, GameConfig& config) {
   canvas.space = Canvas::Space::Screen;
   canvas.sortOrder = 10;  // over the HUD panels, where the counter and the strip also show
   canvas.scaleFactor = kCanvasScale;
-  LayoutRect& full = canvasObject.Add<LayoutRect>();
-  full.anchorMin = {0, 0};
-  full.anchorMax = {1, 1};
-  full.size = {0, 0};
+  Fill(canvasObject);
 
   // The slides move the panels' transforms (local x of the counter, world y of the strip) on
   // top of their layout; both start where their slide-in begins.
-  GameObject& panel = scene.CreateObject("MoneyPanel", &canvasObject.transform());
-  Place(panel, {1, 1}, {1, 1}, {-8, -10}, {88, 28});
+  GameObject& panel = Child(canvasObject, "MoneyPanel");
+  Place(panel, {1, 1}, {-8, -10}, {88, 28}, {1, 1});
   AddImage(panel, "MoneyPanel");
   panel.transform().localPosition({100, 0, 0});
-  GameObject& icon = scene.CreateObject("MoneyIcon", &panel.transform());
-  Place(icon, {0, 0.5f}, {0, 0.5f}, {2, 0}, {24, 24});
+  GameObject& icon = Child(panel, "MoneyIcon");
+  Place(icon, {0, 0.5f}, {2, 0}, {24, 24}, {0, 0.5f});
   AddImage(icon, "Money");
-  GameObject& moneyText = scene.CreateObject("MoneyText", &panel.transform());
-  Place(moneyText, {1, 0.5f}, {1, 0.5f}, {-6, 0}, {58, 22});
-  Text& counter = AddText(moneyText, 14);
+  GameObject& moneyText = Child(panel, "MoneyText");
+  Place(moneyText, {1, 0.5f}, {-6, 0}, {58, 22}, {1, 0.5f});
+  Text& counter = AddLabel(moneyText, 14);
 
   GameObject& currencyObject = scene.CreateObject("EX_CurrencyManager");
   EX_CurrencyManager& currency = currencyObject.Add<EX_CurrencyManager>();
@@ -235,12 +208,12 @@ void BuildEconomyObjects(Engine& engine, GameConfig& config) {
   config.Read(kUpgradeManagerFields, manager);
 
   const int count = static_cast<int>(manager.IncrementalList.size());
-  GameObject& strip = scene.CreateObject("IncrementalButtons", &canvasObject.transform());
-  Place(strip, {0.5f, 0}, {0.5f, 0}, {0, 19}, {kButtonWidth * static_cast<float>(count), 92});
+  GameObject& strip = Child(canvasObject, "IncrementalButtons");
+  Place(strip, {0.5f, 0}, {0, 19}, {kButtonWidth * static_cast<float>(count), 92}, {0.5f, 0});
   strip.transform().localPosition({0, -200, 0});
   for (int i = 0; i < count; ++i)
-    BuildUpgradeButtons(scene, manager.IncrementalList[static_cast<std::size_t>(i)],
-                        strip.transform(), i, count, managerObject);
+    BuildUpgradeButtons(manager.IncrementalList[static_cast<std::size_t>(i)], strip, i, count,
+                        managerObject);
   manager.IncrementalButtons = strip;
 
   scene.EndBuild();

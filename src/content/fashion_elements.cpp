@@ -4,18 +4,16 @@
 #include <vector>
 
 #include "content/common_ranges.h"
+#include "content/object_builders.h"
 #include "fashion/dress_collectable.h"
 #include "fashion/dress_collectable_trigger.h"
 #include "fashion/dress_controller.h"
 #include "fashion/progress_door_controller.h"
 #include "platform/core/game_object.h"
-#include "platform/core/scene.h"
-#include "platform/physics/box_collider.h"
 #include "platform/render/blob_shadow.h"
 #include "platform/render/chain_physics.h"
 #include "platform/render/renderer.h"
 #include "platform/render/skinned_renderer.h"
-#include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 
@@ -32,21 +30,6 @@ struct PlacedStand {
   float stencilMaxY = -0.5f;
   Color standColor{0.96f, 0.9f, 1.0f, 1};
 };
-
-GameObject& Child(GameObject& parent, std::string name, Vec3 at = {0, 0, 0}, bool active = true) {
-  GameObject& child = parent.scene().CreateObject(std::move(name), &parent.transform());
-  child.transform().localPosition(at);
-  if (!active) child.SetActive(false);
-  return child;
-}
-
-Renderer& AddShape(GameObject& object, std::string mesh, Vec3 scale, Color color) {
-  object.transform().localScale(scale);
-  Renderer& renderer = object.Add<Renderer>();
-  renderer.mesh = std::move(mesh);
-  renderer.material().color = color;
-  return renderer;
-}
 
 constexpr Vec3 kStandSize{2.4f, 3.5f, 1};
 constexpr float kRopeRadius = 0.55f;
@@ -72,10 +55,7 @@ void BuildRopePiece(GameObject& pieces, int index, int count) {
 }
 
 void BuildStand(GameObject& root, const PlacedStand& s) {
-  BoxCollider& body = root.Add<BoxCollider>();
-  body.isTrigger = true;
-  body.centre = {0, kStandSize.y / 2, 0};
-  body.size = kStandSize;
+  AddTrigger(root, {0, kStandSize.y / 2, 0}, kStandSize);
   DressCollectable& stand = root.Add<DressCollectable>();
   stand._dressFillAmounts = s.fillAmounts;
   stand._stencilMaxYPos = s.stencilMaxY;
@@ -91,9 +71,7 @@ void BuildStand(GameObject& root, const PlacedStand& s) {
 
   // Shots strike this volume, a little in front of the stand.
   GameObject& hit = Child(root, "HitVolume", {0, kStandSize.y / 2, -0.3f});
-  BoxCollider& hitBox = hit.Add<BoxCollider>();
-  hitBox.isTrigger = true;
-  hitBox.size = kStandSize;
+  AddTrigger(hit, {0, 0, 0}, kStandSize);
   hit.Add<DressCollectableTrigger>();
 
   GameObject& pieces = Child(root, "RopePieces");
@@ -120,22 +98,14 @@ void BuildStand(GameObject& root, const PlacedStand& s) {
   AddShape(stencil, "ring", {1.7f, 0.6f, 1.7f}, kGold);
   stand._stencil = stencil;
 
-  GameObject& canvas = Child(root, "StandCanvas", {0, kStandSize.y + 0.6f, -0.3f});
-  canvas.Add<Canvas>().space = Canvas::Space::World;
+  GameObject& canvas = WorldCanvas(root, "StandCanvas", {0, kStandSize.y + 0.6f, -0.3f});
   GameObject& holder = Child(canvas, "FillbarHolder");
   holder.transform().localScale({1.8f, 0.26f, 1});
-  Image& frame = holder.Add<Image>();
-  frame.sprite = "FillbarFrame";
-  frame.color = {0.1f, 0.1f, 0.15f, 0.8f};
-  Image& fill = Child(holder, "Fillbar").Add<Image>();
-  fill.sprite = "Fillbar";
-  fill.color = {1, 0.45f, 0.75f, 1};
+  AddImage(holder, "FillbarFrame", {0.1f, 0.1f, 0.15f, 0.8f});
+  Image& fill = AddImage(Child(holder, "Fillbar"), "Fillbar", {1, 0.45f, 0.75f, 1});
   fill.fillAmount(0);
   stand._fillbar = fill;
-  Text& label = Child(canvas, "FashionScoreText", {0, 0.5f, 0}).Add<Text>();
-  label.fontSize = 0.6f;
-  label.maxFontSize = 0.6f;
-  stand._fashionScoreText = label;
+  stand._fashionScoreText = AddLabel(Child(canvas, "FashionScoreText", {0, 0.5f, 0}), 0.6f);
 }
 
 std::string FillAmountsProblem(const PlacedStand& s) {
@@ -163,15 +133,10 @@ const FieldTable<PlacedStand> kStandFields{
      Field("stencilMaxY", &PlacedStand::stencilMaxY, kPlaceRange, "height the stencil ends at"),
      Field("color", &PlacedStand::standColor, "colour of the stand")}};
 
-ElementBuilder ParseDressStand(const Fields& f) {
-  PlacedStand s;
-  ReadElement(f, kStandFields, s);
-  return [s](GameObject& object) { BuildStand(object, s); };
-}
-
 }  // namespace
 
-const ElementKind kDressStandKind{kStandFields, &ParseDressStand};
+const ElementKind kDressStandKind{kStandFields,
+                                  &ReadThenBuild<PlacedStand, kStandFields, &BuildStand>};
 
 ProgressDoorController& BuildProgressDoor(GameObject& station, Vec3 at, int bars) {
   GameObject& door = Child(station, "ProgressDoor", at);

@@ -4,12 +4,11 @@
 
 #include "content/common_ranges.h"
 #include "content/game_scene.h"
+#include "content/object_builders.h"
 #include "fashion/fashion_bar_controller.h"
 #include "framework/ex_game_manager.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/icons.h"
-#include "platform/ui/image.h"
-#include "platform/ui/layout_rect.h"
 #include "platform/ui/text.h"
 
 namespace sr {
@@ -39,18 +38,6 @@ const FieldTable<BarLook> kBarFields{
      Field("frameColor", &BarLook::frameColor, "colour of the bars' frames"),
      Field("labelColor", &BarLook::labelColor, "colour of the level label")}};
 
-LayoutRect& Place(GameObject& object, Vec2 anchor, Vec2 position, Vec2 size) {
-  LayoutRect& rect = object.Add<LayoutRect>();
-  rect.anchorMin = rect.anchorMax = anchor;
-  rect.anchoredPosition = position;
-  rect.size = size;
-  return rect;
-}
-
-GameObject& Child(GameObject& parent, std::string name) {
-  return parent.scene().CreateObject(std::move(name), &parent.transform());
-}
-
 }  // namespace
 
 void BuildFashionObjects(Engine& engine, GameConfig& config) {
@@ -61,10 +48,7 @@ void BuildFashionObjects(Engine& engine, GameConfig& config) {
 
   GameObject& canvas = scene.CreateObject("FashionCanvas");
   canvas.Add<Canvas>().space = Canvas::Space::Screen;
-  LayoutRect& full = canvas.Add<LayoutRect>();
-  full.anchorMin = {0, 0};
-  full.anchorMax = {1, 1};
-  full.size = {0, 0};
+  Fill(canvas);
 
   // A star with the fashion level beside it, then the row of bars.
   const float width = look.spacing * static_cast<float>(look.bars);
@@ -74,17 +58,14 @@ void BuildFashionObjects(Engine& engine, GameConfig& config) {
 
   GameObject& star = Child(root, "Star");
   Place(star, {0, 0.5f}, {look.levelFontSize * 0.5f, 0}, Vec2(look.levelFontSize));
-  Text& starText = star.Add<Text>();
+  Text& starText = AddLabel(star, look.levelFontSize);
   starText.text = icons::kStar;
-  starText.fontSize = starText.maxFontSize = look.levelFontSize;
   starText.color = {1, 0.82f, 0.25f, 1};
   GameObject& label = Child(root, "FashionLevelText");
   Place(label, {0, 0.5f}, {look.levelFontSize * 1.5f, 0},
         {look.levelFontSize * 1.2f, look.levelFontSize});
-  Text& text = label.Add<Text>();
+  Text& text = AddLabel(label, look.levelFontSize);
   text.text = "0";
-  text.fontSize = look.levelFontSize;
-  text.maxFontSize = look.levelFontSize;
   text.color = look.labelColor;
   bar._fashionLevelText = text;
 
@@ -98,14 +79,10 @@ void BuildFashionObjects(Engine& engine, GameConfig& config) {
     Place(piece, {0.5f, 0.5f}, {x, 0}, look.barSize);
     GameObject& frame = Child(piece, "Frame");
     Place(frame, {0.5f, 0.5f}, {0, 0}, look.barSize + Vec2(6, 6));
-    Image& frameImage = frame.Add<Image>();
-    frameImage.sprite = "FashionBarFrame";
-    frameImage.color = look.frameColor;
+    AddImage(frame, "FashionBarFrame", look.frameColor);
     GameObject& light = Child(piece, "Light");
     Place(light, {0.5f, 0.5f}, {0, 0}, look.barSize);
-    Image& lightImage = light.Add<Image>();
-    lightImage.sprite = "FashionBarLight";
-    lightImage.color = FashionBarController::kDark;
+    AddImage(light, "FashionBarLight", FashionBarController::kDark);
   }
 
   if (EX_GameManager* gm = scene.FindFirstActive<EX_GameManager>()) gm->fashionBarController = bar;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/game_scene.h"
+#include "content/object_builders.h"
 #include "economy_ui/drag_hint.h"
 #include "economy_ui/ex_incremental_manager.h"
 #include "economy_ui/ex_ui_manager.h"
@@ -17,7 +18,6 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/icons.h"
 #include "platform/ui/image.h"
-#include "platform/ui/layout_rect.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 
@@ -57,54 +57,18 @@ const FieldTable<HudLook> kHudFields{
      Field("currentSprite", &HudLook::currentSprite, "sprite of the current stage"),
      Field("completedSprite", &HudLook::completedSprite, "sprite of a completed stage")}};
 
-LayoutRect& Place(GameObject& object, Vec2 anchor, Vec2 position, Vec2 size,
-                  Vec2 pivot = {0.5f, 0.5f}) {
-  LayoutRect& rect = object.Add<LayoutRect>();
-  rect.anchorMin = rect.anchorMax = anchor;
-  rect.pivot = pivot;
-  rect.anchoredPosition = position;
-  rect.size = size;
-  return rect;
-}
-
-void Fill(GameObject& object) {
-  LayoutRect& rect = object.Add<LayoutRect>();
-  rect.anchorMin = {0, 0};
-  rect.anchorMax = {1, 1};
-  rect.size = {0, 0};
-}
-
 Text& Label(GameObject& object, std::string text, float fontSize, Color color = {1, 1, 1, 1}) {
-  Text& label = object.Add<Text>();
+  Text& label = AddLabel(object, fontSize);
   label.text = std::move(text);
-  label.fontSize = fontSize;
-  label.maxFontSize = fontSize;
   label.color = color;
   return label;
-}
-
-GameObject& Child(GameObject& parent, std::string name) {
-  return parent.scene().CreateObject(std::move(name), &parent.transform());
-}
-
-// A caption filling its parent.
-Text& Caption(GameObject& parent, std::string text, float fontSize) {
-  GameObject& caption = Child(parent, "Text");
-  Fill(caption);
-  return Label(caption, std::move(text), fontSize);
 }
 
 // A button with a coloured face and a caption, calling `operation` on `target`.
 GameObject& MakeButton(GameObject& parent, std::string name, Vec2 anchor, Vec2 size, Color face,
                        std::string caption, GameObject& target, std::string operation) {
-  GameObject& button = Child(parent, std::move(name));
-  Place(button, anchor, {0, 0}, size);
-  Image& image = button.Add<Image>();
-  image.sprite = "Button";
-  image.color = face;
-  button.Add<Button>().Bind(target, std::move(operation));
-  Caption(button, std::move(caption), size.y * 0.45f);
-  return button;
+  return AddButton(parent, std::move(name), anchor, size, face, std::move(caption), size.y * 0.45f,
+                   target, std::move(operation));
 }
 
 // A panel over the whole screen with an icon over its title.
@@ -135,9 +99,7 @@ GameObject& Toggle(GameObject& parent, std::string name, float x, std::string ca
   for (int i = 0; i < 2; ++i) {
     GameObject& state = Child(toggle, name + states[i]);
     Fill(state);
-    Image& image = state.Add<Image>();
-    image.sprite = "Toggle";
-    image.color = faces[i];
+    AddImage(state, "Toggle", faces[i]);
     GameObject& icon = Child(state, "Icon");
     Place(icon, {0.5f, 0.55f}, {0, 0}, {100, 80});
     Label(icon, i == 0 ? offIcon : onIcon, 54);

@@ -8,15 +8,14 @@
 #include "content/common_ranges.h"
 #include "content/fashion_elements.h"
 #include "content/level_end_elements.h"
+#include "content/object_builders.h"
 #include "content/obstacle_elements.h"
 #include "content/phase_elements.h"
 #include "content/scenery_elements.h"
 #include "content/spool_elements.h"
 #include "platform/core/game_object.h"
-#include "platform/core/scene.h"
 #include "platform/physics/box_collider.h"
 #include "platform/render/renderer.h"
-#include "platform/ui/canvas.h"
 #include "platform/ui/icons.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
@@ -98,13 +97,6 @@ constexpr FieldRange kGatePoints{-1e10, 1e10};
 // [negative, zero or above]
 constexpr FieldCount kColorPair{2, 2};
 
-Material Named(std::string name, Color color) {
-  Material m;
-  m.name = std::move(name);
-  m.color = color;
-  return m;
-}
-
 const FieldTable<PlacedGate> kGateFields{
     "Stat gate",
     "One gate of a group: shots raise its value, and the runner takes it as a fire-rate, damage "
@@ -138,20 +130,6 @@ const FieldTable<PlacedGate> kGateFields{
            "how the gate moves while idle or once shot; none: it stands")
          .Marks(&PlacedGate::moves)}};
 
-GameObject& Child(GameObject& parent, std::string name, Vec3 at = {0, 0, 0}, bool active = true) {
-  GameObject& child = parent.scene().CreateObject(std::move(name), &parent.transform());
-  child.transform().localPosition(at);
-  if (!active) child.SetActive(false);
-  return child;
-}
-
-Text& AddLabel(GameObject& object, float size) {
-  Text& text = object.Add<Text>();
-  text.fontSize = size;
-  text.maxFontSize = size;
-  return text;
-}
-
 Renderer& AddBox(GameObject& object, Vec3 scale, Material material) {
   object.transform().localScale(scale);
   Renderer& renderer = object.Add<Renderer>();
@@ -163,10 +141,7 @@ Renderer& AddBox(GameObject& object, Vec3 scale, Material material) {
 // Every display starts hidden; the gate shows the ones its kind needs when it sets itself up.
 GateBehaviour& BuildGate(GameObject& group, const PlacedGate& g) {
   GameObject& root = Child(group, "StatGate", {g.x, 0, 0});
-  auto& collider = root.Add<BoxCollider>();
-  collider.isTrigger = true;
-  collider.centre = {0, kGateHeight / 2, 0};
-  collider.size = {g.width, kGateHeight, kGateDepth};
+  AddTrigger(root, {0, kGateHeight / 2, 0}, {g.width, kGateHeight, kGateDepth});
   GateBehaviour& gate = root.Add<GateBehaviour>();
   gate._gateType = g.type;
   gate._gateValue = g.value;
@@ -206,14 +181,11 @@ GateBehaviour& BuildGate(GameObject& group, const PlacedGate& g) {
 
   // The stat's icon and name over its value, whose plate takes the sign's colour.
   const Vec3 labelAt{0, kGateHeight * 0.5f, -0.2f};
-  GameObject& canvas = Child(root, "GateCanvas", labelAt, false);
-  canvas.Add<Canvas>().space = Canvas::Space::World;
+  GameObject& canvas = WorldCanvas(root, "GateCanvas", labelAt, false);
   gate.GateCanvas = canvas;
   GameObject& plate = Child(canvas, "GateBG", {0, -0.3f, 0});
   plate.transform().localScale({std::min(g.width * 0.6f, 2.6f), 1.0f, 1});
-  Image& background = plate.Add<Image>();
-  background.sprite = "GateBG";
-  gate.GateBG = background;
+  gate.GateBG = AddImage(plate, "GateBG");
   using Type = GateBehaviour::GateTypes;
   const char* icon = g.type == Type::FireRate ? icons::kBolt
                      : g.type == Type::Damage ? icons::kCrosshairs
@@ -227,33 +199,25 @@ GateBehaviour& BuildGate(GameObject& group, const PlacedGate& g) {
     GameObject& bar = Child(visual, "LimitedObject", {0, top, 0});
     AddBox(bar, {g.width, 0.6f, 0.15f}, gate.LimitedMaterials[1]);
     gate.LimitedObject = bar;
-    GameObject& limitHolder = Child(root, "LimitHolder", {0, top, -0.2f}, false);
-    limitHolder.Add<Canvas>().space = Canvas::Space::World;
+    GameObject& limitHolder = WorldCanvas(root, "LimitHolder", {0, top, -0.2f}, false);
     gate.LimitHolder = limitHolder;
     gate.LimitText = AddLabel(Child(limitHolder, "LimitText", {0, 0, 0}, false), 0.5f);
   }
 
   if (g.locked) {
-    GameObject& lockCanvas = Child(root, "LockedGateCanvas", labelAt, false);
-    lockCanvas.Add<Canvas>().space = Canvas::Space::World;
+    GameObject& lockCanvas = WorldCanvas(root, "LockedGateCanvas", labelAt, false);
     gate.LockedGateCanvas = lockCanvas;
     AddLabel(Child(lockCanvas, "LockIcon", {0, 0.5f, 0}), 0.9f).text = icons::kLock;
     GameObject& lockBack = Child(lockCanvas, "LockedGateBack", {0, -0.4f, 0});
     lockBack.transform().localScale({2.2f, 0.32f, 1});
-    Image& back = lockBack.Add<Image>();
-    back.sprite = "FillbarFrame";
-    back.color = {0.1f, 0.1f, 0.2f, 0.6f};
+    AddImage(lockBack, "FillbarFrame", {0.1f, 0.1f, 0.2f, 0.6f});
     GameObject& lockBar = Child(lockCanvas, "LockedGateSlider", {0, -0.4f, 0});
     lockBar.transform().localScale({2.2f, 0.32f, 1});
-    Image& slider = lockBar.Add<Image>();
-    slider.sprite = "LockBar";
-    slider.color = {1, 0.8f, 0.25f, 1};
-    gate.LockedGateSlider = slider;
+    gate.LockedGateSlider = AddImage(lockBar, "LockBar", {1, 0.8f, 0.25f, 1});
   }
 
   if (g.fashion) {
-    GameObject& fashionCanvas = Child(root, "FashionGateCanvas", labelAt, false);
-    fashionCanvas.Add<Canvas>().space = Canvas::Space::World;
+    GameObject& fashionCanvas = WorldCanvas(root, "FashionGateCanvas", labelAt, false);
     gate.fashionGateCanvas = fashionCanvas;
     gate.fashionGateText = AddLabel(Child(fashionCanvas, "FashionGateText", {0, 0.5f, 0}), 0.8f);
     GameObject& scores = Child(fashionCanvas, "FashionScores", {0, -0.4f, 0});
@@ -262,10 +226,8 @@ GateBehaviour& BuildGate(GameObject& group, const PlacedGate& g) {
       GameObject& marker =
           Child(scores, "Score", {(i - (kFashionMarkers - 1) / 2.0f) * 0.5f, 0, 0});
       marker.transform().localScale({0.4f, 0.4f, 1});
-      Image& frame = Child(marker, "Frame").Add<Image>();
-      frame.sprite = "ScoreFrame";
-      frame.color = {0.1f, 0.1f, 0.2f, 0.6f};
-      Child(marker, "Fill").Add<Image>().sprite = "ScoreFill";
+      AddImage(Child(marker, "Frame"), "ScoreFrame", {0.1f, 0.1f, 0.2f, 0.6f});
+      AddImage(Child(marker, "Fill"), "ScoreFill");
     }
   }
   return gate;
@@ -299,7 +261,8 @@ constexpr char kEnd[] = "End";
 const FieldTable<ElementPlacement> kPlacementFields{
     "Element placement",
     "The fields every element has.",
-    {Field("kind", &ElementPlacement::kind, "the element's kind, one of those below").Required(),
+    {Field(kKindField, &ElementPlacement::kind, "the element's kind, one of those below")
+         .Required(),
      Field("position", &ElementPlacement::position, kPlaceRange, "position under the level root"),
      Field("rotation", &ElementPlacement::rotation, kAngleRange, "euler angles in degrees"),
      Field("scale", &ElementPlacement::scale, kScaleRange, "scale")}};

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "content/field_table.h"
 #include "content/fields.h"
@@ -32,6 +33,9 @@ struct ElementKind {
 [[nodiscard]] std::span<const ElementKind* const> ElementKinds();
 // The parser of `kind`, or null for an unknown kind.
 [[nodiscard]] ElementParser FindElementKind(std::string_view kind);
+// The placement field naming an element's kind.
+inline constexpr std::string_view kKindField = "kind";
+
 // Where an element stands under the level root, and what it is.
 struct ElementPlacement {
   std::string kind;
@@ -48,6 +52,14 @@ struct ElementPlacement {
 template <class T>
 void ReadElement(const Fields& f, const FieldTable<T>& table, T& out) {
   table.Read(f, out, &PlacementFields());
+}
+
+// The parser of a kind that reads its values with `Table` and builds with `Build(object, values)`.
+template <class T, const FieldTable<T>& Table, void (*Build)(GameObject&, const T&)>
+ElementBuilder ReadThenBuild(const Fields& f) {
+  T values;
+  ReadElement(f, Table, values);
+  return [values = std::move(values)](GameObject& object) { Build(object, values); };
 }
 
 }  // namespace sr

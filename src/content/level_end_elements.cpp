@@ -4,12 +4,11 @@
 #include <utility>
 #include <vector>
 
+#include "content/object_builders.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
-#include "platform/physics/box_collider.h"
 #include "platform/render/renderer.h"
-#include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "track/fin_wall.h"
@@ -51,71 +50,46 @@ struct RoadValues {
   Color roadColor{1.0f, 0.94f, 0.78f, 1};
 };
 
-GameObject& Child(GameObject& parent, std::string name, Vec3 at = {0, 0, 0}, bool active = true) {
-  GameObject& child = parent.scene().CreateObject(std::move(name), &parent.transform());
-  child.transform().localPosition(at);
-  if (!active) child.SetActive(false);
-  return child;
-}
-
-Renderer& Box(GameObject& object, Vec3 scale, Color color, std::string mesh = "cube") {
-  object.transform().localScale(scale);
-  Renderer& renderer = object.Add<Renderer>();
-  renderer.mesh = std::move(mesh);
-  renderer.material().color = color;
-  return renderer;
-}
-
-BoxCollider& Trigger(GameObject& object, Vec3 centre, Vec3 size) {
-  BoxCollider& collider = object.Add<BoxCollider>();
-  collider.isTrigger = true;
-  collider.centre = centre;
-  collider.size = size;
-  return collider;
-}
-
 // The surface a piece lies on: top at y 0; the road builder sets its length.
 void Surface(GameObject& piece, Color color) {
-  Box(Child(piece, "Road", {0, -0.5f, 0}), {kRoadWidth, 1, kPieceLength}, color).ground = true;
+  AddShape(Child(piece, "Road", {0, -0.5f, 0}), "cube", {kRoadWidth, 1, kPieceLength}, color)
+      .ground = true;
 }
 
 // One wall: child 0 the money, child 1 the shaking part, whose child 4 is the decoration group
 // (0 takes the row colour, 1 and 2 show on later rows).
 void BuildWall(GameObject& row, float x, float width) {
   GameObject& root = Child(row, "FinWall", {x, 0, 0});
-  Trigger(root, {0, kWallHeight / 2, kWallBehindMoney}, {width, kWallHeight, 0.6f});
+  AddTrigger(root, {0, kWallHeight / 2, kWallBehindMoney}, {width, kWallHeight, 0.6f});
   FinWall& wall = root.Add<FinWall>();
 
   GameObject& money = Child(root, "WallMoney", {0, 1.5f, 0});
   money.tag("FinMoney");
-  Trigger(money, {0, 0, 0}, {1, 1, 0.4f});
+  AddTrigger(money, {0, 0, 0}, {1, 1, 0.4f});
   GameObject& coin = Child(money, "Coin");
   coin.transform().localEulerAngles({90, 0, 0});
-  Box(coin, {0.9f, 0.08f, 0.9f}, kMoneyColor, "cylinder").material().name = "GlowCoin";
+  AddShape(coin, "cylinder", {0.9f, 0.08f, 0.9f}, kMoneyColor).material().name = "GlowCoin";
   wall.WallMoney = money;
 
   GameObject& body = Child(root, "Wall", {0, 0, kWallBehindMoney});
   wall.Wall = body.transform();
-  Box(Child(body, "Frame", {0, kWallHeight / 2, 0.05f}), {width, kWallHeight, 0.4f}, kFrameColor,
-      "roundbox");
-  GameObject& canvas = Child(body, "HealthCanvas", {0, kWallHeight - 0.55f, -0.3f});
-  canvas.Add<Canvas>().space = Canvas::Space::World;
-  Text& label = Child(canvas, "WallHealthText").Add<Text>();
-  label.fontSize = 0.8f;
-  label.maxFontSize = 0.8f;
-  wall.WallHealthText = label;
+  AddShape(Child(body, "Frame", {0, kWallHeight / 2, 0.05f}), "roundbox",
+           {width, kWallHeight, 0.4f}, kFrameColor);
+  GameObject& canvas = WorldCanvas(body, "HealthCanvas", {0, kWallHeight - 0.55f, -0.3f});
+  wall.WallHealthText = AddLabel(Child(canvas, "WallHealthText"), 0.8f);
   GameObject& armor = Child(body, "Armor", {0, 0, 0}, false);
   for (const float y : {0.6f, 2.0f})
-    Box(Child(armor, "Plate", {0, y, -0.25f}), {width + 0.1f, 0.35f, 0.1f}, kArmorColor);
+    AddShape(Child(armor, "Plate", {0, y, -0.25f}), "cube", {width + 0.1f, 0.35f, 0.1f},
+             kArmorColor);
   wall.Armor = armor;
-  Box(Child(body, "Base", {0, 0.15f, 0}), {width + 0.1f, 0.3f, 0.6f}, kFrameColor, "roundbox");
+  AddShape(Child(body, "Base", {0, 0.15f, 0}), "roundbox", {width + 0.1f, 0.3f, 0.6f}, kFrameColor);
   GameObject& decoration = Child(body, "Decoration");
-  Box(Child(decoration, "Paint", {0, kWallHeight / 2, -0.02f}),
-      {width - 0.3f, kWallHeight - 0.3f, 0.42f}, {1, 1, 1, 1}, "roundbox");
-  Box(Child(decoration, "Trim", {0, 1.1f, -0.25f}, false), {width - 0.3f, 0.15f, 0.05f},
-      kTrimColor);
-  Box(Child(decoration, "Crown", {0, kWallHeight + 0.15f, 0}, false), {width, 0.3f, 0.5f},
-      kCrownColor);
+  AddShape(Child(decoration, "Paint", {0, kWallHeight / 2, -0.02f}), "roundbox",
+           {width - 0.3f, kWallHeight - 0.3f, 0.42f}, {1, 1, 1, 1});
+  AddShape(Child(decoration, "Trim", {0, 1.1f, -0.25f}, false), "cube",
+           {width - 0.3f, 0.15f, 0.05f}, kTrimColor);
+  AddShape(Child(decoration, "Crown", {0, kWallHeight + 0.15f, 0}, false), "cube",
+           {width, 0.3f, 0.5f}, kCrownColor);
 }
 
 void RegisterTemplates(Prefabs& prefabs, const RoadValues& v) {
@@ -129,33 +103,29 @@ void RegisterTemplates(Prefabs& prefabs, const RoadValues& v) {
     Surface(root, v.roadColor);
     GameObject& end = Child(root, "End", {0, 0, -kPieceLength / 2 + 1});
     end.tag("End");
-    Trigger(end, {0, 1.5f, 0}, {kRoadWidth, 3, 1});
+    AddTrigger(end, {0, 1.5f, 0}, {kRoadWidth, 3, 1});
     for (const float x : {-kRoadWidth / 2, kRoadWidth / 2})
-      Box(Child(root, "Post", {x, 2, -kPieceLength / 2 + 1}), {0.3f, 4, 0.3f}, kFrameColor);
+      AddShape(Child(root, "Post", {x, 2, -kPieceLength / 2 + 1}), "cube", {0.3f, 4, 0.3f},
+               kFrameColor);
   });
   prefabs.Register(kDoorTemplate, [v](GameObject& root) {
     GameObject& door = Child(root, "Door");
-    Trigger(door, {0, 2, 0}, {kRoadWidth, 4, 0.4f});
+    AddTrigger(door, {0, 2, 0}, {kRoadWidth, 4, 0.4f});
     LevelEndFashionDoorController& controller = door.Add<LevelEndFashionDoorController>();
     controller._colors = {kDoorOpenColor, kDoorLockedColor};
-    Box(Child(door, "Panel", {0, 2, 0}), {kRoadWidth - 0.4f, 4, 0.1f}, kDoorColor);
+    AddShape(Child(door, "Panel", {0, 2, 0}), "cube", {kRoadWidth - 0.4f, 4, 0.1f}, kDoorColor);
     for (const float x : {-kRoadWidth / 2, kRoadWidth / 2})
-      Box(Child(door, "Post", {x, 2, 0}), {0.4f, 4.2f, 0.4f}, kFrameColor, "roundbox");
-    Box(Child(door, "Lintel", {0, 4.15f, 0}), {kRoadWidth + 0.4f, 0.35f, 0.45f}, kFrameColor,
-        "roundbox");
-    GameObject& canvas = Child(door, "DoorCanvas", {0, 2.4f, -0.1f});
-    canvas.Add<Canvas>().space = Canvas::Space::World;
-    Image& background = Child(canvas, "Background").Add<Image>();
-    background.color = kDoorColor;
-    controller._backgroundColor = background;
-    Text& level = Child(canvas, "FashionLevelText").Add<Text>();
-    level.fontSize = 1.2f;
-    level.maxFontSize = 1.2f;
-    controller._fashionLevelText = level;
+      AddShape(Child(door, "Post", {x, 2, 0}), "roundbox", {0.4f, 4.2f, 0.4f}, kFrameColor);
+    AddShape(Child(door, "Lintel", {0, 4.15f, 0}), "roundbox", {kRoadWidth + 0.4f, 0.35f, 0.45f},
+             kFrameColor);
+    GameObject& canvas = WorldCanvas(door, "DoorCanvas", {0, 2.4f, -0.1f});
+    controller._backgroundColor = AddImage(Child(canvas, "Background"), "", kDoorColor);
+    controller._fashionLevelText = AddLabel(Child(canvas, "FashionLevelText"), 1.2f);
     GameObject& bar = Child(door, "FashionBar", {0, 3.5f, -0.1f});
     for (int i = 0; i < kDoorBarPieces; ++i) {
       const float x = (static_cast<float>(i) - (kDoorBarPieces - 1) / 2.0f) * kDoorBarStep;
-      Box(Child(bar, "BarPiece", {x, 0, 0}), {kDoorBarStep - 0.15f, 0.35f, 0.08f}, kTrimColor);
+      AddShape(Child(bar, "BarPiece", {x, 0, 0}), "cube", {kDoorBarStep - 0.15f, 0.35f, 0.08f},
+               kTrimColor);
     }
     controller._fashionBar = bar.transform();
     Surface(root, v.roadColor);
@@ -164,9 +134,11 @@ void RegisterTemplates(Prefabs& prefabs, const RoadValues& v) {
 
 void BuildFlag(GameObject& levelEnd, LevelEnd& road) {
   GameObject& flag = Child(levelEnd, "HighScoreFlag", {0, 0, 0}, false);
-  Box(Child(flag, "Pole", {0, kFlagFoot + 1.5f, 0}), {0.12f, 1.5f, 0.12f}, kTrimColor, "cylinder");
-  Box(Child(flag, "Banner", {0.55f, kFlagFoot + 2.6f, 0}), {1, 0.6f, 0.05f}, kFlagColor);
-  Box(Child(flag, "Top", {0, kFlagFoot + 3.05f, 0}), Vec3(0.2f), kCrownColor, "sphere");
+  AddShape(Child(flag, "Pole", {0, kFlagFoot + 1.5f, 0}), "cylinder", {0.12f, 1.5f, 0.12f},
+           kTrimColor);
+  AddShape(Child(flag, "Banner", {0.55f, kFlagFoot + 2.6f, 0}), "cube", {1, 0.6f, 0.05f},
+           kFlagColor);
+  AddShape(Child(flag, "Top", {0, kFlagFoot + 3.05f, 0}), "sphere", Vec3(0.2f), kCrownColor);
   road.HighScoreFlag = flag;
 }
 
@@ -202,10 +174,7 @@ ElementBuilder ParseLevelEnd(const Fields& f) {
     road.EndPrefab = prefabs.Find(kEndTemplate);
     road.fashionGate = prefabs.Find(kDoorTemplate);
     for (std::size_t i = 0; i < v.materials.size(); ++i) {
-      Material m;
-      m.name = "FinWall" + std::to_string(i);
-      m.color = v.materials[i];
-      road.Materials.push_back(std::move(m));
+      road.Materials.push_back(Named("FinWall" + std::to_string(i), v.materials[i]));
     }
     BuildFlag(object, road);
   };

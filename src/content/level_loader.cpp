@@ -62,7 +62,7 @@ void ReadValue(const FieldValue& v, std::vector<PlacedElement>& out) {
     if (e.placement.kind.empty()) continue;
     const ElementParser parse = FindElementKind(e.placement.kind);
     if (!parse) {
-      f.Problem("kind", "unknown element kind \"" + e.placement.kind + "\"");
+      f.Problem(kKindField, "unknown element kind \"" + e.placement.kind + "\"");
       continue;
     }
     e.build = parse(f);

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "content/common_ranges.h"
+#include "content/object_builders.h"
 #include "platform/core/game_object.h"
-#include "platform/core/scene.h"
 #include "platform/physics/box_collider.h"
 #include "platform/render/blob_shadow.h"
 #include "platform/render/renderer.h"
@@ -90,13 +90,6 @@ const FieldTable<Movement> kMovementFields{
            "whether it stops once the hit movement's distance is done"),
      Field("isTaked", &Movement::isTaked, "whether it is carried away at first")}};
 
-Material Named(std::string name, Color color) {
-  Material m;
-  m.name = std::move(name);
-  m.color = color;
-  return m;
-}
-
 struct Shape {
   const char* name;
   const char* mesh;
@@ -167,8 +160,7 @@ ElementBuilder ParseObstacleRL(const Fields& f) {
     Ref<GameObject>* slots[] = {&slider.WallObs, &slider.SpikeObs, &slider.SawObs};
     for (int i = 0; i < 3; ++i) {
       const Shape& s = kShapes[i];
-      GameObject& child = object.scene().CreateObject(s.name, &object.transform());
-      child.transform().localPosition(s.at);
+      GameObject& child = Child(object, s.name, s.at);
       child.transform().localScale(s.scale);
       child.transform().localEulerAngles(s.euler);
       MakeObstacle(child, health, color, s.mesh);
@@ -205,12 +197,8 @@ ElementBuilder ParsePlatform(const Fields& f) {
   return [type = v.type, speedFactor = v.speedFactor, bf = v.bfColor,
           lr = v.lrColor](GameObject& object) {
     object.tag("Platform");
-    auto& trigger = object.Add<BoxCollider>();
-    trigger.isTrigger = true;
-    trigger.centre = {0, kPlatformTriggerHeight / 2, 0};
-    trigger.size = {1, kPlatformTriggerHeight, 1};
-    GameObject& belt = object.scene().CreateObject("Belt", &object.transform());
-    belt.transform().localPosition({0, kBeltThickness / 2, 0});
+    AddTrigger(object, {0, kPlatformTriggerHeight / 2, 0}, {1, kPlatformTriggerHeight, 1});
+    GameObject& belt = Child(object, "Belt", {0, kBeltThickness / 2, 0});
     belt.transform().localScale({1, kBeltThickness, 1});
     belt.Add<Renderer>().ground = true;
     auto& platform = object.Add<Platforms>();

@@ -4,14 +4,12 @@
 
 #include "content/common_ranges.h"
 #include "content/fashion_elements.h"
+#include "content/object_builders.h"
 #include "fashion/phase_controller.h"
 #include "fashion/phase_trigger.h"
 #include "fashion/rope_area_trigger.h"
 #include "platform/core/game_object.h"
-#include "platform/core/scene.h"
-#include "platform/physics/box_collider.h"
 #include "platform/render/renderer.h"
-#include "platform/ui/canvas.h"
 #include "platform/ui/text.h"
 
 namespace sr {
@@ -45,12 +43,6 @@ constexpr Color kRailColor{0.35f, 0.38f, 0.55f, 1};
 constexpr float kDoorTriggerAhead = 1;
 constexpr Color kBeltColor{0.42f, 0.46f, 0.62f, 1};
 
-GameObject& Child(GameObject& parent, std::string name, Vec3 at = {0, 0, 0}) {
-  GameObject& child = parent.scene().CreateObject(std::move(name), &parent.transform());
-  child.transform().localPosition(at);
-  return child;
-}
-
 // A belt from `length` behind the local z `end` up to it.
 Renderer& Belt(GameObject& root, std::string name, float x, float end, float length) {
   GameObject& belt = Child(root, std::move(name), {x, kBeltHeight / 2, end - length / 2});
@@ -73,9 +65,7 @@ Renderer& Belt(GameObject& root, std::string name, float x, float end, float len
 }
 
 void Volume(GameObject& object, float width) {
-  BoxCollider& box = object.Add<BoxCollider>();
-  box.isTrigger = true;
-  box.size = {width, kTriggerHeight, kTriggerDepth};
+  AddTrigger(object, {0, 0, 0}, {width, kTriggerHeight, kTriggerDepth});
 }
 
 void BuildStation(GameObject& root, const PlacedStation& s) {
@@ -104,12 +94,8 @@ void BuildStation(GameObject& root, const PlacedStation& s) {
   Volume(doorVolume, s.width);
   doorVolume.Add<PhaseTrigger>();
 
-  GameObject& canvas = Child(root, "LevelCanvas", {0, 5.6f, s.doorDistance - 0.3f});
-  canvas.Add<Canvas>().space = Canvas::Space::World;
-  Text& label = Child(canvas, "FashionLevelText").Add<Text>();
-  label.fontSize = 1.2f;
-  label.maxFontSize = 1.2f;
-  station._fashoinLevelText = label;
+  GameObject& canvas = WorldCanvas(root, "LevelCanvas", {0, 5.6f, s.doorDistance - 0.3f});
+  station._fashoinLevelText = AddLabel(Child(canvas, "FashionLevelText"), 1.2f);
 }
 
 const FieldTable<PlacedStation> kStationFields{
@@ -125,14 +111,9 @@ const FieldTable<PlacedStation> kStationFields{
            "scroll speed of the belts' textures, offsets a second"),
      Field("width", &PlacedStation::width, {0.1, 100}, "the track's width the triggers span")}};
 
-ElementBuilder ParsePhaseStation(const Fields& f) {
-  PlacedStation s;
-  ReadElement(f, kStationFields, s);
-  return [s](GameObject& object) { BuildStation(object, s); };
-}
-
 }  // namespace
 
-const ElementKind kPhaseStationKind{kStationFields, &ParsePhaseStation};
+const ElementKind kPhaseStationKind{kStationFields,
+                                    &ReadThenBuild<PlacedStation, kStationFields, &BuildStation>};
 
 }  // namespace sr

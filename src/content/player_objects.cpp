@@ -10,6 +10,7 @@
 #include "content/character_figure.h"
 #include "content/common_ranges.h"
 #include "content/game_scene.h"
+#include "content/object_builders.h"
 #include "content/player_stat_content.h"
 #include "fashion/spool_controller.h"
 #include "framework/ex_camera_manager.h"
@@ -22,7 +23,6 @@
 #include "platform/render/renderer.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
-#include "platform/ui/layout_rect.h"
 #include "platform/ui/text.h"
 #include "player/bullet_behaviour.h"
 #include "player/character_controller.h"
@@ -190,30 +190,21 @@ Renderer& AddRenderer(GameObject& object, std::string mesh, Color color) {
   return r;
 }
 
-Material Named(std::string name, Color color) {
-  Material m;
-  m.name = std::move(name);
-  m.color = color;
-  return m;
-}
-
 // Shot: a body with a trigger box flying down the track, and the rope model with its jiggle chain.
 void RegisterShot(Engine& engine, const ShotValues& v) {
   engine.prefabs().Register(kShotTemplate, [v](GameObject& root) {
     Rigidbody& body = root.Add<Rigidbody>();
     body.useGravity = false;
-    BoxCollider& collider = root.Add<BoxCollider>();
-    collider.isTrigger = true;
-    collider.size = v.colliderSize;
+    BoxCollider& collider = AddTrigger(root, {0, 0, 0}, v.colliderSize);
     BulletBehaviour& bullet = root.Add<BulletBehaviour>();
     bullet.bulletSpeed = v.bulletSpeed;
     bullet.bulletCollider = collider;
 
-    GameObject& rope = root.scene().CreateObject("Rope", &root.transform());
+    GameObject& rope = Child(root, "Rope");
     rope.transform().localScale({v.ropeThickness, v.ropeThickness, 0});
     bullet._ropeRenderer = AddRenderer(rope, "rope", v.ropeColor);
     rope.Add<RopeBullet>();
-    GameObject& bones = root.scene().CreateObject("RopeBones", &rope.transform());
+    GameObject& bones = Child(rope, "RopeBones");
     bones.transform().localScale({1, 1, 0});
     bones.Add<BoneJiggle>();
   });
@@ -223,25 +214,19 @@ void RegisterShot(Engine& engine, const ShotValues& v) {
 // the damage.
 void RegisterSpool(Engine& engine, const SpoolValues& v) {
   engine.prefabs().Register(kSpoolTemplate, [v](GameObject& root) {
-    Scene& scene = root.scene();
     root.transform().localScale(Vec3(v.scale));
     SpoolController& spool = root.Add<SpoolController>();
     spool._speed = v.speed;
 
-    GameObject& reel = scene.CreateObject("Reel", &root.transform());
+    GameObject& reel = Child(root, "Reel");
     reel.transform().localScale(kReelSize);
     AddRenderer(reel, "spool", v.coreColor);
-    GameObject& rope = scene.CreateObject("Rope", &root.transform());
+    GameObject& rope = Child(root, "Rope");
     rope.transform().localScale(kReelSize);
     spool._ropeRenderer = AddRenderer(rope, "coil", v.ropeColor);
 
-    GameObject& label = scene.CreateObject("DamageText", &root.transform());
-    label.transform().localPosition(v.labelOffset);
-    label.Add<Canvas>().space = Canvas::Space::World;
-    Text& text = label.Add<Text>();
-    text.fontSize = kSpoolLabelSize;
-    text.maxFontSize = kSpoolLabelSize;
-    spool._damageText = text;
+    GameObject& label = WorldCanvas(root, "DamageText", v.labelOffset);
+    spool._damageText = AddLabel(label, kSpoolLabelSize);
   });
 }
 
@@ -251,7 +236,6 @@ void RegisterCharacter(Engine& engine, const CharacterValues& v,
   const Prefab* shotTemplate = engine.prefabs().Find(kShotTemplate);
   engine.prefabs().Register(kCharacterTemplate, [v, controller, spoolTemplate,
                                                  shotTemplate](GameObject& root) {
-    Scene& scene = root.scene();
     Transform& self = root.transform();
     self.localPosition(v.localPosition);
     self.localEulerAngles(v.localRotation);
@@ -262,10 +246,8 @@ void RegisterCharacter(Engine& engine, const CharacterValues& v,
     CharacterController& rig = root.Add<CharacterController>();
     rig._bulletPrefab = shotTemplate;
 
-    GameObject& rightHand = scene.CreateObject("RightHandTarget", &self);
-    rightHand.transform().localPosition(v.rightHand);
-    GameObject& leftHand = scene.CreateObject("LeftHandTarget", &self);
-    leftHand.transform().localPosition(v.leftHand);
+    GameObject& rightHand = Child(root, "RightHandTarget", v.rightHand);
+    GameObject& leftHand = Child(root, "LeftHandTarget", v.leftHand);
     ik.hands = {Ref<Transform>(&rightHand.transform()), Ref<Transform>(&leftHand.transform())};
 
     // The figure; its body renderer carries the skin (slot 0) and shoe (slot 5) materials.
@@ -278,23 +260,21 @@ void RegisterCharacter(Engine& engine, const CharacterValues& v,
       rig._shoeMaterials.push_back(Named("Shoes" + std::to_string(i), v.shoeColors[i]));
 
     // The carousel on the back: slots around its vertical axis, one spool each.
-    GameObject& carousel = scene.CreateObject("Spools", figure.model);
-    carousel.transform().localPosition(v.carouselPosition);
+    GameObject& model = figure.model->gameObject();
+    GameObject& carousel = Child(model, "Spools", v.carouselPosition);
     rig._spools = carousel.transform();
     // The tray under the spools (every child of the carousel is a slot, so it hangs beside it).
-    GameObject& tray = scene.CreateObject("Tray", figure.model);
-    tray.transform().localPosition(v.carouselPosition + Vec3(0, -0.14f, 0));
+    GameObject& tray = Child(model, "Tray", v.carouselPosition + Vec3(0, -0.14f, 0));
     tray.transform().localScale({2.6f * v.slotRadius + 0.1f, 0.02f, 2.6f * v.slotRadius + 0.1f});
     AddRenderer(tray, "cylinder", {0.45f, 0.3f, 0.55f, 1});
-    GameObject& hub = scene.CreateObject("Hub", figure.model);
-    hub.transform().localPosition(v.carouselPosition);
+    GameObject& hub = Child(model, "Hub", v.carouselPosition);
     hub.transform().localScale({0.08f, 0.16f, 0.08f});
     AddRenderer(hub, "cylinder", {0.35f, 0.25f, 0.45f, 1});
     for (int i = 0; i < v.slotCount; ++i) {
-      GameObject& slot = scene.CreateObject("Slot_" + std::to_string(i), &carousel.transform());
       const float angle = 2 * kPi * static_cast<float>(i) / static_cast<float>(v.slotCount);
-      slot.transform().localPosition(
-          {v.slotRadius * std::sin(angle), 0, -v.slotRadius * std::cos(angle)});
+      GameObject& slot =
+          Child(carousel, "Slot_" + std::to_string(i),
+                {v.slotRadius * std::sin(angle), 0, -v.slotRadius * std::cos(angle)});
       if (!spoolTemplate) continue;
       GameObject& spool = Instantiate(*spoolTemplate, &slot.transform());
       if (auto* spoolController = spool.Get<SpoolController>())
@@ -310,9 +290,7 @@ void RegisterRunner(Engine& engine, const RunnerValues& v) {
     root.transform().position(v.position);
     Rigidbody& body = root.Add<Rigidbody>();
     body.useGravity = false;
-    BoxCollider& collider = root.Add<BoxCollider>();
-    collider.isTrigger = true;
-    collider.size = v.colliderSize;
+    AddTrigger(root, {0, 0, 0}, v.colliderSize);
     PlayerController& runner = root.Add<PlayerController>();
     runner.clampValue = v.clampValue;
     runner.runSpeed = v.runSpeed;
@@ -324,28 +302,16 @@ void RegisterRunner(Engine& engine, const RunnerValues& v) {
   });
 }
 
-LayoutRect& Place(GameObject& object, Vec2 anchor, Vec2 position, Vec2 size) {
-  LayoutRect& rect = object.Add<LayoutRect>();
-  rect.anchorMin = rect.anchorMax = anchor;
-  rect.anchoredPosition = position;
-  rect.size = size;
-  return rect;
-}
-
 // One rope indicator: an image tinted by the spool colour with its damage text over it.
-void BuildRopeIndicator(Scene& scene, Transform& parent, const std::string& name, Vec2 position,
-                        Vec2 size, Ref<Image>& image, Ref<Text>& text) {
-  GameObject& icon = scene.CreateObject(name, &parent);
+void BuildRopeIndicator(GameObject& parent, const std::string& name, Vec2 position, Vec2 size,
+                        Ref<Image>& image, Ref<Text>& text) {
+  GameObject& icon = Child(parent, name);
   Place(icon, {0.5f, 0.5f}, position, size);
-  Image& picture = icon.Add<Image>();
-  picture.sprite = "Rope";
-  image = picture;
-  GameObject& label = scene.CreateObject(name + "Text", &icon.transform());
+  image = AddImage(icon, "Rope");
+  GameObject& label = Child(icon, name + "Text");
   Place(label, {0.5f, 0.5f}, {0, 0}, size);
-  Text& t = label.Add<Text>();
+  Text& t = AddLabel(label, 44);
   t.text = "1";
-  t.fontSize = 44;
-  t.maxFontSize = 44;
   text = t;
 }
 
@@ -353,19 +319,16 @@ void BuildRopeIndicator(Scene& scene, Transform& parent, const std::string& name
 void BuildRopePanel(Scene& scene, const PanelValues& v, CharacterController& rig) {
   GameObject& canvasObject = scene.CreateObject("RopeUiCanvas");
   canvasObject.Add<Canvas>().space = Canvas::Space::Screen;
-  LayoutRect& full = canvasObject.Add<LayoutRect>();
-  full.anchorMin = {0, 0};
-  full.anchorMax = {1, 1};
-  full.size = {0, 0};
+  Fill(canvasObject);
 
-  GameObject& panel = scene.CreateObject("RopePanel", &canvasObject.transform());
+  GameObject& panel = Child(canvasObject, "RopePanel");
   Place(panel, v.anchor, v.position, {v.spacing * 2, v.size.y});
-  BuildRopeIndicator(scene, panel.transform(), "FirstRope", {-v.spacing / 2, 0}, v.size,
-                     rig._firstRopeUi, rig._firstRopeText);
-  GameObject& two = scene.CreateObject("TwoRope", &panel.transform());
+  BuildRopeIndicator(panel, "FirstRope", {-v.spacing / 2, 0}, v.size, rig._firstRopeUi,
+                     rig._firstRopeText);
+  GameObject& two = Child(panel, "TwoRope");
   Place(two, {0.5f, 0.5f}, {0, 0}, {v.spacing * 2, v.size.y});
-  BuildRopeIndicator(scene, two.transform(), "SecondRope", {v.spacing / 2, 0}, v.size,
-                     rig._secondRopeUi, rig._secondRopeText);
+  BuildRopeIndicator(two, "SecondRope", {v.spacing / 2, 0}, v.size, rig._secondRopeUi,
+                     rig._secondRopeText);
   two.SetActive(false);
 
   rig._ropeUiCanvas = canvasObject;

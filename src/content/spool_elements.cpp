@@ -2,13 +2,11 @@
 
 #include <string>
 
+#include "content/object_builders.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
-#include "platform/core/scene.h"
-#include "platform/physics/box_collider.h"
 #include "platform/render/blob_shadow.h"
 #include "platform/render/renderer.h"
-#include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "track/collectable_spool_trigger.h"
@@ -40,46 +38,14 @@ constexpr float kGateSpoolSpacing = 1.1f;
 constexpr Vec3 kGivenReel{0.2f * 7, 0.125f * 7, 0.2f * 7};
 constexpr Vec2 kBarSize{1.6f, 0.24f};
 
-GameObject& Child(GameObject& parent, std::string name, Vec3 at = {0, 0, 0}, bool active = true) {
-  GameObject& child = parent.scene().CreateObject(std::move(name), &parent.transform());
-  child.transform().localPosition(at);
-  if (!active) child.SetActive(false);
-  return child;
-}
-
-Renderer& AddShape(GameObject& object, const char* mesh, Vec3 scale, Color color) {
-  object.transform().localScale(scale);
-  Renderer& renderer = object.Add<Renderer>();
-  renderer.mesh = mesh;
-  renderer.material().color = color;
-  return renderer;
-}
-
-Text& AddLabel(GameObject& object, float size) {
-  Text& text = object.Add<Text>();
-  text.fontSize = size;
-  text.maxFontSize = size;
-  return text;
-}
-
-GameObject& WorldCanvas(GameObject& parent, std::string name, Vec3 at) {
-  GameObject& canvas = Child(parent, std::move(name), at);
-  canvas.Add<Canvas>().space = Canvas::Space::World;
-  return canvas;
-}
-
 // A bar: a dark back and the fill over it, empty at first.
 Image& AddBar(GameObject& canvas, Vec3 at) {
   GameObject& backObject = Child(canvas, "BarBack", at);
   backObject.transform().localScale({kBarSize.x + 0.08f, kBarSize.y + 0.08f, 1});
-  Image& back = backObject.Add<Image>();
-  back.sprite = "FillbarFrame";
-  back.color = kBarBackColor;
+  AddImage(backObject, "FillbarFrame", kBarBackColor);
   GameObject& fillObject = Child(canvas, "FillBar", at);
   fillObject.transform().localScale({kBarSize.x, kBarSize.y, 1});
-  Image& fill = fillObject.Add<Image>();
-  fill.sprite = "Bar";
-  fill.color = kBarColor;
+  Image& fill = AddImage(fillObject, "Bar", kBarColor);
   fill.fillAmount(0);
   return fill;
 }
@@ -104,10 +70,7 @@ struct PlacedStack {
 };
 
 void BuildStack(GameObject& root, const PlacedStack& p) {
-  auto& collider = root.Add<BoxCollider>();
-  collider.isTrigger = true;
-  collider.centre = {0, 1.25f, 0};
-  collider.size = {2, 2.5f, 1.5f};
+  AddTrigger(root, {0, 1.25f, 0}, {2, 2.5f, 1.5f});
   CollectibleSpools& stack = root.Add<CollectibleSpools>();
   stack._spoolCount = p.spoolCount;
   stack._manuelLevel = p.authoredLevel;
@@ -148,10 +111,7 @@ void BuildStack(GameObject& root, const PlacedStack& p) {
 
   // Shots meet this volume; the runner meets the stack's own.
   GameObject& damage = Child(root, "DamageTrigger");
-  auto& damageCollider = damage.Add<BoxCollider>();
-  damageCollider.isTrigger = true;
-  damageCollider.centre = {0, 1.25f, -0.5f};
-  damageCollider.size = {2, 2.5f, 0.5f};
+  AddTrigger(damage, {0, 1.25f, -0.5f}, {2, 2.5f, 0.5f});
   damage.Add<CollectableSpoolTrigger>();
 }
 
@@ -162,10 +122,7 @@ struct PlacedGate {
 };
 
 void BuildGate(GameObject& root, const PlacedGate& p) {
-  auto& collider = root.Add<BoxCollider>();
-  collider.isTrigger = true;
-  collider.centre = {0, kGateHeight / 2, 0};
-  collider.size = {p.width, kGateHeight, kGateDepth};
+  AddTrigger(root, {0, kGateHeight / 2, 0}, {p.width, kGateHeight, kGateDepth});
   SpoolGateController& gate = root.Add<SpoolGateController>();
   gate._spoolLevel = p.level;
   gate._spoolCount = static_cast<SpoolGateController::SpoolCount>(p.spools - 1);
@@ -209,12 +166,6 @@ const FieldTable<PlacedStack> kStackFields{
      Field("maxStaminaIncreaseTreshold", &PlacedStack::maxStaminaIncreaseTreshold, {0.01, 5},
            "exponent of the stamina it takes")}};
 
-ElementBuilder ParseSpoolStack(const Fields& f) {
-  PlacedStack p;
-  ReadElement(f, kStackFields, p);
-  return [p](GameObject& object) { BuildStack(object, p); };
-}
-
 const FieldTable<PlacedGate> kSpoolGateFields{
     "SpoolGate",
     "A gate whose spools join the carousel when the runner passes it.",
@@ -222,15 +173,11 @@ const FieldTable<PlacedGate> kSpoolGateFields{
      Field("level", &PlacedGate::level, {1, 1000}, "the spools' level"),
      Field("width", &PlacedGate::width, {0.1, 100}, "width of the gate")}};
 
-ElementBuilder ParseSpoolGate(const Fields& f) {
-  PlacedGate p;
-  ReadElement(f, kSpoolGateFields, p);
-  return [p](GameObject& object) { BuildGate(object, p); };
-}
-
 }  // namespace
 
-const ElementKind kSpoolStackKind{kStackFields, &ParseSpoolStack};
-const ElementKind kSpoolGateKind{kSpoolGateFields, &ParseSpoolGate};
+const ElementKind kSpoolStackKind{kStackFields,
+                                  &ReadThenBuild<PlacedStack, kStackFields, &BuildStack>};
+const ElementKind kSpoolGateKind{kSpoolGateFields,
+                                 &ReadThenBuild<PlacedGate, kSpoolGateFields, &BuildGate>};
 
 }  // namespace sr

@@ -4,13 +4,12 @@
 #include <string>
 
 #include "content/game_scene.h"
+#include "content/object_builders.h"
 #include "economy_ui/cheat_manager.h"
 #include "economy_ui/facebook_manager.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
-#include "platform/ui/layout_rect.h"
-#include "platform/ui/text.h"
 
 namespace sr {
 
@@ -40,44 +39,10 @@ const FieldTable<CheatValues> kCheatFields{
            "the taps on the left (L) and right (R) zones that open the panel")
          .Check(&PanelCodeProblem)}};
 
-GameObject& Child(GameObject& parent, std::string name) {
-  return parent.scene().CreateObject(std::move(name), &parent.transform());
-}
-
-void Place(GameObject& object, Vec2 anchor, Vec2 position, Vec2 size, Vec2 pivot = {0.5f, 0.5f}) {
-  LayoutRect& rect = object.Add<LayoutRect>();
-  rect.anchorMin = rect.anchorMax = anchor;
-  rect.pivot = pivot;
-  rect.anchoredPosition = position;
-  rect.size = size;
-}
-
-void Fill(GameObject& object) {
-  LayoutRect& rect = object.Add<LayoutRect>();
-  rect.anchorMin = {0, 0};
-  rect.anchorMax = {1, 1};
-  rect.size = {0, 0};
-}
-
-void Caption(GameObject& parent, std::string text, float fontSize) {
-  GameObject& caption = Child(parent, "Text");
-  Fill(caption);
-  Text& label = caption.Add<Text>();
-  label.text = std::move(text);
-  label.fontSize = fontSize;
-  label.maxFontSize = fontSize;
-}
-
 GameObject& PanelButton(GameObject& panel, std::string name, float y, std::string caption,
                         GameObject& target, std::string operation, Color face = kButtonColor) {
-  GameObject& button = Child(panel, std::move(name));
-  Place(button, {0.5f, y}, {0, 0}, {560, 110});
-  Image& image = button.Add<Image>();
-  image.sprite = "Button";
-  image.color = face;
-  button.Add<Button>().Bind(target, std::move(operation));
-  Caption(button, std::move(caption), 48);
-  return button;
+  return AddButton(panel, std::move(name), {0.5f, y}, {560, 110}, face, std::move(caption), 48,
+                   target, std::move(operation));
 }
 
 // An invisible zone at a side edge, below the top band of toggles and counter and above the
@@ -129,7 +94,7 @@ void BuildToolsObjects(Engine& engine, GameConfig& config) {
   panel.Add<Image>().color = kPanelColor;
   GameObject& title = Child(panel, "Title");
   Place(title, {0.5f, 0.86f}, {0, 0}, {800, 120});
-  Caption(title, "CHEATS", 90);
+  AddCaption(title, "CHEATS", 90);
   PanelButton(panel, "SpeedModeButton", 0.76f, "SPEED MODE", managerObject, "SetSpeedMode");
   cheats.SpeedONOFFButton =
       PanelButton(panel, "SpeedONOFFButton", 0.68f, "Speed: OFF", managerObject, "ShowSpeedButton");

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "framework/dp_manager.h"
 #include "framework/ex_level_manager.h"
 #include "framework/level_assets.h"
+#include "platform/core/random.h"
 #include "support/game_world.h"
 
 namespace sr {
@@ -23,9 +25,12 @@ class LevelSelection : public ::testing::Test {
       return LoadLevelAsset(path, ShippedData());
     });
   }
-  // Loads scene 0 with the stored counter and order; returns the asset path it asked for.
-  std::string LoadWith(int counter, const std::string* order = nullptr) {
+  // Loads scene 0 with the stored counter and order, the first random draws scripted to
+  // `draws`; returns the asset path it asked for.
+  std::string LoadWith(int counter, const std::string* order = nullptr,
+                       std::initializer_list<double> draws = {}) {
     GameWorld world;
+    world.engine.random().Script(draws);
     SetUp();  // InstallGame set the plain loader; note paths again
     world.memory_.SetInt("level", counter);
     if (order) world.memory_.SetString("levels", *order);
@@ -58,6 +63,26 @@ TEST_F(LevelSelection, DefaultOrderMapsCountersThenDrawsAtRandom) {
         EX_LevelManager::SplitLevelOrder(DPManager::kDefaultLevels);
     EXPECT_EQ(path, "Levels/Level_" + order[static_cast<std::size_t>(drawn)]) << counter;
   }
+}
+
+// Past the end the pick is the draw itself, made afresh on every load: a counter that maps
+// through the order (counter % entries) would load other levels.
+TEST_F(LevelSelection, PastTheEndEveryLoadPlaysTheEntryItDraws) {
+  const std::string defaults = DPManager::kDefaultLevels;
+  const std::vector<std::string> order = EX_LevelManager::SplitLevelOrder(defaults);
+  struct Case {
+    int counter;
+    int draw;
+  };
+  for (const Case c : {Case{91, 57}, Case{91, 3}, Case{92, 0}, Case{500, 90}}) {
+    EXPECT_EQ(LoadWith(c.counter, &defaults, {static_cast<double>(c.draw)}),
+              "Levels/Level_" + order[static_cast<std::size_t>(c.draw)])
+        << c.counter << " drawing " << c.draw;
+    EXPECT_EQ(drawn, c.draw);
+  }
+  // Within the order the counter decides, whatever a draw would give.
+  EXPECT_EQ(LoadWith(2, &defaults, {57}), "Levels/Level_3");
+  EXPECT_EQ(drawn, 0);
 }
 
 TEST_F(LevelSelection, ShippedOrderPlaysTheTwentyLevelsInTurn) {

@@ -10,6 +10,7 @@
 #include "framework/object_pool.h"
 #include "platform/anim/animator.h"
 #include "platform/render/renderer.h"
+#include "platform/storage/settings_store.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "player/bullet_behaviour.h"
@@ -156,6 +157,25 @@ TEST_F(CharacterRig, AShotSoonAfterAnotherFinishesTheFirstTurnAtOnce) {
   EXPECT_LT(AngleBetween(carousel.localRotation(), twoTurns), 1e-2f);
 }
 
+// At two shots a second the shot interval is 0.5 s: the turn waits 0.125 s and takes 0.25 s.
+TEST_F(CharacterRig, TheTurnFollowsTheShotIntervalAtFireRateTwo) {
+  Settings().SetFloat("BaseRate", 2);
+  ASSERT_FLOAT_EQ(PlayerStatManager::Instance()->BulletRate(), 2);
+  Transform& carousel = *rig->spools();
+  const Quat start = carousel.localRotation();
+  const Quat oneTurn = start * EulerToQuat({0, 72, 0});
+
+  Fire();
+  world.Seconds(0.1f);
+  EXPECT_LT(AngleBetween(carousel.localRotation(), start), 1e-3f) << "still waiting";
+  world.Seconds(0.15f);  // 0.25 s: halfway through the turn
+  const float midway = AngleBetween(carousel.localRotation(), start);
+  EXPECT_GT(midway, 10);
+  EXPECT_LT(midway, 62);
+  world.Seconds(0.15f);  // 0.4 s: past 0.125 + 0.25
+  EXPECT_LT(AngleBetween(carousel.localRotation(), oneTurn), 1e-2f);
+}
+
 TEST_F(CharacterRig, LoadEvolveKeepsToTheLastOutfitAndPicksSkinAndShoes) {
   Transform& outfits = *rig->_outfits;
   Transform& hairs = *rig->_hairs;
@@ -198,13 +218,13 @@ TEST_F(CharacterRig, RunEventsDriveTheAnimatorAndTheLimbDriver) {
   EXPECT_FALSE(rig->_ropeUiCanvas->activeSelf());
   EXPECT_EQ(rig->_firstRopeText->text, "1");  // authored content until the first shot
 
+  Settings().SetFloat("BaseRate", 2);  // a rate whose inverse differs from it
   gm->StartGame();
   EXPECT_TRUE(rig->_ropeUiCanvas->activeSelf());
   EXPECT_TRUE(ik.ikActive);
   EXPECT_TRUE(anim.GetBool(CharacterController::RUNNING));
   EXPECT_TRUE(anim.GetBool(CharacterController::FIRE));
-  EXPECT_FLOAT_EQ(anim.GetFloat(CharacterController::FIRE_RATE),
-                  PlayerStatManager::Instance()->BulletRate());
+  EXPECT_FLOAT_EQ(anim.GetFloat(CharacterController::FIRE_RATE), 2);
   world.Seconds(0.25f);
   EXPECT_EQ(rig->transform().localPosition(), Vec3(0, -1, 0));
   EXPECT_LT(AngleBetween(rig->transform().localRotation(), kIdentity), 1e-3f);

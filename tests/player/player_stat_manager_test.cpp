@@ -118,6 +118,25 @@ TEST_F(ShootingStats, BulletValuesStayBetweenBaseAndTwoToTheThirtyOne) {
   EXPECT_EQ(stats->BulletDamage(), 2147483648.0f);
 }
 
+// A curve that takes a stat below its base leaves the bullet value at that base: the stored base
+// here, so a floor at the code default (1 or 0.6) or at zero shows.
+TEST_F(ShootingStats, EachBulletValueFloorsAtItsOwnBase) {
+  store.SetFloat("BaseDamage", 3);
+  store.SetFloat("BaseRate", 2);
+  store.SetFloat("BaseRange", 0.8f);
+  Start(0);
+  const AnimationCurve below({{0, -5, 0, 0}});
+  stats->DamageCurve = below;
+  stats->FireRateCurve = below;
+  stats->BulletRangeCurve = below;
+  EXPECT_FLOAT_EQ(stats->PlayerDamage(), -2);
+  EXPECT_FLOAT_EQ(stats->BulletDamage(), 3);
+  EXPECT_FLOAT_EQ(stats->PlayerFireRate(), -3);
+  EXPECT_FLOAT_EQ(stats->BulletRate(), 2);
+  EXPECT_FLOAT_EQ(stats->PlayerRange(), -4.2f);
+  EXPECT_FLOAT_EQ(stats->BulletRange(), 0.8f);
+}
+
 TEST_F(ShootingStats, GateGainsAreScaledAndLimitedPerGate) {
   struct Case {
     const char* id;

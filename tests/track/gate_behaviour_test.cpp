@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/dp_manager.h"
@@ -121,10 +122,11 @@ TEST_F(Gates, LockedGateOpensAtExactlyZeroAndThatShotAddsNothing) {
   EXPECT_EQ(LimitMaterialColor(gate), gate.LockedLimitedGateMaterial.color);
   EXPECT_FLOAT_EQ(gate.LockedGateSlider->fillAmount(), 1);
 
-  const float remaining[] = {6, 2, 0};
-  for (float left : remaining) {
-    EXPECT_TRUE(gate.isLockedGate);
-    gate.Hit(4);
+  // A lock still holds at 1 and at 0.5: only 0 opens it.
+  const std::pair<float, float> shots[] = {{4, 6}, {3, 3}, {2, 1}, {0.5f, 0.5f}, {0.5f, 0}};
+  for (const auto& [damage, left] : shots) {
+    EXPECT_TRUE(gate.isLockedGate) << left;
+    gate.Hit(damage);
     EXPECT_FLOAT_EQ(gate.LockedGateValue(), left);
     EXPECT_FLOAT_EQ(gate.LockedGateSlider->fillAmount(), left / 10);
     EXPECT_FLOAT_EQ(gate.GateValue(), 5);

@@ -195,6 +195,22 @@ TEST_F(Road, EndCounterScalesHealthAndArmourAddsHalfTruncated) {
   EXPECT_EQ(Rng().Range(0, 1000000), expected.Range(0, 1000000));
 }
 
+// Each wall draws 0 or 1 in road order; armour goes on the walls that draw 0.
+TEST_F(Road, ArmourGoesOnExactlyTheWallsThatDrawZero) {
+  Settings().SetInt("EndCounter", 3);
+  Rng().Script({0, 1, 1, 0, 0, 1});
+  const LevelEnd& road = Build("11,11", 0, R"("WallArmor": true)");
+  EXPECT_EQ(Rng().ScriptedLeft(), 0u);
+  std::vector<bool> armoured;
+  std::vector<float> health;
+  for (const FinWall* wall : Walls(road)) {
+    armoured.push_back(wall->Armor->activeSelf());
+    health.push_back(wall->WallHealth());
+  }
+  EXPECT_EQ(armoured, (std::vector<bool>{true, false, false, true, true, false}));
+  EXPECT_EQ(health, (std::vector<float>{49, 33, 33, 49, 49, 33}));
+}
+
 TEST_F(Road, AnEntryThatIsNotAnIntegerIsReportedAndLeftOut) {
   LogCapture log;
   const LevelEnd& road = Build("3, 4 ,x,99999999999,+5");
@@ -277,8 +293,10 @@ TEST_F(Road, RunningIntoAStandingWallEndsTheRunAndMarksTheHighScore) {
   EXPECT_EQ(road.HighScoreFlag->transform().position(), Vec3(-4.7f, -3.5f, stoppedZ))
       << "the flag stands level with the character";
   EXPECT_EQ(game->state, EX_GameManager::STATE::Play);
-  world.Seconds(1.0f);
-  EXPECT_EQ(game->state, EX_GameManager::STATE::Win);
+  world.Seconds(0.85f);
+  EXPECT_EQ(game->state, EX_GameManager::STATE::Play) << "1.4 s after the hit";
+  world.Seconds(0.2f);
+  EXPECT_EQ(game->state, EX_GameManager::STATE::Win) << "1.6 s after the hit";
 }
 
 TEST_F(Road, AStoredHighScoreShowsTheFlagAndABetterOneIsKept) {

@@ -5,6 +5,7 @@
 
 #include "fashion/spool_controller.h"
 #include "framework/ex_game_manager.h"
+#include "platform/core/random.h"
 #include "platform/physics/collider.h"
 #include "platform/tween/tween_engine.h"
 #include "platform/ui/image.h"
@@ -92,6 +93,33 @@ TEST_F(SpoolGate, PlayerLevelOnlyRaisesTheGateAndRedrawsItsStamina) {
     }
     EXPECT_TRUE(sawLow && sawHigh) << c.playerLevel;
     EXPECT_TRUE(staminaChanged) << c.playerLevel;
+  }
+}
+
+// With the draws scripted: the first decides the level (0..49 keeps the player's, 50..99 one
+// above), the next is the stamina between 3 and 5 times the level; a gate already at or above the
+// player's level draws only its stamina.
+TEST_F(SpoolGate, LevelRollSplitsAtFiftyAndStaminaIsTheNextDraw) {
+  struct Case {
+    float before, playerLevel;
+    double roll, stamina;
+    float level, maxStamina;
+    std::size_t draws;
+  };
+  const Case cases[] = {
+      {2, 4, 0, 13, 4, 13, 2},      {2, 4, 49, 12.5, 4, 12.5f, 2}, {2, 4, 50, 15, 5, 15, 2},
+      {2, 4, 59, 20, 5, 20, 2},     {2, 4, 99, 99, 5, 25, 2},      {2, 4, 49, 1, 4, 12, 2},
+      {4, 4, 13.5, 0, 4, 13.5f, 1}, {6, 4, 19, 0, 6, 19, 1},
+  };
+  SpoolGateController* gate = Place();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "roll " << c.roll << " before " << c.before);
+    gate->_spoolLevel = c.before;
+    Rng().Script({c.roll, c.stamina});
+    gate->SetSpoolText(c.playerLevel);
+    EXPECT_FLOAT_EQ(gate->_spoolLevel, c.level);
+    EXPECT_FLOAT_EQ(gate->_maxStamina, c.maxStamina);
+    EXPECT_EQ(2 - Rng().ScriptedLeft(), c.draws);
   }
 }
 

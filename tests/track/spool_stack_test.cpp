@@ -9,6 +9,7 @@
 #include "economy_ui/ex_incremental_manager.h"
 #include "fashion/spool_controller.h"
 #include "framework/ex_game_manager.h"
+#include "platform/core/random.h"
 #include "platform/physics/collider.h"
 #include "platform/render/renderer.h"
 #include "platform/tween/tween_engine.h"
@@ -97,6 +98,38 @@ TEST_F(SpoolStack, DrawnLevelsFollowTheirOddsAndNeverDropBelowOne) {
     fromOne.insert(stack->_level);
   }
   EXPECT_EQ(fromOne, (std::set<int>{1, 2, 3}));
+}
+
+// Each band edge from both sides, with the draws scripted: a is the first draw, c the second
+// (made only outside 40..79); `draws` is how many SetLevel takes.
+TEST_F(SpoolStack, DrawnLevelBandsMeetExactlyAtTheirEdges) {
+  struct Case {
+    bool authored;
+    int before;  // the authored level
+    int myLevel;
+    double a, c;
+    int level;
+    std::size_t draws;
+  };
+  const Case cases[] = {
+      {false, 0, 5, 0, 0, 4, 2},   {false, 0, 5, 39, 49, 4, 2}, {false, 0, 5, 39, 50, 3, 2},
+      {false, 0, 5, 40, 0, 5, 1},  {false, 0, 5, 79, 99, 5, 1}, {false, 0, 5, 80, 74, 6, 2},
+      {false, 0, 5, 80, 75, 7, 2}, {false, 0, 5, 99, 99, 7, 2}, {false, 0, 1, 0, 0, 1, 2},
+      {false, 0, 1, 39, 99, 1, 2}, {false, 0, 2, 0, 0, 1, 2},   {false, 0, 2, 0, 50, 1, 2},
+      {false, 0, 3, 0, 50, 1, 2},  {false, 0, 3, 0, 49, 2, 2},  {true, 2, 5, 49, 0, 5, 1},
+      {true, 2, 5, 50, 0, 6, 1},   {true, 4, 5, 0, 0, 5, 1},    {true, 5, 5, 99, 0, 5, 1},
+      {true, 8, 5, 0, 0, 8, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "authored " << c.authored << " myLevel " << c.myLevel
+                                    << " a " << c.a << " c " << c.c);
+    stack->_manuelLevel = c.authored;
+    stack->_level = c.before;
+    Rng().Script({c.a, c.c});
+    stack->SetLevel(c.myLevel);
+    EXPECT_EQ(stack->_level, c.level);
+    EXPECT_EQ(2 - Rng().ScriptedLeft(), c.draws);
+  }
 }
 
 TEST_F(SpoolStack, AnAuthoredLevelIsOnlyEverRaised) {

@@ -1,5 +1,7 @@
 #include "platform/core/random.h"
 
+#include <cmath>
+
 namespace sr {
 
 namespace {
@@ -26,14 +28,34 @@ std::uint64_t Random::Next() {
   return state_[1] + s0;
 }
 
+void Random::Script(std::initializer_list<double> values) {
+  script_.assign(values);
+  scriptRead_ = 0;
+}
+
+bool Random::NextScripted(double& out) {
+  if (scriptRead_ >= script_.size()) return false;
+  out = script_[scriptRead_++];
+  return true;
+}
+
 int Random::Range(int min, int maxExclusive) {
   if (maxExclusive <= min) return min;
+  if (double v; NextScripted(v)) {
+    const double whole = std::floor(v);
+    if (!(whole >= min)) return min;  // NaN too
+    return whole >= maxExclusive - 1 ? maxExclusive - 1 : static_cast<int>(whole);
+  }
   const std::uint64_t span =
       static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - min);
   return static_cast<int>(min + static_cast<std::int64_t>(Next() % span));
 }
 
 float Random::Range(float min, float max) {
+  if (double v; NextScripted(v)) {
+    if (!(v >= min)) return min;
+    return v >= max ? max : static_cast<float>(v);
+  }
   // 24 random bits over [0, 2^24] inclusive, so both ends can come up.
   const double u = static_cast<double>(Next() % ((1u << 24) + 1)) / static_cast<double>(1u << 24);
   return static_cast<float>(min + (static_cast<double>(max) - min) * u);
