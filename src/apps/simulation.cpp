@@ -73,8 +73,7 @@ Button* Simulation::Control(const std::string& operation, const std::string& arg
 }
 
 void Simulation::Click(Button& button) {
-  if (recording_) recording_->Click(InputRecording::PathOf(button.gameObject()));
-  button.Click();
+  engine_.input().Click(button);
 }
 
 void Simulation::BuyUpgrades() {
@@ -146,15 +145,15 @@ bool Simulation::Replay(const InputRecording& recording) {
   for (std::size_t i = 0; i < recording.frameCount(); ++i) {
     const InputRecording::Frame& f = recording.Apply(i, engine_.input());
     engine_.screen = f.screen;
-    for (const std::string& path : f.clicks) {
-      GameObject* object = InputRecording::Find(CurrentScene(), path);
-      Button* button = object ? object->Get<Button>() : nullptr;
-      if (!button) {
-        LogError("sim: the recording clicks " + path + ", which this run does not show");
+    for (const InputRecording::Request& r : f.requests) {
+      Behaviour* target = InputRecording::FindTarget(CurrentScene(), r);
+      if (!target) {
+        LogError("sim: the recording asks " + r.behaviour + " '" + r.path + "' for " + r.operation +
+                 ", which this run does not show");
         ok = false;
         continue;
       }
-      button->Click();
+      engine_.input().Queue(*target, r.operation);
     }
     engine_.RunFrame(f.delta);
     watch_.Observe();

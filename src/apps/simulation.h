@@ -31,7 +31,7 @@ class Simulation {
 
   // Plays `levels` levels from scene 0 (already loaded); false when a run did not end in a win.
   bool Play();
-  // Feeds the recorded frames and clicks; false when a click finds no control.
+  // Feeds the recorded frames, clicks and other requests; false when a request finds no target.
   bool Replay(const InputRecording& recording);
 
  private:

@@ -32,9 +32,10 @@ std::string StoredCounters() {
   return lines;
 }
 
-// The pause panel's restart: the level's own replay, which also undoes a win's advance.
-void RestartLevel() {
-  if (EX_UIManager* ui = EX_UIManager::Instance()) ui->ReplayButton();
+// The pause panel's restart: the level's own replay, which also undoes a win's advance, asked of
+// the HUD's manager as its replay control would.
+void RestartLevel(Input& input) {
+  if (EX_UIManager* ui = EX_UIManager::Instance()) input.Queue(*ui, "ReplayButton");
 }
 
 int PlayInWindow(const CommandLine& cl) {

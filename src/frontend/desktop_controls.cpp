@@ -12,7 +12,7 @@ constexpr Vec2 kDragOrigin{0.5f, 0.25f};
 }  // namespace
 
 DesktopControls::DesktopControls(Engine& engine, const HudLayout& hud, Mode mode,
-                                 std::function<void()> restartLevel)
+                                 std::function<void(Input&)> restartLevel)
     : engine_(engine), hud_(hud), mode_(mode), restartLevel_(std::move(restartLevel)) {
   fullScreen_ = Settings().GetInt(kFullScreenKey, 0) == 1;
 }
@@ -175,15 +175,12 @@ bool DesktopControls::BeforeFrame(Vec2 screen) {
     drag_.Cancel();
   input.pointerPosition = pointer_;
 
-  // A restart rebuilds the scene at once, so the layout's buttons are gone until the next draw.
+  // A click or press since the restart aimed at the level about to go: dropped.
   if (restart_) {
     restart_ = false;
     click_ = nullptr;
     press_ = false;
-    if (restartLevel_)
-      restartLevel_();
-    else
-      engine_.ReloadScene();
+    if (restartLevel_) restartLevel_(input);
     return true;
   }
   if (Button* button = click_.get()) {
@@ -199,7 +196,7 @@ bool DesktopControls::BeforeFrame(Vec2 screen) {
 
 void DesktopControls::Click(Button& button) {
   if (onClick_) onClick_(button);
-  button.Click();
+  engine_.input().Click(button);
 }
 
 }  // namespace sr

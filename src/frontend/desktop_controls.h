@@ -31,10 +31,11 @@ class DesktopControls {
   // The settings key that remembers full screen in the player's profile.
   static constexpr const char* kFullScreenKey = "FullScreen";
 
-  // `hud` is the layout the host last drew, which clicks and focus read. `restartLevel` is what
-  // the pause panel's restart does (empty: reload the scene). Reads the stored full-screen choice.
+  // `hud` is the layout the host last drew, which clicks and focus read. `restartLevel` queues
+  // what the pause panel's restart asks of the game into the frame's input (empty: the restart
+  // only resumes). Reads the stored full-screen choice.
   DesktopControls(Engine& engine, const HudLayout& hud, Mode mode,
-                  std::function<void()> restartLevel = {});
+                  std::function<void(Input&)> restartLevel = {});
 
   // Events between frames; points in the game's screen pixels (y up).
   void KeyDown(Key key);
@@ -46,7 +47,7 @@ class DesktopControls {
   void FocusLost();
   // F11 and the pause panel's item; stored in the profile at once.
   void ToggleFullScreen();
-  // Called with each HUD button just before the controls click it (mouse or key).
+  // Called with each HUD button as the controls queue its click (mouse or key).
   void OnClick(std::function<void(Button&)> observer) { onClick_ = std::move(observer); }
 
   // The game stops: no game frame runs and the game sees no input until it resumes.
@@ -54,8 +55,8 @@ class DesktopControls {
   void Resume() { paused_ = false; }
 
   // Once before each frame, after the HUD layout of the drawn frame: refreshes the focus and, when
-  // not paused, writes this frame's touch and pointer and runs a pending click or press. False
-  // while paused: the game frame must not run.
+  // not paused, writes this frame's touch and pointer and queues a pending click, press or
+  // restart, which the frame runs at its start. False while paused: the game frame must not run.
   bool BeforeFrame(Vec2 screen);
 
   [[nodiscard]] Mode mode() const { return mode_; }
@@ -77,7 +78,7 @@ class DesktopControls {
   Engine& engine_;
   const HudLayout& hud_;
   Mode mode_;
-  std::function<void()> restartLevel_;
+  std::function<void(Input&)> restartLevel_;
   std::function<void(Button&)> onClick_;
 
   MouseTouch mouse_;
@@ -87,11 +88,11 @@ class DesktopControls {
   Vec2 pointer_{0, 0};
   Vec2 screen_{0, 0};
   Ref<Button> pressed_;  // the HUD button under the mouse press
-  Ref<Button> click_;    // to click before the next frame
+  Ref<Button> click_;    // to click in the next frame
   std::optional<PausePanel::Item> pressedItem_;
   std::bitset<static_cast<std::size_t>(Key::Count)> held_;
   bool press_ = false;    // Space or Enter since the last frame
-  bool restart_ = false;  // chosen on the pause panel, done before the next frame
+  bool restart_ = false;  // chosen on the pause panel, asked of the next frame
   bool paused_ = false;
   bool fullScreen_ = false;
   bool quit_ = false;

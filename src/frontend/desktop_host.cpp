@@ -278,10 +278,7 @@ int DesktopHost::Run(Engine& engine, const Options& options) {
   if (!window_) return 1;
   Window& w = *window_;
   DesktopControls controls(engine, w.view->hud(), options.mode, options.restartLevel);
-  controls.OnClick([recording = options.recording](Button& button) {
-    Sounds().Play(SoundEffect::Click);
-    if (recording) recording->Click(InputRecording::PathOf(button.gameObject()));
-  });
+  controls.OnClick([](Button&) { Sounds().Play(SoundEffect::Click); });
   ScopedService useFeedback(w.view->feedback());
   WindowAudio sound;
   sound.output.Open();

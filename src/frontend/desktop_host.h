@@ -26,11 +26,12 @@ class DesktopHost {
     std::optional<std::filesystem::path> screenshot;
     long frames = 0;
     DesktopControls::Mode mode = DesktopControls::Mode::Player;
-    // What the pause panel's restart does; empty: reload the scene.
-    std::function<void()> restartLevel;
+    // What the pause panel's restart asks of the game, queued into the frame's input; empty: the
+    // restart only resumes.
+    std::function<void(Input&)> restartLevel;
     // Dev mode: the stored counters the overlay shows under the frame time, one per line.
     std::function<std::string()> storedCounters;
-    // When set, every frame's input and click is recorded here.
+    // When set, every frame's input, clicks included, is recorded here.
     InputRecording* recording = nullptr;
   };
 

@@ -43,7 +43,7 @@ void TouchInput::BeforeFrame(Input& input) {
   if (Button* button = click_.get()) {
     click_ = nullptr;
     Sounds().Play(SoundEffect::Click);
-    button->Click();
+    input.Click(*button);
   }
 }
 

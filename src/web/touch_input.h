@@ -24,7 +24,8 @@ class TouchInput {
   // The page lost the fingers (hidden, touch cancelled): the touch ends on the next frame.
   void Cancel(Input& input);
 
-  // Once before each frame: writes touch 0 and the pointer, and clicks a tapped button.
+  // Once before each frame: writes touch 0 and the pointer, and queues the click of a tapped
+  // button, which the frame runs at its start.
   void BeforeFrame(Input& input);
 
  private:
@@ -32,7 +33,7 @@ class TouchInput {
   std::optional<int> finger_;
   Vec2 point_{0, 0};
   Ref<Button> pressed_;  // the button under the press
-  Ref<Button> click_;    // to click before the next frame
+  Ref<Button> click_;    // to click in the next frame
 };
 
 }  // namespace sr

@@ -24,8 +24,7 @@ bool Active(const Ref<GameObject>& object) {
 }
 
 bool Click(GameObject* control) {
-  Button* button = control ? control->Get<Button>() : nullptr;
-  return button && button->Click();
+  return ClickInFrame(control);
 }
 
 GameObject* Named(const Ref<GameObject>& parent, const std::string& name) {

@@ -22,10 +22,9 @@ bool Active(const Ref<GameObject>& object) {
   return object && object->activeInHierarchy();
 }
 
-// Clicks a HUD control as the player would (it must be shown).
+// Clicks a HUD control as the player would (it must be shown), in a frame.
 bool Click(const Ref<GameObject>& control) {
-  Button* button = control ? control->Get<Button>() : nullptr;
-  return button && button->Click();
+  return ClickInFrame(control.get());
 }
 
 // The named control under `panel`.

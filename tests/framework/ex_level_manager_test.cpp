@@ -98,7 +98,9 @@ TEST_F(LevelSelection, StoredOrderOfTwoAndAnEmptyOrder) {
   const std::string drawnPath = LoadWith(2, &two);
   EXPECT_EQ(drawnPath, drawn == 0 ? "Levels/Level_5" : "Levels/Level_6");
   const std::string empty;
+  LogCapture log;  // an empty order names a level file that does not exist
   EXPECT_EQ(LoadWith(0, &empty), "Levels/Level_");
+  EXPECT_EQ(log.Count("Level asset 'Levels/Level_' is missing"), 1);
   EXPECT_EQ(count, 1);
   EXPECT_EQ(EX_LevelManager::SplitLevelOrder(",,"), (std::vector<std::string>{"", "", ""}));
   EXPECT_EQ(EX_LevelManager::SplitLevelOrder(" 1, 2"), (std::vector<std::string>{" 1", " 2"}));

@@ -28,7 +28,10 @@ class Session {
 
   void Start() {
     world.Start();
-    controls = std::make_unique<DesktopControls>(world.engine, hud, mode_);
+    // The window program's restart: the HUD manager's replay, asked of the frame.
+    controls = std::make_unique<DesktopControls>(world.engine, hud, mode_, [](Input& input) {
+      input.Queue(*EX_UIManager::Instance(), "ReplayButton");
+    });
     Frames(1);
   }
   void Frames(int n) {
@@ -49,6 +52,15 @@ class Session {
     Start();
     Tap(Key::Return);
     ASSERT_EQ(Game().state, STATE::Play);
+  }
+  // Run, won and on the level-complete panel, whose continue button shows.
+  EX_UIManager& Won() {
+    Run();
+    Game().Win();
+    Frames(70);
+    EX_UIManager& ui = *EX_UIManager::Instance();
+    EXPECT_TRUE(ui.cntIncButton->activeInHierarchy());
+    return ui;
   }
 
   static EX_GameManager& Game() { return *EX_GameManager::Instance(); }
@@ -201,11 +213,7 @@ TEST(DesktopControls, ThePausePanelRestartsTheLevelTogglesFullScreenAndQuits) {
 // a second later gets the focus, and nothing else is pressed in between.
 TEST(DesktopControls, EnterFollowsTheLevelCompletePanelFromContinueToTheNextLevel) {
   Session s(Mode::Player);
-  s.Run();
-  Session::Game().Win();
-  s.Frames(70);
-  EX_UIManager& ui = *EX_UIManager::Instance();
-  ASSERT_TRUE(ui.cntIncButton->activeInHierarchy());
+  EX_UIManager& ui = s.Won();
   const int won = Settings().GetInt("level", 0);
   ASSERT_EQ(won, 1);
 
@@ -219,6 +227,32 @@ TEST(DesktopControls, EnterFollowsTheLevelCompletePanelFromContinueToTheNextLeve
   s.Frames(70);
   ASSERT_TRUE(ui.nextLevelButton->activeInHierarchy());
   s.Tap(Key::Return);
+  EXPECT_EQ(Session::Game().state, STATE::Pause);  // the next level's start screen
+  EXPECT_EQ(EX_GameManager::LevelNumber(), 2);
+}
+
+// A mouse click on the next-level button, through the window's event path: queued by the controls
+// before the frame, run at its start, and the level it loads comes at the end of that frame.
+TEST(DesktopControls, AClickThatLoadsTheNextLevelIsHandledInsideTheFrame) {
+  Session s(Mode::Player);
+  EX_UIManager& ui = s.Won();
+  s.Tap(Key::Return);  // continue banks the money; the next-level button follows
+  s.Frames(70);
+  const Ref<GameObject> next = ui.nextLevelButton;
+  ASSERT_TRUE(next && next->activeInHierarchy());
+  const HudLayout::Element* element = nullptr;
+  for (const HudLayout::Element& e : s.hud.elements())
+    if (e.button == next->Get<Button>()) element = &e;
+  ASSERT_NE(element, nullptr);
+  const Vec2 centre = (element->rect.min + element->rect.max) * 0.5f;
+
+  s.controls->MouseDown(centre);
+  s.controls->MouseUp(centre);
+  ASSERT_TRUE(s.controls->BeforeFrame(kScreen));
+  EXPECT_TRUE(next) << "nothing loads before the frame";
+  ASSERT_EQ(s.world.engine.input().calls().size(), 1u);
+  s.world.engine.RunFrame(1.0f / 60);
+  EXPECT_FALSE(next) << "the level's scene went at the end of the frame";
   EXPECT_EQ(Session::Game().state, STATE::Pause);  // the next level's start screen
   EXPECT_EQ(EX_GameManager::LevelNumber(), 2);
 }

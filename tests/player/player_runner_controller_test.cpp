@@ -6,6 +6,7 @@
 #include "framework/ex_game_manager.h"
 #include "platform/anim/animator.h"
 #include "platform/core/headless_host.h"
+#include "platform/core/log.h"
 #include "platform/physics/rigidbody.h"
 #include "player/player_runner_controller.h"
 
@@ -36,7 +37,11 @@ class RunnerSteering : public ::testing::Test {
     walker->speed = 4;
     walker->rotateClamp = 60;
     walker->xPosClamp = 3;
+    // The bare manager reaches for a level and a HUD that this walker-only scene leaves out.
+    LogCapture missing;
     host.RunFrames(1);
+    EXPECT_EQ(missing.Count(LogLevel::Error),
+              missing.Count("Level asset") + missing.Count("content error: EX_UIManager"));
   }
 
   // One frame with the pointer at x (a share of the screen width); with `edge` it goes down or up.

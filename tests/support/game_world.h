@@ -15,11 +15,24 @@
 #include "platform/services/scoped_service.h"
 #include "platform/storage/memory_settings_store.h"
 #include "platform/storage/scoped_settings.h"
+#include "platform/ui/button.h"
 
 namespace sr {
 
 inline std::filesystem::path ShippedData() {
   return std::filesystem::path(SPOOLRUN_SOURCE_DIR) / "data";
+}
+
+// Clicks an on-screen control as a host does: queued in the current engine's input and run at the
+// start of one frame of 1/60 s. False, with no frame run, when the control has no button or its
+// button would not take the click (hidden, not interactable).
+inline bool ClickInFrame(GameObject* control) {
+  Button* button = control ? control->Get<Button>() : nullptr;
+  if (!button || !button->interactable || !button->isActiveAndEnabled()) return false;
+  Engine& engine = Engine::Current();
+  engine.input().Click(*button);
+  engine.RunFrame(1.0f / 60);
+  return true;
 }
 
 class GameWorld {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -36,11 +37,11 @@ class TouchInputTest : public ::testing::Test {
     hud.Build(canvases, kScreen);
   }
 
-  // The touch the next frame sees, if any.
+  // The touch the next frame sees, if any; the frame runs as the web host runs it.
   std::vector<Touch> Frame() {
     touch.BeforeFrame(input);
     std::vector<Touch> seen = input.touches;
-    input.EndFrame();
+    engine.RunFrame(1.0f / 60);
     return seen;
   }
 
@@ -48,7 +49,7 @@ class TouchInputTest : public ::testing::Test {
   HudLayout hud;
   std::vector<Canvas*> canvases;
   Taps* taps = nullptr;
-  Input input;
+  Input& input = engine.input();
   TouchInput touch;
   const Vec2 centre = kScreen * 0.5f;
   const Vec2 corner{50, 50};
@@ -102,6 +103,52 @@ TEST_F(TouchInputTest, ATapClicksTheButtonItStartedAndEndedOn) {
     expected += c.clicks;
     EXPECT_EQ(taps->count, expected) << "down at " << c.down.x << ", up at " << c.up.x;
   }
+}
+
+// Reloads the scene when its button is tapped, noting whether a frame was running.
+class Reloader : public Behaviour {
+ public:
+  std::vector<std::string>* journal = nullptr;
+  bool CallOperation(std::string_view name, const OpArg&) override {
+    if (name != "Reload") return false;
+    journal->push_back(Engine::Current().inFrame() ? "in frame" : "between frames");
+    Engine::Current().ReloadScene();
+    return true;
+  }
+};
+
+// The web host's step: events, then BeforeFrame, then the frame. A tap that loads a scene is
+// queued, not run, before the frame, and its load comes at the end of the frame.
+TEST(TouchInputFrame, ATapThatLoadsASceneIsHandledInsideTheFrame) {
+  Engine engine;
+  std::vector<std::string> journal;
+  int builds = 0;
+  std::vector<Canvas*> canvases;
+  engine.RegisterScene(0, [&](Engine&) {
+    ++builds;
+    Canvas& canvas = NewObject("Canvas").Add<Canvas>();
+    GameObject& object = NewObject("Next", &canvas.transform());
+    object.Add<LayoutRect>().size = {200, 200};
+    object.Add<Button>().Bind(object, "Reload");
+    object.Add<Reloader>().journal = &journal;
+    canvases = {&canvas};
+  });
+  engine.LoadScene(0);
+  HudLayout hud;
+  hud.Build(canvases, kScreen);
+  const Ref<GameObject> next(engine.scene().Find("Next"));
+  TouchInput touch;
+  Input& input = engine.input();
+
+  touch.Down(3, kScreen * 0.5f, hud, input);
+  touch.Up(3, kScreen * 0.5f, hud, input);
+  touch.BeforeFrame(input);
+  EXPECT_TRUE(journal.empty());
+  EXPECT_EQ(input.calls().size(), 1u);
+  engine.RunFrame(1.0f / 60);
+  EXPECT_EQ(journal, std::vector<std::string>{"in frame"});
+  EXPECT_EQ(builds, 2);
+  EXPECT_FALSE(next) << "the tapped scene is gone at the end of the frame";
 }
 
 }  // namespace

@@ -69,6 +69,9 @@ void Engine::LoadNow(int index) {
 
 void Engine::RunFrame(float realDeltaSeconds) {
   inFrame_ = true;
+  // The host's clicks first: a scene load they ask for waits for the end of this frame, like one
+  // asked for by any other step.
+  input_.RunCalls();
   const float real = std::clamp(realDeltaSeconds, 0.0f, kMaxFrameSeconds);
   time_.unscaledDeltaTime = real;
   time_.deltaTime = real * time_.timeScale;

@@ -2,6 +2,7 @@
 // the engine systems, advanced one frame at a time by a host. One engine is current at a time.
 //
 // One frame:
+//   0. the host's clicks and requests queued in the input
 //   1. clock: frame time = real delta x time scale
 //   2. before-first-frame hooks
 //   3. fixed 0.02 s physics steps from an accumulator: behaviours, then systems (physics world)
@@ -56,8 +57,9 @@ class Engine {
 
   // Scene builders by index; index 0 is the game scene.
   void RegisterScene(int index, SceneBuilder builder);
-  // Loads at the end of the current frame, or at once when no frame is running. Every object
-  // not marked to survive reloads is destroyed first.
+  // Loads at the end of the current frame; outside a frame (setting up, before the first) at
+  // once. Every object not marked to survive reloads is destroyed first. The game asks only from
+  // inside a frame, hosts' clicks included (Input::Click).
   void LoadScene(int index);
   void ReloadScene() { LoadScene(activeSceneIndex_); }
   [[nodiscard]] int activeSceneIndex() const { return activeSceneIndex_; }

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/behaviour.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"
@@ -15,11 +16,15 @@ namespace sr {
 namespace {
 
 constexpr std::string_view kHeader = "spoolrun-input 1";
+// A button's click, the common request, has a short form.
+constexpr const char* kButton = "Button";
+constexpr const char* kClick = "Click";
 constexpr std::size_t kKeys = static_cast<std::size_t>(Key::Count);
 // Ten hours at 60 frames a second: a file may not ask for more memory than that.
 constexpr std::size_t kMaxFrames = 10 * 60 * 60 * 60;
 
-// Names and values may hold spaces; the text form keeps one token per field.
+// Names and values may hold spaces and commas; the text form keeps one token per field and commas
+// between a field's parts.
 std::string Escape(std::string_view text) {
   std::string out;
   for (const char c : text) {
@@ -29,6 +34,9 @@ std::string Escape(std::string_view text) {
         break;
       case ' ':
         out += "\\s";
+        break;
+      case ',':
+        out += "\\c";
         break;
       case '\n':
         out += "\\n";
@@ -51,7 +59,7 @@ std::string Unescape(std::string_view text) {
       continue;
     }
     const char c = text[++i];
-    out += c == 's' ? ' ' : c == 'n' ? '\n' : c == 't' ? '\t' : c;
+    out += c == 's' ? ' ' : c == 'c' ? ',' : c == 'n' ? '\n' : c == 't' ? '\t' : c;
   }
   return out;
 }
@@ -121,10 +129,6 @@ const std::string* InputRecording::Meta(std::string_view key) const {
   return nullptr;
 }
 
-void InputRecording::Click(std::string path) {
-  pendingClicks_.push_back(std::move(path));
-}
-
 void InputRecording::Capture(const Input& input, float realDelta, ScreenSize screen) {
   Frame f;
   f.delta = realDelta;
@@ -138,8 +142,10 @@ void InputRecording::Capture(const Input& input, float realDelta, ScreenSize scr
     f.keysPressed[k] = input.KeyPressed(static_cast<Key>(k));
   }
   f.touches = input.touches;
-  f.clicks = std::move(pendingClicks_);
-  pendingClicks_.clear();
+  for (const Input::Call& call : input.calls())
+    if (call.target)
+      f.requests.push_back(
+          {PathOf(call.target->gameObject()), call.target->ClassName(), call.operation});
   frames_.push_back(std::move(f));
 }
 
@@ -161,7 +167,12 @@ std::string InputRecording::Line(const Frame& f) const {
     line += " t=" + std::to_string(t.fingerId) + "," + std::to_string(static_cast<int>(t.phase)) +
             "," + Num(t.position.x) + "," + Num(t.position.y) + "," + Num(t.deltaPosition.x) + "," +
             Num(t.deltaPosition.y);
-  for (const std::string& c : f.clicks) line += " c=" + Escape(c);
+  for (const Request& r : f.requests) {
+    if (r.behaviour == kButton && r.operation == kClick)
+      line += " c=" + Escape(r.path);
+    else
+      line += " o=" + Escape(r.path) + "," + Escape(r.behaviour) + "," + Escape(r.operation);
+  }
   return line;
 }
 
@@ -241,7 +252,11 @@ bool InputRecording::ParseLine(std::string_view line, Frame& f, std::string& err
         break;
       }
       case 'c':
-        f.clicks.push_back(Unescape(value));
+        f.requests.push_back({Unescape(value), kButton, kClick});
+        break;
+      case 'o':
+        ok = parts.size() == 3;
+        if (ok) f.requests.push_back({Unescape(parts[0]), Unescape(parts[1]), Unescape(parts[2])});
         break;
       default:
         ok = false;
@@ -375,6 +390,14 @@ GameObject* InputRecording::Find(const Scene& scene, std::string_view path) {
     level = &found->transform().children();
   }
   return found;
+}
+
+Behaviour* InputRecording::FindTarget(const Scene& scene, const Request& request) {
+  GameObject* object = Find(scene, request.path);
+  if (!object) return nullptr;
+  for (const auto& b : object->behaviours())
+    if (b->ClassName() == request.behaviour) return b.get();
+  return nullptr;
 }
 
 }  // namespace sr

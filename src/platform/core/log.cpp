@@ -6,6 +6,11 @@ namespace sr {
 
 namespace {
 LogCapture* current = nullptr;
+LogObserver observer = nullptr;
+}  // namespace
+
+void SetLogObserver(LogObserver o) {
+  observer = o;
 }
 
 std::string EscapeControlCharacters(std::string_view text) {
@@ -39,6 +44,7 @@ void Log(LogLevel level, std::string_view message) {
   }
   static constexpr const char* kPrefix[] = {"", "warning: ", "error: "};
   std::fprintf(stderr, "%s%s\n", kPrefix[static_cast<int>(level)], line.c_str());
+  if (observer) observer(level, line);
 }
 
 LogCapture::LogCapture() : outer_(current) {

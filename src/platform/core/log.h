@@ -31,6 +31,11 @@ struct LogEntry {
   std::string message;
 };
 
+// Called with every line that no capture takes, after it is written; the test programs fail a test
+// on an error line this way. One observer at a time; null removes it.
+using LogObserver = void (*)(LogLevel level, std::string_view line);
+void SetLogObserver(LogObserver observer);
+
 // While alive, every log line goes to this capture instead of standard error (innermost wins).
 class LogCapture {
  public:

@@ -3,6 +3,7 @@
 // dangling.
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <new>
@@ -102,8 +103,15 @@ class Ref {
   ~Ref() { Release(); }
 
   [[nodiscard]] T* get() const noexcept { return anchor_ && anchor_->target ? ptr_ : nullptr; }
-  T* operator->() const noexcept { return get(); }
-  T& operator*() const noexcept { return *get(); }
+  // Reaching through a handle whose target is gone is a fault in the caller: check it first.
+  T* operator->() const noexcept {
+    assert(get() && "Ref: the target is gone");
+    return get();
+  }
+  T& operator*() const noexcept {
+    assert(get() && "Ref: the target is gone");
+    return *get();
+  }
   explicit operator bool() const noexcept { return get() != nullptr; }
   friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }
   friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }

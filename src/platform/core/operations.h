@@ -17,6 +17,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/core/math.h"
+
 namespace sr {
 
 class GameObject;
@@ -54,7 +56,7 @@ class OperationTable {
 
   static int AsInt(const OpArg& a) {
     if (const int* i = std::get_if<int>(&a)) return *i;
-    if (const float* f = std::get_if<float>(&a)) return static_cast<int>(*f);
+    if (const float* f = std::get_if<float>(&a)) return SaturatingToInt(*f);  // NaN gives 0
     return 0;
   }
   static float AsFloat(const OpArg& a) {

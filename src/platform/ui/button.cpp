@@ -19,10 +19,8 @@ void Button::Bind(GameObject& target, std::string operation, OpArg argument) {
 
 bool Button::Click() {
   if (!interactable || !isActiveAndEnabled()) return false;
-  const Ref<Button> self(this);
   for (std::size_t i = 0; i < onClick.size(); ++i) {
-    // A copy: the operation may destroy this button (a scene load outside a frame) or edit the
-    // list.
+    // A copy: the operation may edit the list.
     const Binding binding = onClick[i];
     if (!binding.target) {
       LogError(Where(*this, i) + ": target is empty");
@@ -32,9 +30,13 @@ bool Button::Click() {
     if (!sr::CallOperation(*binding.target, binding.operation, binding.argument))
       LogError(Where(*this, i) + ": no behaviour on '" + binding.target->name() +
                "' has the operation '" + binding.operation + "'");
-    if (!self) break;
   }
   return true;
+}
+
+bool Button::CallOperation(std::string_view name, const OpArg& arg) {
+  static const OperationTable<Button> table{{"Click", &Button::Press}};
+  return table.Call(*this, name, arg);
 }
 
 }  // namespace sr

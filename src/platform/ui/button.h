@@ -1,5 +1,6 @@
 // An on-screen control. A click calls, in list order, each bound operation by name on its target
-// object (see operations.h): the scene wiring of the HUD's controls.
+// object (see operations.h): the scene wiring of the HUD's controls. Hosts click through the
+// frame's input (Input::Click), which reaches the button as its operation "Click".
 #pragma once
 
 #include <string>
@@ -24,9 +25,14 @@ class Button : public Behaviour {
 
   void Bind(GameObject& target, std::string operation, OpArg argument = {});
   // Runs the bindings when the button is interactable, active and enabled; false otherwise. An
-  // empty target or an operation no behaviour of the target lists is logged and skipped. Stops
-  // early if a binding destroys the button.
+  // empty target or an operation no behaviour of the target lists is logged and skipped. Inside a
+  // frame, where destruction and scene loads wait for its end, the button outlives its bindings.
   bool Click();
+
+  bool CallOperation(std::string_view name, const OpArg& arg) override;
+
+ private:
+  void Press() { (void)Click(); }
 };
 
 }  // namespace sr

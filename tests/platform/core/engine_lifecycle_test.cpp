@@ -167,6 +167,11 @@ TEST_F(EngineLifecycle, DestructionWaitsForTheEndOfTheFrameThenHandlesReadNull) 
   EXPECT_FALSE(behaviourHandle);
   EXPECT_EQ(journal.back(), "kid:destroyed");
   EXPECT_EQ(engine.scene().objectCount(), 0u);
+#ifndef NDEBUG
+  // Reaching through a dead handle stops a debug build at once instead of reading null.
+  EXPECT_DEATH((void)handle->name(), "the target is gone");
+  EXPECT_DEATH((void)(*behaviourHandle).enabled(), "the target is gone");
+#endif
 }
 
 TEST_F(EngineLifecycle, DestroyingOneBehaviourKeepsItsObject) {

@@ -11,7 +11,20 @@
 namespace sr {
 namespace {
 
+// Takes clicks as a button does, and a replay.
+class Control : public Behaviour {
+ public:
+  bool CallOperation(std::string_view name, const OpArg&) override {
+    return name == "Click" || name == "ReplayButton";
+  }
+};
+
 TEST(InputRecording, SavedFramesReplayTheSameInputEdgesIncluded) {
+  Engine engine;
+  GameObject& canvas = NewObject("HudCanvas");
+  NewObject("Main Camera", &canvas.transform());
+  GameObject& camera = NewObject("Main Camera", &canvas.transform());
+  Control& button = NewObject("Button", &camera.transform()).Add<Control>();
   InputRecording rec;
   rec.SetMeta("store.s.levels", "1,2 3");
   Input live;
@@ -23,8 +36,11 @@ TEST(InputRecording, SavedFramesReplayTheSameInputEdgesIncluded) {
   live.SetPointer(false);
   live.SetKey(Key::R, true);
   live.touches = {{0, {540, 600}, {0, 0}, TouchPhase::Began}};
-  rec.Click("HudCanvas/Main Camera#1/Button");
+  live.Click(button);
+  Control& hud = NewObject("HUD, main").Add<Control>();
+  live.Queue(hud, "ReplayButton");  // the window's pause panel restarts this way
   capture(1.0f / 60);
+  live.RunCalls();
   live.SetKey(Key::R, false);
   live.touches = {{0, {551.5f, 600}, {11.5f, 0}, TouchPhase::Moved}};
   capture(1.0f / 60);
@@ -48,8 +64,12 @@ TEST(InputRecording, SavedFramesReplayTheSameInputEdgesIncluded) {
   EXPECT_TRUE(replayed.pointerPressed() && replayed.pointerReleased());
   EXPECT_FALSE(replayed.pointerHeld());
   EXPECT_TRUE(replayed.KeyPressed(Key::R) && replayed.KeyHeld(Key::R));
-  ASSERT_EQ(f0.clicks.size(), 1u);
-  EXPECT_EQ(f0.clicks[0], "HudCanvas/Main Camera#1/Button");
+  using Request = InputRecording::Request;
+  EXPECT_EQ(f0.requests,
+            (std::vector<Request>{{"HudCanvas/Main Camera#1/Button", "Control", "Click"},
+                                  {"HUD, main", "Control", "ReplayButton"}}));
+  EXPECT_EQ(InputRecording::FindTarget(engine.scene(), f0.requests[1]), &hud);
+  EXPECT_TRUE(back.frame(1).requests.empty());
   replayed.EndFrame();
   back.Apply(2, replayed);
   EXPECT_FALSE(replayed.KeyHeld(Key::R));

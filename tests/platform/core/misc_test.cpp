@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "platform/core/content_checks.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -72,6 +75,25 @@ TEST(Operations, ReachEveryListingBehaviourOnTheObject) {
   EXPECT_FALSE(CallOperation(o, "Nope"));
   EXPECT_EQ(a.fired + b.fired, 2);
   EXPECT_FLOAT_EQ(a.last, 2.5f);
+}
+
+// Content may hand an int operation any float: it truncates, saturates and reads NaN as 0.
+TEST(Operations, AFloatGivenToAnIntOperationSaturates) {
+  using Table = OperationTable<Receiver>;
+  const float big = std::numeric_limits<float>::max();
+  const struct {
+    OpArg arg;
+    int expected;
+  } cases[] = {{2.9f, 2},
+               {-2.9f, -2},
+               {big, std::numeric_limits<int>::max()},
+               {-big, std::numeric_limits<int>::min()},
+               {3e9f, std::numeric_limits<int>::max()},
+               {std::nanf(""), 0},
+               {std::numeric_limits<float>::infinity(), std::numeric_limits<int>::max()},
+               {7, 7},
+               {std::string("7"), 0}};
+  for (const auto& c : cases) EXPECT_EQ(Table::AsInt(c.arg), c.expected) << c.arg.index();
 }
 
 }  // namespace

@@ -62,27 +62,59 @@ TEST_F(ButtonClick, BadBindingsAreLoggedAndTheRestStillRun) {
   EXPECT_EQ(log.Count("'HUD' has the operation 'Dance'"), 1);
 }
 
-class SelfDestroyer : public Behaviour {
+// Reloads the scene when bound, noting whether a frame was running.
+class Reloader : public Behaviour {
  public:
-  int calls = 0;
-  void Boom() {
-    ++calls;
-    gameObject().scene().DestroyNow(gameObject());
+  std::vector<std::string>* journal = nullptr;
+  void Reload() {
+    journal->push_back(Engine::Current().inFrame() ? "reload in frame" : "reload between frames");
+    Engine::Current().ReloadScene();
   }
+  void Note() { journal->push_back("after the reload"); }
   bool CallOperation(std::string_view name, const OpArg& arg) override {
-    static const OperationTable<SelfDestroyer> table{{"Boom", &SelfDestroyer::Boom}};
+    static const OperationTable<Reloader> table{{"Reload", &Reloader::Reload},
+                                                {"Note", &Reloader::Note}};
     return table.Call(*this, name, arg);
   }
 };
 
-TEST_F(ButtonClick, StopsWhenAnOperationDestroysTheButton) {
-  auto& boom = button.gameObject().Add<SelfDestroyer>();
-  const Ref<SelfDestroyer> watch(boom);
-  button.Bind(button.gameObject(), "Boom");
-  button.Bind(hud, "Show");
-  button.Click();
-  EXPECT_FALSE(watch);
-  EXPECT_TRUE(panel.calls.empty());
+// A host's click waits for the next frame and runs at its start; a scene load it asks for comes
+// at the end of that frame, so the button and its later bindings are still there.
+TEST(ButtonClickThroughInput, RunsInTheNextFrameAndTheLoadItAsksForWaitsForTheFrameEnd) {
+  Engine engine;
+  std::vector<std::string> journal;
+  int builds = 0;
+  engine.RegisterScene(0, [&](Engine&) {
+    ++builds;
+    GameObject& hud = NewObject("HUD");
+    hud.Add<Reloader>().journal = &journal;
+    Button& next = NewObject("Next").Add<Button>();
+    next.Bind(hud, "Reload");
+    next.Bind(hud, "Note");
+  });
+  engine.LoadScene(0);
+  Ref<Button> next(engine.scene().Find("Next")->Get<Button>());
+
+  engine.input().Click(*next);
+  EXPECT_TRUE(journal.empty()) << "nothing runs before the frame";
+  engine.RunFrame(1.0f / 60);
+  EXPECT_EQ(journal, (std::vector<std::string>{"reload in frame", "after the reload"}));
+  EXPECT_EQ(builds, 2);
+  EXPECT_FALSE(next) << "the old scene's button went with the load";
+  EXPECT_TRUE(engine.input().calls().empty());
+
+  // A click on a control that is gone by the frame is dropped; one on a behaviour that lists no
+  // "Click" is reported.
+  Button& doomed = NewObject("Doomed").Add<Button>();
+  engine.input().Click(doomed);
+  engine.scene().DestroyNow(doomed.gameObject());
+  GameObject& hud = *engine.scene().Find("HUD");
+  engine.input().Click(*hud.Get<Reloader>());
+  LogCapture log;
+  engine.RunFrame(1.0f / 60);
+  EXPECT_EQ(log.Count("Input: Reloader on 'HUD' has no operation 'Click'"), 1);
+  EXPECT_EQ(log.entries().size(), 1u);
+  EXPECT_EQ(builds, 2);
 }
 
 }  // namespace
