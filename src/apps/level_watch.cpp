@@ -221,14 +221,18 @@ void LevelWatch::WatchMoneyAndPurchases() {
   // After a win the bank only rises when the continue button banks the level's money.
   if (tail && scene_.ended && money > scene_.money) tail->moneyBanked += money - scene_.money;
   scene_.money = money;
-  const std::vector<int> levels = UpgradeLevels();
   const EX_IncrementalManager* upgrades = EX_IncrementalManager::Instance();
-  if (upgrades && levels.size() == scene_.upgradeLevels.size()) {
-    for (std::size_t i = 0; i < levels.size(); ++i)
-      for (int n = scene_.upgradeLevels[i]; n < levels[i]; ++n)
-        if (tail) tail->upgradesBought.push_back(upgrades->IncrementalList[i].ID);
+  // The levels seen last frame are brought up to date in place, not made anew every frame.
+  if (upgrades && upgrades->IncrementalList.size() == scene_.upgradeLevels.size()) {
+    for (std::size_t i = 0; i < scene_.upgradeLevels.size(); ++i) {
+      const auto& inc = upgrades->IncrementalList[i];
+      for (int n = scene_.upgradeLevels[i]; n < inc.level; ++n)
+        if (tail) tail->upgradesBought.push_back(inc.ID);
+      scene_.upgradeLevels[i] = inc.level;
+    }
+  } else {
+    scene_.upgradeLevels = UpgradeLevels();
   }
-  scene_.upgradeLevels = levels;
   if (tail && !(Current() && scene_.running)) {
     tail->moneyAfter = money;
     if (upgrades)

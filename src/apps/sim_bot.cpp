@@ -24,6 +24,11 @@ constexpr float kHalfWidth = 0.5f;   // the runner's half width
 constexpr float kAvoidAhead = 12;    // obstacles nearer than this are steered around
 constexpr float kStandTouch = 4.5f;  // a dress stand nearer than this must not be touched
 constexpr float kFingerY = 600;
+// A thing this far behind the runner stays behind (money hops and drops where its wall stood).
+constexpr float kLeftBehind = 10;
+// Things are not looked at while they lie this much beyond the horizon.
+constexpr float kWakeMargin = 4;
+constexpr float kObstacleWakeMargin = 16;
 
 bool Alive(const Ref<Collider>& c) {
   return c && c->enabled() && c->gameObject().activeInHierarchy();
@@ -45,6 +50,9 @@ void SimBot::NewScene(int gameId) {
   gameId_ = gameId;
   roadFound_ = false;
   things_.clear();
+  awake_.clear();
+  asleep_.clear();
+  watched_ = 0;
   lane_ = 0;
   Scene& scene = CurrentScene();
   int group = 0;
@@ -81,6 +89,7 @@ void SimBot::NewScene(int gameId) {
     if (t.collider) t.lastX = t.collider->bounds().Centre().x;
     things_.push_back(t);
   }
+  WatchNewThings();
 }
 
 // The road's walls and money are made before the run; they join once they exist.
@@ -94,6 +103,27 @@ void SimBot::FindRoad() {
           {Kind::Money, w->WallMoney, Ref<Collider>(w->WallMoney->Get<BoxCollider>())});
   }
   if (things_.empty()) roadFound_ = false;
+  WatchNewThings();
+}
+
+void SimBot::WatchNewThings() {
+  for (; watched_ < things_.size(); ++watched_)
+    awake_.push_back(static_cast<std::uint32_t>(watched_));
+}
+
+void SimBot::Sleep(std::uint32_t n, float wakeZ) {
+  // Sorted latest first, so the next to wake is at the back.
+  const auto at = std::lower_bound(asleep_.begin(), asleep_.end(), wakeZ,
+                                   [](const auto& e, float z) { return e.first > z; });
+  asleep_.insert(at, {wakeZ, n});
+}
+
+void SimBot::Wake(float z) {
+  while (!asleep_.empty() && z >= asleep_.back().first) {
+    const std::uint32_t n = asleep_.back().second;
+    asleep_.pop_back();
+    awake_.insert(std::lower_bound(awake_.begin(), awake_.end(), n), n);
+  }
 }
 
 float SimBot::GateUtility(const Thing& t) const {
@@ -142,11 +172,25 @@ float SimBot::Lane(float x, float z) {
       if (Touches(laneX(i), box, -0.3f)) score[i] += 6 * w * best / (best + 10) + w;
   };
 
-  for (std::size_t n = 0; n < things_.size(); ++n) {
+  Wake(z);
+  std::size_t kept = 0;
+  for (const std::uint32_t n : awake_) {
     Thing& t = things_[n];
-    if (!t.object || !Alive(t.collider)) continue;
+    // Where a thing lies is known before whether it is active, which costs more to learn. A
+    // destroyed thing and one left behind are dropped for good; one far ahead sleeps.
+    if (!t.object || !t.collider) continue;
     const Aabb box = t.collider->bounds();
     const float dz = box.min.z - front;
+    if (box.max.z < z - kLeftBehind) continue;
+    // Obstacles may come towards the runner: they wake earlier, and long before they matter
+    // (kAvoidAhead), so their speed is known by then.
+    const float margin = t.kind == Kind::Obstacle ? kObstacleWakeMargin : kWakeMargin;
+    if (dz > kHorizon + margin) {
+      Sleep(n, z + dz - kHorizon - margin);
+      continue;
+    }
+    awake_[kept++] = n;
+    if (!Alive(t.collider)) continue;
     if (t.kind == Kind::Obstacle) {
       const float cx = box.Centre().x;
       t.vx = (cx - t.lastX) * 60;
@@ -220,6 +264,7 @@ float SimBot::Lane(float x, float z) {
     }
   }
   settleGroup();
+  awake_.resize(kept);
 
   int chosen = 0;
   float top = -1e30f;

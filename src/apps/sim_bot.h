@@ -4,6 +4,8 @@
 // and steers there with touch 0 the way a finger drags.
 #pragma once
 
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -30,16 +32,26 @@ class SimBot {
     Ref<Collider> target = {};  // what shots meet, where that differs
     int group = -1;             // gates of one group share it
     float lastX = 0, vx = 0;
+    bool behind = false;   // left well behind the runner, never looked at again
+    float wakeZ = -1e30f;  // a thing far ahead is looked at again from this runner z
   };
 
   void NewScene(int gameId);
   void FindRoad();
   [[nodiscard]] float Lane(float x, float z);
+  // Things made since the last call join the awake ones.
+  void WatchNewThings();
+  // Thing `n` is not looked at until the runner reaches `wakeZ`.
+  void Sleep(std::uint32_t n, float wakeZ);
+  void Wake(float z);
   [[nodiscard]] float GateUtility(const Thing& gate) const;
 
   int gameId_ = 0;
   bool roadFound_ = false;
   std::vector<Thing> things_;
+  std::vector<std::uint32_t> awake_;                     // indices into things_, ascending
+  std::vector<std::pair<float, std::uint32_t>> asleep_;  // (wake z, index), latest first
+  std::size_t watched_ = 0;                              // things handed to the two lists so far
   float lane_ = 0;
   bool touching_ = false;
   Vec2 finger_{0, 0};

@@ -46,9 +46,23 @@ bool Simulation::Until(Done done, long limit, bool steer) {
   return done();
 }
 
+const std::vector<Ref<Button>>& Simulation::Buttons() {
+  const Scene& scene = CurrentScene();
+  if (&scene != buttonsScene_ || scene.behavioursEpoch() != buttonsEpoch_) {
+    buttons_.clear();
+    for (Button* button : scene.FindAll<Button>(true)) buttons_.emplace_back(button);
+    buttonsScene_ = &scene;
+    buttonsEpoch_ = scene.behavioursEpoch();
+  }
+  return buttons_;
+}
+
 Button* Simulation::Control(const std::string& operation, const std::string& argument) {
-  for (Button* button : CurrentScene().FindAll<Button>()) {
-    if (!button->enabled() || !button->interactable) continue;
+  for (const Ref<Button>& ref : Buttons()) {
+    Button* button = ref.get();
+    if (!button || !button->gameObject().activeInHierarchy() || !button->enabled() ||
+        !button->interactable)
+      continue;
     for (const Button::Binding& b : button->onClick) {
       if (b.operation != operation) continue;
       const auto* text = std::get_if<std::string>(&b.argument);

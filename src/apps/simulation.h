@@ -4,7 +4,9 @@
 // recording replays the run exactly. A LevelWatch writes the report in both cases.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "apps/level_watch.h"
 #include "apps/sim_bot.h"
@@ -41,6 +43,9 @@ class Simulation {
   // The active control wired to `operation` (with `argument`, when given), or null.
   [[nodiscard]] Button* Control(const std::string& operation, const std::string& argument = "");
   void Click(Button& button);
+  // Every button of the scene, inactive ones too, in scene order as of the last walk; walked
+  // again only when a behaviour came or went, not every frame a panel is waited for.
+  const std::vector<Ref<Button>>& Buttons();
   void BuyUpgrades();
 
   Engine& engine_;
@@ -49,6 +54,9 @@ class Simulation {
   LevelWatch watch_;
   SimBot bot_;
   std::size_t roundRobin_ = 0;
+  std::vector<Ref<Button>> buttons_;
+  const Scene* buttonsScene_ = nullptr;
+  std::uint64_t buttonsEpoch_ = 0;
   const float frameSeconds_ = 1.0f / 60.0f;
 };
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/behaviour.h"
+#include "platform/core/behaviour_cast.h"
 #include "platform/core/recycled_allocator.h"
 #include "platform/core/transform.h"
 
@@ -55,13 +56,13 @@ class GameObject final : public Object {
   template <class T>
   [[nodiscard]] T* Get() const {
     for (const auto& b : behaviours_)
-      if (auto* t = dynamic_cast<T*>(b.get()); t && !b->dead_) return t;
+      if (auto* t = BehaviourCast<T>(b.get()); t && !b->dead_) return t;
     return nullptr;
   }
   template <class T, class A>
   void GetAll(std::vector<T*, A>& out) const {
     for (const auto& b : behaviours_)
-      if (auto* t = dynamic_cast<T*>(b.get()); t && !b->dead_) out.push_back(t);
+      if (auto* t = BehaviourCast<T>(b.get()); t && !b->dead_) out.push_back(t);
   }
   // First T on this object or its descendants, depth first in child order; inactive objects are
   // skipped unless `includeInactive`.

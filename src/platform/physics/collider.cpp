@@ -16,6 +16,7 @@ Rigidbody* Collider::attachedRigidbody() const {
 }
 
 void ColliderShapeChanged(Collider& collider) {
+  collider.boundsStamp_ = 0;
   if (collider.world_) collider.world_->ShapeChanged(collider);
 }
 

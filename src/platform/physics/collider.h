@@ -26,8 +26,16 @@ class Collider : public Behaviour {
   [[nodiscard]] ShapeKind shape() const { return shape_; }
   // The enabled body on this object, else on the nearest ancestor that has one; null when static.
   [[nodiscard]] Rigidbody* attachedRigidbody() const;
-  // World-space bounds from the current transforms.
-  [[nodiscard]] Aabb bounds() const { return ShapeOf(*this).bounds; }
+  // World-space bounds from the current transforms, measured again only after the world pose or
+  // one of the shape's values changed.
+  [[nodiscard]] Aabb bounds() const {
+    const std::uint64_t stamp = transform().worldStamp();
+    if (stamp != boundsStamp_) {
+      bounds_ = ShapeOf(*this).bounds;
+      boundsStamp_ = stamp;
+    }
+    return bounds_;
+  }
 
   void OnEnabled() final;
   void OnDisabled() final;
@@ -40,8 +48,10 @@ class Collider : public Behaviour {
   friend void ColliderShapeChanged(Collider& collider);
 
   ShapeKind shape_;
-  PhysicsWorld* world_ = nullptr;  // while registered
-  std::uint32_t slot_ = 0;         // the world's record of this collider, while registered
+  PhysicsWorld* world_ = nullptr;          // while registered
+  std::uint32_t slot_ = 0;                 // the world's record of this collider, while registered
+  mutable std::uint64_t boundsStamp_ = 0;  // the world stamp `bounds_` was measured at; 0: never
+  mutable Aabb bounds_;
 };
 
 }  // namespace sr

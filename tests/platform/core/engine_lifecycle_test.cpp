@@ -244,5 +244,41 @@ TEST_F(EngineLifecycle, LookupsFollowSceneOrder) {
   EXPECT_EQ(all[1], &inB);
 }
 
+// An interface that sits at a non-zero offset inside the behaviours that have it.
+struct Scored {
+  virtual ~Scored() = default;
+  [[nodiscard]] virtual int score() const = 0;
+};
+class ScoredRecorder : public Recorder, public Scored {
+ public:
+  [[nodiscard]] int score() const override { return 7; }
+};
+class OtherScored : public Behaviour, public Scored {
+ public:
+  long padding[3] = {};
+  [[nodiscard]] int score() const override { return 9; }
+};
+
+TEST_F(EngineLifecycle, TypedLookupsGiveTheRightPartOfEachClassEveryTime) {
+  GameObject& o = NewObject("O");
+  Recorder& plain = AddRecorder(o, "p");
+  auto& scored = o.Add<ScoredRecorder>();
+  auto& other = o.Add<OtherScored>();
+  // Asked twice: the second answer comes from what the first one learnt.
+  for (int pass = 0; pass < 2; ++pass) {
+    std::vector<Scored*> all;
+    o.GetAll<Scored>(all);
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0], static_cast<Scored*>(&scored));
+    EXPECT_EQ(all[1], static_cast<Scored*>(&other));
+    EXPECT_EQ(all[0]->score() + all[1]->score(), 16);
+    EXPECT_EQ(o.Get<Recorder>(), &plain);
+    EXPECT_EQ(o.Get<ScoredRecorder>(), &scored);
+    EXPECT_EQ(o.Get<OtherScored>(), &other);
+    EXPECT_EQ(BehaviourCast<Scored>(&plain), nullptr);
+    EXPECT_EQ(BehaviourCast<Recorder>(&other), nullptr);
+  }
+}
+
 }  // namespace
 }  // namespace sr
