@@ -123,14 +123,14 @@ void Scene::RunFirstFrames() {
   for (;;) {
     startBatch_.clear();
     for (Behaviour* b : toStart_)
-      if (due(b)) startBatch_.push_back(b);
+      if (due(b)) startBatch_.push_back({b->ExecutionOrder(), b->sequence_, b});
     if (startBatch_.empty()) break;
     // Sequences are unique, so this order is total and the sort needs no stability.
-    std::sort(startBatch_.begin(), startBatch_.end(), [](const Behaviour* a, const Behaviour* b) {
-      const int oa = a->ExecutionOrder(), ob = b->ExecutionOrder();
-      return oa != ob ? oa < ob : a->sequence_ < b->sequence_;
+    std::sort(startBatch_.begin(), startBatch_.end(), [](const Starting& a, const Starting& b) {
+      return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
     });
-    for (Behaviour* b : startBatch_) {
+    for (const Starting& starting : startBatch_) {
+      Behaviour* b = starting.behaviour;
       if (!due(b)) continue;
       b->started_ = true;
       b->OnFirstFrame();

@@ -103,7 +103,13 @@ class Scene {
   // Behaviours whose class overrides the hook, in creation order.
   std::vector<Behaviour*> physicsSteps_, frames_, afterFrames_;
   std::vector<Behaviour*> toStart_;  // live behaviours that have not had OnFirstFrame yet
-  std::vector<Behaviour*> startBatch_;
+  // The behaviours starting in one batch, with their sort keys read once.
+  struct Starting {
+    int order;
+    long sequence;
+    Behaviour* behaviour;
+  };
+  std::vector<Starting> startBatch_;
   // Per-pass hooks that a class was seen not to override, by its type_info.
   FlatIndex<std::uint8_t> missingHooksByClass_{256};
   std::vector<Ref<Behaviour>> pendingAwake_;
