@@ -75,8 +75,9 @@ void BuildWall(GameObject& row, float x, float width) {
   wall.Wall = body.transform();
   AddShape(Child(body, "Frame", {0, kWallHeight / 2, 0.05f}), "roundbox",
            {width, kWallHeight, 0.4f}, kFrameColor);
-  GameObject& canvas = WorldCanvas(body, "HealthCanvas", {0, kWallHeight - 0.55f, -0.3f});
-  wall.WallHealthText = AddLabel(Child(canvas, "WallHealthText"), 0.8f);
+  // The label sits on its canvas, as a spool's does: one object less on each of the road's walls.
+  wall.WallHealthText =
+      AddLabel(WorldCanvas(body, "WallHealthText", {0, kWallHeight - 0.55f, -0.3f}), 0.8f);
   GameObject& armor = Child(body, "Armor", {0, 0, 0}, false);
   for (const float y : {0.6f, 2.0f})
     AddShape(Child(armor, "Plate", {0, y, -0.25f}), "cube", {width + 0.1f, 0.35f, 0.1f},
