@@ -53,6 +53,9 @@ void SimProcess(benchmark::State& state, int first, int levels) {
   double simulated = 0, wall = 0;
   std::vector<double> speeds;
   for (auto _ : state) {
+    // Each run writes a new report: overwriting the last one would time the file system's flush
+    // of the truncated file, which is the bench's doing, not the sim's.
+    std::remove(report.c_str());
     const auto start = std::chrono::steady_clock::now();
     const bool ok = RunSim({"--level", std::to_string(first), "--levels", std::to_string(levels),
                             "--seed", "1", "--buy", "cheapest", "--report", report});
@@ -97,7 +100,7 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(("SimProcess/level_counter:" + std::to_string(k)).c_str(),
                                  SimProcess, k, 1)
         ->UseManualTime()
-        ->Iterations(7)
+        ->Iterations(15)
         ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark(("SimProcess/all_" + std::to_string(levels) + "_levels").c_str(),
                                SimProcess, 0, levels)

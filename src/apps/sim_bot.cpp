@@ -30,6 +30,29 @@ constexpr float kLeftBehind = 10;
 constexpr float kWakeMargin = 4;
 constexpr float kObstacleWakeMargin = 16;
 
+constexpr int kLanes = 29;
+
+float LaneX(int i) {
+  return -3.5f + kLaneStep * static_cast<float>(i);
+}
+
+// The lanes [first, last) whose x may lie within [lo, hi]: the exact test is still made lane by
+// lane, a lane to spare on each side keeps rounding out of it. A NaN bound gives no lanes.
+struct LaneSpan {
+  int first, last;
+};
+LaneSpan Span(float lo, float hi) {
+  auto index = [](float x) {
+    const float i = (x + 3.5f) / kLaneStep;
+    return i >= 0 ? (i < kLanes ? static_cast<int>(i) : kLanes) : 0;
+  };
+  return {std::max(0, index(lo) - 1), std::min(kLanes, index(hi) + 2)};
+}
+// The lanes whose runner may touch `box` with `margin` to spare.
+LaneSpan Near(const Aabb& box, float margin) {
+  return Span(box.min.x - kHalfWidth - margin, box.max.x + kHalfWidth + margin);
+}
+
 bool Alive(const Ref<Collider>& c) {
   return c && c->enabled() && c->gameObject().activeInHierarchy();
 }
@@ -60,10 +83,8 @@ void SimBot::NewScene(int gameId) {
   for (GateBehaviour* g : scene.FindAll<GateBehaviour>()) {
     if (g->transform().parent() != lastParent) ++group;
     lastParent = g->transform().parent();
-    things_.push_back({Kind::Gate,
-                       Ref<GameObject>(&g->gameObject()),
-                       Ref<Collider>(g->gameObject().Get<BoxCollider>()),
-                       {},
+    things_.push_back({Kind::Gate, Ref<GameObject>(&g->gameObject()),
+                       Ref<Collider>(g->gameObject().Get<BoxCollider>()), {}, Ref<Behaviour>(g),
                        group});
   }
   for (CollectibleSpools* s : scene.FindAll<CollectibleSpools>()) {
@@ -81,7 +102,8 @@ void SimBot::NewScene(int gameId) {
     for (const Transform* child : d->transform().children())
       if (auto* box = child->gameObject().Get<BoxCollider>()) hit = box;
     things_.push_back({Kind::Stand, Ref<GameObject>(&d->gameObject()),
-                       Ref<Collider>(d->gameObject().Get<BoxCollider>()), Ref<Collider>(hit)});
+                       Ref<Collider>(d->gameObject().Get<BoxCollider>()), Ref<Collider>(hit),
+                       Ref<Behaviour>(d)});
   }
   for (Obstacles* o : scene.FindAll<Obstacles>(true)) {
     Thing t{Kind::Obstacle, Ref<GameObject>(&o->gameObject()),
@@ -97,7 +119,7 @@ void SimBot::FindRoad() {
   roadFound_ = true;
   for (FinWall* w : CurrentScene().FindAll<FinWall>()) {
     things_.push_back({Kind::Wall, Ref<GameObject>(&w->gameObject()),
-                       Ref<Collider>(w->gameObject().Get<BoxCollider>())});
+                       Ref<Collider>(w->gameObject().Get<BoxCollider>()), {}, Ref<Behaviour>(w)});
     if (w->WallMoney)
       things_.push_back(
           {Kind::Money, w->WallMoney, Ref<Collider>(w->WallMoney->Get<BoxCollider>())});
@@ -127,7 +149,7 @@ void SimBot::Wake(float z) {
 }
 
 float SimBot::GateUtility(const Thing& t) const {
-  const auto* gate = t.object->Get<GateBehaviour>();
+  const auto* gate = static_cast<const GateBehaviour*>(t.element.get());
   if (!gate) return 0;
   float weight = 1;
   switch (gate->_gateType) {
@@ -155,9 +177,7 @@ float SimBot::GateUtility(const Thing& t) const {
 }
 
 float SimBot::Lane(float x, float z) {
-  constexpr int kLanes = 29;
   float score[kLanes] = {};
-  auto laneX = [](int i) { return -3.5f + kLaneStep * static_cast<float>(i); };
   const float front = z + kHalfWidth;
 
   // Gate groups: the lane of the group's most useful gate.
@@ -168,8 +188,8 @@ float SimBot::Lane(float x, float z) {
     if (bestIndex < 0) return;
     const Aabb box = things_[static_cast<std::size_t>(bestIndex)].collider->bounds();
     const float w = 1 / (1 + std::max(0.0f, box.min.z - front) / 10);
-    for (int i = 0; i < kLanes; ++i)
-      if (Touches(laneX(i), box, -0.3f)) score[i] += 6 * w * best / (best + 10) + w;
+    for (auto [i, last] = Near(box, -0.3f); i < last; ++i)
+      if (Touches(LaneX(i), box, -0.3f)) score[i] += 6 * w * best / (best + 10) + w;
   };
 
   Wake(z);
@@ -215,18 +235,19 @@ float SimBot::Lane(float x, float z) {
       }
       case Kind::Stack:
       case Kind::SpoolGate:
-        for (int i = 0; i < kLanes; ++i)
-          if (Touches(laneX(i), box, -0.2f)) score[i] += 5 * w;
+        for (auto [i, last] = Near(box, -0.2f); i < last; ++i)
+          if (Touches(LaneX(i), box, -0.2f)) score[i] += 5 * w;
         break;
       case Kind::Stand: {
-        const auto* stand = t.object->Get<DressCollectable>();
+        const auto* stand = static_cast<const DressCollectable*>(t.element.get());
         if (!stand || stand->_death) break;
         const Aabb hit = t.target ? t.target->bounds() : box;
-        for (int i = 0; i < kLanes; ++i) {
-          if (dz < kStandTouch && Touches(laneX(i), box, 0.3f))
-            score[i] -= 40;
-          else if (dz >= kStandTouch && Shoots(laneX(i), hit) && !stand->_maxed)
-            score[i] += 2.5f * w;
+        if (dz < kStandTouch) {
+          for (auto [i, last] = Near(box, 0.3f); i < last; ++i)
+            if (Touches(LaneX(i), box, 0.3f)) score[i] -= 40;
+        } else if (dz >= kStandTouch && !stand->_maxed) {
+          for (auto [i, last] = Span(hit.min.x, hit.max.x); i < last; ++i)
+            if (Shoots(LaneX(i), hit)) score[i] += 2.5f * w;
         }
         break;
       }
@@ -236,20 +257,23 @@ float SimBot::Lane(float x, float z) {
         Aabb at = box;
         at.min.x += t.vx * ahead;
         at.max.x += t.vx * ahead;
-        for (int i = 0; i < kLanes; ++i)
-          if (Touches(laneX(i), at, 0.4f) || Touches(laneX(i), box, 0.2f))
+        const LaneSpan moving = Near(at, 0.4f), standing = Near(box, 0.2f);
+        for (int i = std::min(moving.first, standing.first),
+                 last = std::max(moving.last, standing.last);
+             i < last; ++i)
+          if (Touches(LaneX(i), at, 0.4f) || Touches(LaneX(i), box, 0.2f))
             score[i] -= 30 * (2 - std::max(0.0f, dz) / kAvoidAhead);
         break;
       }
       case Kind::Wall: {
         if (dz > 14) break;
-        const auto* wall = t.object->Get<FinWall>();
+        const auto* wall = static_cast<const FinWall*>(t.element.get());
         const float health = wall ? wall->WallHealth() : 0;
         // Shoot the weakest wall of the rows ahead; a wall about to be met that still stands
         // ends the run, so the lane of a broken one is taken then.
-        for (int i = 0; i < kLanes; ++i) {
-          if (Shoots(laneX(i), box)) score[i] += 4 * w / (1 + health / 20);
-          if (dz < 3.5f && Touches(laneX(i), box, 0.1f)) score[i] -= 25;
+        for (auto [i, last] = Near(box, 0.1f); i < last; ++i) {
+          if (Shoots(LaneX(i), box)) score[i] += 4 * w / (1 + health / 20);
+          if (dz < 3.5f && Touches(LaneX(i), box, 0.1f)) score[i] -= 25;
         }
         break;
       }
@@ -257,8 +281,8 @@ float SimBot::Lane(float x, float z) {
         if (t.object->transform().parent() || dz > 10) break;
         // A pick-up is narrow: the nearer the runner's middle to its middle, the surer.
         const float cx = box.Centre().x;
-        for (int i = 0; i < kLanes; ++i)
-          score[i] += 8 * w * std::max(0.0f, 1 - std::fabs(laneX(i) - cx));
+        for (auto [i, last] = Span(cx - 1, cx + 1); i < last; ++i)
+          score[i] += 8 * w * std::max(0.0f, 1 - std::fabs(LaneX(i) - cx));
         break;
       }
     }
@@ -269,7 +293,7 @@ float SimBot::Lane(float x, float z) {
   int chosen = 0;
   float top = -1e30f;
   for (int i = 0; i < kLanes; ++i) {
-    const float lx = laneX(i);
+    const float lx = LaneX(i);
     // Stay on a chosen line and off the edges unless something pays for it.
     const float s = score[i] - 0.15f * std::fabs(lx - lane_) - 0.02f * std::fabs(lx) -
                     0.01f * std::fabs(lx - x);
@@ -278,7 +302,7 @@ float SimBot::Lane(float x, float z) {
       chosen = i;
     }
   }
-  lane_ = laneX(chosen);
+  lane_ = LaneX(chosen);
   return lane_;
 }
 

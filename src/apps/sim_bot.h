@@ -30,6 +30,7 @@ class SimBot {
     Ref<GameObject> object;
     Ref<Collider> collider;     // what the runner meets
     Ref<Collider> target = {};  // what shots meet, where that differs
+    Ref<Behaviour> element = {};  // the gate, stand or wall behaviour the kind names
     int group = -1;             // gates of one group share it
     float lastX = 0, vx = 0;
     bool behind = false;   // left well behind the runner, never looked at again

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,15 +17,16 @@ class ContentFile {
   // The largest file read: far above any real content, low enough that parsing stays cheap.
   static constexpr std::uintmax_t kMaxBytes = std::uintmax_t{4} << 20;
 
-  explicit ContentFile(std::string displayName) : name_(std::move(displayName)) {}
+  explicit ContentFile(std::string displayName);
 
   // Reads and parses `path`; false (with a problem) when it is not a regular file of at most
-  // kMaxBytes, cannot be read or is not JSON.
+  // kMaxBytes, cannot be read or is not JSON. A file read before and unchanged since (same size
+  // and modification time) is not parsed again: every scene load reads game.json.
   bool Load(const std::filesystem::path& path);
   bool Parse(const std::string& text);
 
   [[nodiscard]] const std::string& name() const { return name_; }
-  [[nodiscard]] const nlohmann::json& root() const { return root_; }
+  [[nodiscard]] const nlohmann::json& root() const { return *root_; }
   [[nodiscard]] const std::vector<std::string>& problems() const { return problems_; }
   [[nodiscard]] bool ok() const { return problems_.empty(); }
 
@@ -35,7 +37,7 @@ class ContentFile {
 
  private:
   std::string name_;
-  nlohmann::json root_;
+  std::shared_ptr<const nlohmann::json> root_;
   std::vector<std::string> problems_;
 };
 

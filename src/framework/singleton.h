@@ -22,6 +22,9 @@ class Singleton : public Behaviour {
                  "' already destroyed. Returning null.");
       return nullptr;
     }
+    // Managers are reached many times a frame, always from the game's thread: a cached live one
+    // is handed out at once; the lock guards the lookup and the making.
+    if (T* cached = m_Instance.get()) return cached;
     std::lock_guard<std::recursive_mutex> lock(m_Lock);
     if (!m_Instance) m_Instance = CurrentScene().FindFirstActive<T>();
     if (!m_Instance) {

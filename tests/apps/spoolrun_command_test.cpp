@@ -26,7 +26,10 @@ std::map<std::string, std::string> Snapshot(const std::filesystem::path& folder)
 TEST(SpoolrunCommand, TheHeadlessCommandLinksNoWindowGlOrXLibrary) {
   const test::CommandResult ldd = RunShell("ldd '" + kCommand + "'");
   ASSERT_EQ(ldd.status, 0) << ldd.output;
-  ASSERT_NE(ldd.output.find("libc.so"), std::string::npos) << ldd.output;
+  // The optimised build links statically; the sanitizer builds link the C library.
+  ASSERT_TRUE(ldd.output.find("libc.so") != std::string::npos ||
+              ldd.output.find("statically linked") != std::string::npos)
+      << ldd.output;
   const std::regex window(R"(SDL|libGL|libEGL|libOpenGL|libX|libxcb|wayland|imgui|libdrm|libgbm)",
                           std::regex::icase);
   EXPECT_FALSE(std::regex_search(ldd.output, window)) << ldd.output;

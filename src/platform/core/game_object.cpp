@@ -1,11 +1,34 @@
 #include "platform/core/game_object.h"
 
+#include <mutex>
+#include <set>
+
 #include "platform/core/scene.h"
 
 namespace sr {
 
+namespace {
+
+const std::string* InternedTag(std::string_view text) {
+  static std::mutex lock;
+  static std::set<std::string, std::less<>> tags;
+  const std::lock_guard<std::mutex> hold(lock);
+  auto it = tags.find(text);
+  if (it == tags.end()) it = tags.emplace(text).first;
+  return &*it;
+}
+
+}  // namespace
+
 GameObject::GameObject(Scene& scene, std::string name)
-    : scene_(scene), name_(std::move(name)), transform_(*this) {}
+    : scene_(scene), name_(std::move(name)), transform_(*this) {
+  static const std::string* const untagged = InternedTag("Untagged");
+  tag_ = untagged;
+}
+
+void GameObject::tag(std::string_view value) {
+  tag_ = InternedTag(value);
+}
 
 GameObject::~GameObject() = default;
 

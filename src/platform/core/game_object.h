@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -24,9 +25,9 @@ class GameObject final : public Object {
 
   [[nodiscard]] const std::string& name() const { return name_; }
   void name(std::string value) { name_ = std::move(value); }
-  [[nodiscard]] const std::string& tag() const { return tag_; }
-  void tag(std::string value) { tag_ = std::move(value); }
-  [[nodiscard]] bool CompareTag(std::string_view t) const { return tag_ == t; }
+  [[nodiscard]] const std::string& tag() const { return *tag_; }
+  void tag(std::string_view value);
+  [[nodiscard]] bool CompareTag(std::string_view t) const { return *tag_ == t; }
 
   [[nodiscard]] Transform& transform() { return transform_; }
   [[nodiscard]] const Transform& transform() const { return transform_; }
@@ -101,11 +102,12 @@ class GameObject final : public Object {
 
   Scene& scene_;
   std::string name_;
-  std::string tag_ = "Untagged";
+  // Tags are few and shared: each object points at the one copy of its tag's text.
+  const std::string* tag_;
   Transform transform_;
   BehaviourList behaviours_;
   std::uint32_t behavioursVersion_ = 0;
-  std::size_t ownedIndex_ = 0;
+  std::uint32_t ownedIndex_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool survivesReloads_ = false;

@@ -21,7 +21,7 @@ Scene::~Scene() {
 GameObject& Scene::CreateObject(std::string name, Transform* parent) {
   auto owned = std::make_unique<GameObject>(*this, std::move(name));
   GameObject& object = *owned;
-  object.ownedIndex_ = owned_.size();
+  object.ownedIndex_ = static_cast<std::uint32_t>(owned_.size());
   owned_.push_back(std::move(owned));
   if (parent) {
     object.transform_.parent_ = parent;
@@ -280,7 +280,7 @@ void Scene::DestroyTree(GameObject& root) {
     std::unique_ptr<GameObject> doomed = std::move(owned_[idx]);
     if (idx + 1 != owned_.size()) {
       owned_[idx] = std::move(owned_.back());
-      owned_[idx]->ownedIndex_ = idx;
+      owned_[idx]->ownedIndex_ = static_cast<std::uint32_t>(idx);
     }
     owned_.pop_back();
   }

@@ -120,17 +120,11 @@ void Transform::Refresh() const {
   }
   stale_ = false;
   movedOnly_ = false;
-  inverseStale_ = true;
   stamp_ = ++lastStamp;
 }
 
-const Mat4& Transform::Inverse() const {
-  Fresh();
-  if (inverseStale_) {
-    inverse_ = glm::inverse(matrix_);
-    inverseStale_ = false;
-  }
-  return inverse_;
+Mat4 Transform::Inverse() const {
+  return glm::inverse(Fresh().matrix_);
 }
 
 void Transform::position(Vec3 world) {

@@ -126,7 +126,8 @@ class Transform {
     return *this;
   }
   void Refresh() const;
-  const Mat4& Inverse() const;
+  // Made when asked (rarely: setting a child's world pose), not kept: every object would carry it.
+  Mat4 Inverse() const;
 
   GameObject& owner_;
   Transform* parent_ = nullptr;
@@ -139,13 +140,11 @@ class Transform {
   // The world cache. A fresh transform has fresh ancestors, so a stale one has stale descendants.
   mutable bool stale_ = true;
   mutable bool movedOnly_ = false;  // stale, but only localPosition_ changed since the refresh
-  mutable bool inverseStale_ = true;
   mutable Vec3 position_{0, 0, 0};
   mutable Quat rotation_ = kIdentity;
   mutable Vec3 scale_{1, 1, 1};
   mutable std::uint64_t stamp_ = 0;
   mutable Mat4 matrix_{1.0f};
-  mutable Mat4 inverse_{1.0f};
 };
 
 // Handles to a transform read null once its game object is destroyed.

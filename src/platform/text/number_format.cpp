@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 namespace sr {
@@ -54,6 +55,24 @@ void Round(Decimal& d, int keep) {
 Decimal ToDecimal(float value, int significant) {
   Decimal d;
   d.negative = std::signbit(value);
+  // Whole numbers below 2^24 (money and health mostly are) are exact as integers: their digits
+  // need no long expansion.
+  const float magnitude = std::fabs(value);
+  if (magnitude < 16777216.0f && magnitude == std::trunc(magnitude)) {
+    if (magnitude == 0) {
+      d.negative = false;
+      return d;
+    }
+    char whole[12];
+    const auto [end, error] =
+        std::to_chars(whole, whole + sizeof whole, static_cast<std::uint32_t>(magnitude));
+    const int length = static_cast<int>(end - whole);
+    d.count = std::min(length, significant + 1);
+    std::copy(whole, whole + d.count, d.digits);
+    d.scale = length;
+    Round(d, significant);
+    return d;
+  }
   char buffer[160];
 #ifdef __cpp_lib_to_chars
   const auto [end, error] =
