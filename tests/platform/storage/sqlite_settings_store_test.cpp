@@ -204,8 +204,8 @@ TEST(SqliteSettingsStore, AWriterKilledAtAnyPointLosesNoFinishedWrite) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped on its own";
 
-    // Read at the next start, and still there at the one after (which reads what the next start
-    // made of the log).
+    // Read at the next start, and still there at the one after, once the first has copied the log
+    // into the file and closed.
     std::int32_t stored = -1;
     for (int start = 0; start < 2; ++start) {
       auto store = OpenOk(file);
