@@ -15,10 +15,8 @@ void HexagonShineMovement::OnCreated() {
 
 void HexagonShineMovement::OnFrame() {
   if (!Require(_renderer, *this, "_renderer")) return;
-  Material& material = _renderer->material();
   const float step = _offsetSpeed * GameTime().deltaTime;
-  material.SetTextureOffset(kEmissionSlot,
-                            material.GetTextureOffset(kEmissionSlot) + Vec2(step, step));
+  _renderer->material().TextureOffset(kEmissionSlot) += Vec2(step, step);
 }
 
 }  // namespace sr

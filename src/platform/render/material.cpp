@@ -9,15 +9,14 @@ bool IsMainSlot(std::string_view slot) {
 }  // namespace
 
 void Material::SetTextureOffset(std::string_view slot, Vec2 v) {
-  if (IsMainSlot(slot)) {
-    mainTextureOffset = v;
-    return;
-  }
+  TextureOffset(slot) = v;
+}
+
+Vec2& Material::TextureOffset(std::string_view slot) {
+  if (IsMainSlot(slot)) return mainTextureOffset;
   auto it = textureOffsets.find(slot);
-  if (it != textureOffsets.end())
-    it->second = v;
-  else
-    textureOffsets.emplace(std::string(slot), v);
+  if (it == textureOffsets.end()) it = textureOffsets.emplace(std::string(slot), Vec2{0, 0}).first;
+  return it->second;
 }
 
 Vec2 Material::GetTextureOffset(std::string_view slot) const {

@@ -23,6 +23,9 @@ struct Material {
   void SetTextureOffset(std::string_view slot, Vec2 v);
   // Offset of a slot; {0, 0} for a slot never set.
   [[nodiscard]] Vec2 GetTextureOffset(std::string_view slot) const;
+  // The offset of a slot to change in place (a slot never set starts at {0, 0}): one lookup for
+  // a scroll every frame.
+  [[nodiscard]] Vec2& TextureOffset(std::string_view slot);
 };
 
 }  // namespace sr
