@@ -2,6 +2,11 @@
 // fdatasync in the same folder (same disk, same loop), and a GetFloat served from memory.
 // The files go to a fresh folder under $SPOOLRUN_BENCH_DIR, else the working folder: a temporary
 // folder may be in memory, where syncing costs nothing and the comparison means nothing.
+// What is timed is steady play, as a player sees it in every session: the store gives its log its
+// steady length when it opens (and closing removes the log, so a store a previous session left
+// opens the same way as this fresh one), and the loop runs through several checkpoints, one every
+// SqliteSettingsStore::kCheckpointFrames writes. A checkpoint and the new start of the log after it
+// add three syncs to two writes: they weigh in the mean times, not in the median ratio.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>

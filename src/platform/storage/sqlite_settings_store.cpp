@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cerrno>
@@ -208,6 +209,35 @@ std::string CreateFresh(const fs::path& file, bool& created) {
   return {};
 }
 
+// Gives the log of `db` (open, in write-ahead mode) the length it keeps in steady use, in zeros
+// written and synced once, so that commits overwrite bytes the log already has: syncing a file
+// whose length changed also commits the file system's own journal, which doubles a commit's cost.
+// SQLite reads zeros as no frames (every frame is checked by salt and checksum). Only bytes past
+// the log's end are written, under the write lock, so no frame any connection wrote or reads is
+// touched. Best effort: a log left short only makes the first commits of a run slower.
+void SizeLog(sqlite3* db) {
+  std::string error;
+  std::int64_t pageSize = 0;
+  if (!QueryInt(db, "PRAGMA page_size", pageSize, error) || pageSize <= 0) return;
+  if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return;
+  sqlite3_file* log = nullptr;
+  sqlite3_int64 size = 0;
+  // The header, and frames for a checkpoint's worth of commits and a few pages over.
+  const sqlite3_int64 steady = 32 + (SqliteSettingsStore::kCheckpointFrames + 8) * (pageSize + 24);
+  if (sqlite3_file_control(db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) == SQLITE_OK && log &&
+      log->pMethods && log->pMethods->xFileSize(log, &size) == SQLITE_OK && size < steady) {
+    // In pieces no larger than a page can be: SQLite's own writes never are.
+    const std::vector<char> zeros(65536);
+    int rc = SQLITE_OK;
+    for (; rc == SQLITE_OK && size < steady; size += static_cast<sqlite3_int64>(zeros.size())) {
+      const auto piece = static_cast<int>(std::min<sqlite3_int64>(steady - size, 65536));
+      rc = log->pMethods->xWrite(log, zeros.data(), piece, size);
+    }
+    if (rc == SQLITE_OK) log->pMethods->xSync(log, SQLITE_SYNC_NORMAL);
+  }
+  sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
 // Damaged (the bytes are wrong) or cannot-open (they may be fine, this run cannot reach them).
 SqliteSettingsStore::OpenError ClassOf(int extendedCode) {
   using E = SqliteSettingsStore::OpenError;
@@ -226,19 +256,83 @@ SqliteSettingsStore::OpenError ClassOf(int extendedCode) {
   }
 }
 
-// A log beside the file that may hold pages newer than the file's own (a run that was killed).
-bool LogHoldsPages(const fs::path& file) {
-  std::error_code ec;
+// A 32-bit word of the log, in the byte order its magic number names.
+std::uint32_t LogWord(const unsigned char* p, bool bigEndian) {
+  return bigEndian ? BigEndian(p, 4)
+                   : std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
+                         std::uint32_t{p[3]} << 24;
+}
+
+// SQLite's running checksum of the log, carried on over `bytes` (a multiple of 8) from `sum`.
+void ChainLogChecksum(const unsigned char* p, std::size_t bytes, bool bigEndian,
+                      std::uint32_t sum[2]) {
+  for (std::size_t i = 0; i + 8 <= bytes; i += 8) {
+    sum[0] += LogWord(p + i, bigEndian) + sum[1];
+    sum[1] += LogWord(p + i + 4, bigEndian) + sum[0];
+  }
+}
+
+// What the log beside a file holds that SQLite would read: frames count while their salts match
+// the header's and SQLite's running checksum holds, and only up to the last one that ends a
+// transaction. A killed run leaves such a log, whose pages may be newer than the file's own or
+// missing from it; a log of zeros (as this store sizes it) or of frames from an earlier round
+// holds no commit, however long it is.
+struct LogContents {
+  std::uint32_t pageSize = 0;
+  std::uint32_t pages = 0;          // pages the database has after the last commit; 0: no commit
+  std::vector<std::uint32_t> held;  // pages the commits wrote, sorted, each once
+  [[nodiscard]] bool committed() const { return pages != 0; }
+};
+
+LogContents ReadLog(const fs::path& file) {
+  LogContents log;
   fs::path wal = file;
   wal += "-wal";
-  const auto size = fs::file_size(wal, ec);
-  return !ec && size > 0;
+  const int fd = ::open(wal.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return log;
+  constexpr std::uint32_t kMagic = 0x377f0682, kVersion = 3007000;
+  constexpr std::size_t kHeaderBytes = 32, kFrameHeaderBytes = 24;
+  unsigned char header[kHeaderBytes];
+  if (::pread(fd, header, sizeof header, 0) == static_cast<ssize_t>(sizeof header)) {
+    const std::uint32_t magic = BigEndian(header, 4);
+    const bool bigEndian = (magic & 1) != 0;
+    const std::uint32_t pageSize = BigEndian(header + 8, 4);
+    std::uint32_t sum[2] = {0, 0};
+    ChainLogChecksum(header, 24, bigEndian, sum);
+    const bool valid = (magic & ~1u) == kMagic && BigEndian(header + 4, 4) == kVersion &&
+                       pageSize >= 512 && pageSize <= 65536 && (pageSize & (pageSize - 1)) == 0 &&
+                       sum[0] == BigEndian(header + 24, 4) && sum[1] == BigEndian(header + 28, 4);
+    std::vector<unsigned char> frame(valid ? kFrameHeaderBytes + pageSize : 0);
+    std::vector<std::uint32_t> written;  // pages of the frames since the last commit
+    for (off_t at = kHeaderBytes; valid; at += static_cast<off_t>(frame.size())) {
+      if (::pread(fd, frame.data(), frame.size(), at) != static_cast<ssize_t>(frame.size())) break;
+      const std::uint32_t page = BigEndian(frame.data(), 4);
+      if (page == 0 || std::memcmp(frame.data() + 8, header + 16, 8) != 0) break;
+      ChainLogChecksum(frame.data(), 8, bigEndian, sum);
+      ChainLogChecksum(frame.data() + kFrameHeaderBytes, pageSize, bigEndian, sum);
+      if (sum[0] != BigEndian(frame.data() + 16, 4) || sum[1] != BigEndian(frame.data() + 20, 4))
+        break;
+      written.push_back(page);
+      // A commit frame carries the database's page count after it.
+      if (const std::uint32_t pages = BigEndian(frame.data() + 4, 4); pages != 0) {
+        log.pageSize = pageSize;
+        log.pages = pages;
+        log.held.insert(log.held.end(), written.begin(), written.end());
+        written.clear();
+      }
+    }
+  }
+  ::close(fd);
+  std::sort(log.held.begin(), log.held.end());
+  log.held.erase(std::unique(log.held.begin(), log.held.end()), log.held.end());
+  return log;
 }
 
 using Problem = SqliteSettingsStore::Problem;
 
 // Damage SQLite itself reads past without a word: a file whose length is not a whole number of
-// pages, or shorter than the pages its header counts (unless the log holds newer pages).
+// pages, or that lacks pages the database has (as its header counts them, or the last commit in
+// its log) and the log does not hold either.
 Problem CheckLength(const fs::path& file) {
   using E = SqliteSettingsStore::OpenError;
   const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -262,12 +356,24 @@ Problem CheckLength(const fs::path& file) {
     return {E::Damaged, "it is cut short: " + std::to_string(size) +
                             " bytes are not a whole number of " + std::to_string(pageSize) +
                             "-byte pages"};
+  // SQLite trusts the header's count only while the change counter matches the one beside it.
   const std::uint32_t changes = BigEndian(header + 24, 4);
-  const std::uint64_t pages = BigEndian(header + 28, 4);
-  const bool countValid = pages != 0 && changes == BigEndian(header + 92, 4);
-  if (countValid && size < pages * pageSize && !LogHoldsPages(file))
-    return {E::Damaged, "it is cut short: " + std::to_string(size) + " of the " +
-                            std::to_string(pages * pageSize) + " bytes its header counts"};
+  std::uint64_t pages = changes == BigEndian(header + 92, 4) ? BigEndian(header + 28, 4) : 0;
+  const LogContents log = ReadLog(file);
+  const bool logCounts = log.committed() && log.pageSize == pageSize;
+  if (logCounts) pages = log.pages;
+  const std::uint64_t inFile = size / pageSize;
+  if (pages > inFile) {
+    std::uint64_t heldPast = 0;
+    if (logCounts) {
+      const auto past = std::upper_bound(log.held.begin(), log.held.end(), inFile);
+      heldPast = static_cast<std::uint64_t>(std::upper_bound(past, log.held.end(), pages) - past);
+    }
+    if (heldPast < pages - inFile)
+      return {E::Damaged, "it is cut short: " + std::to_string(size) + " of the " +
+                              std::to_string(pages * pageSize) + " bytes its " +
+                              (logCounts ? "log" : "header") + " counts"};
+  }
   return {};
 }
 
@@ -380,7 +486,8 @@ SqliteSettingsStore::Problem SqliteSettingsStore::LoadChecked() {
     immutable = {
         OpenError::ReadOnly,
         "no lock files can be made beside it: " + problem.text +
-            (LogHoldsPages(file_) ? "; its latest changes, still in its log, are not read" : "")};
+            (ReadLog(file_).committed() ? "; its latest changes, still in its log, are not read"
+                                        : "")};
     problem = {};
     sqlite3_stmt* raw = nullptr;
     if (check(sqlite3_prepare_v2(db.get(), "PRAGMA quick_check", -1, &raw, nullptr))) {
@@ -461,6 +568,11 @@ std::string SqliteSettingsStore::OpenForWriting() {
   // FULL syncs the log on every commit: a write has reached the disk when the call returns.
   if (sqlite3_exec(db.get(), "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) != SQLITE_OK)
     return sqlite3_errmsg(db.get());
+  // A checkpoint every few commits copies the log into the file; the commit after it starts the
+  // log again from its beginning, so the log keeps one length for as long as the store is open.
+  if (sqlite3_wal_autocheckpoint(db.get(), kCheckpointFrames) != SQLITE_OK)
+    return sqlite3_errmsg(db.get());
+  SizeLog(db.get());
 
   Statement upsert = PrepareSql(db.get(),
                                 "INSERT INTO settings(key, type, value) VALUES(?1, ?2, ?3)"

@@ -67,6 +67,9 @@ class SqliteSettingsStore final : public SettingsStore {
   // Rows whose values this store ever loads: a stored text longer than this is a bad row.
   static constexpr std::size_t kMaxTextBytes = std::size_t{1} << 20;
   static constexpr std::size_t kMaxRows = 100000;
+  // Commits (of one page each, as a single value's) between two checkpoints of the log; the log is
+  // sized for them when the store opens and keeps that length while it is open.
+  static constexpr int kCheckpointFrames = 128;
 
  private:
   explicit SqliteSettingsStore(std::filesystem::path file) : file_(std::move(file)) {}

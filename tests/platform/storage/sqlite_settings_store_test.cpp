@@ -8,11 +8,13 @@
 #include <sys/resource.h>
 
 #include <bit>
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <limits>
 #include <ostream>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -128,30 +130,140 @@ TEST(SqliteSettingsStore, DeletesPersist) {
   EXPECT_EQ(store->GetInt("after"), 9);
 }
 
+// Opens the store at `file` in another process, makes `writes` there and kills that process
+// before it closes the store: its log stays beside the file as a crash leaves it.
+void DieAfter(const fs::path& file, void (*writes)(SettingsStore& store)) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    auto opened = SqliteSettingsStore::Open(file);
+    if (!opened) ::_exit(2);
+    writes(*opened.store);
+    ::raise(SIGKILL);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the writer failed";
+  ASSERT_TRUE(fs::exists(fs::path(file.string() + "-wal")));
+}
+
 // A process that dies right after a write leaves its log beside the file; the next start must read
 // the write and must not take the store for a damaged one.
 TEST(SqliteSettingsStore, WriteSurvivesAProcessThatDiesWithoutClosing) {
   test::TempFolder folder;
   const fs::path file = folder / "settings.db";
   OpenOk(file)->SetInt("level", 1);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    auto opened = SqliteSettingsStore::Open(file);
-    if (!opened) ::_exit(2);
-    opened.store->SetInt("level", 2);
-    opened.store->SetString("levels", "A,B");
-    ::_exit(0);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  ASSERT_TRUE(fs::exists(fs::path(file.string() + "-wal")));
+  DieAfter(file, [](SettingsStore& store) {
+    store.SetInt("level", 2);
+    store.SetString("levels", "A,B");
+  });
 
   auto store = OpenOk(file);
   ASSERT_TRUE(store);
   EXPECT_EQ(store->GetInt("level"), 2);
   EXPECT_EQ(store->GetString("levels"), "A,B");
+}
+
+// A writer killed at any point (opening, committing, checkpointing, starting the log over) leaves a
+// store that opens with every write it had finished. The kills fall at random in runs that cross
+// several checkpoints.
+TEST(SqliteSettingsStore, AWriterKilledAtAnyPointLosesNoFinishedWrite) {
+  constexpr int kCheckpoint = SqliteSettingsStore::kCheckpointFrames;
+  std::mt19937 random(20261224);
+  for (int round = 0; round < 8; ++round) {
+    SCOPED_TRACE(round);
+    test::TempFolder folder;
+    const fs::path file = folder / "settings.db";
+    OpenOk(file)->SetString("levels", "1,2,3");
+    // The first rounds die while opening or soon after; the later ones after a checkpoint or two.
+    const int killAfter =
+        round < 2 ? 0 : std::uniform_int_distribution<>(1, 3 * kCheckpoint)(random);
+    const auto delay = std::chrono::microseconds(std::uniform_int_distribution<>(0, 3000)(random));
+    int done[2];
+    ASSERT_EQ(::pipe(done), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(done[0]);
+      auto opened = SqliteSettingsStore::Open(file);
+      if (!opened) ::_exit(2);
+      for (std::int32_t i = 1;; ++i) {
+        opened.store->SetInt("writes", i);
+        if (::write(done[1], &i, sizeof i) != sizeof i) ::_exit(3);
+      }
+    }
+    ::close(done[1]);
+    std::int32_t finished = 0;
+    for (std::int32_t i = 0; finished < killAfter && ::read(done[0], &i, sizeof i) == sizeof i;)
+      finished = i;
+    std::this_thread::sleep_for(delay);
+    ::kill(child, SIGKILL);
+    for (std::int32_t i = 0; ::read(done[0], &i, sizeof i) == sizeof i;) finished = i;
+    ::close(done[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped on its own";
+
+    // Read at the next start, and still there at the one after, once the first has copied the log
+    // into the file and closed.
+    std::int32_t stored = -1;
+    for (int start = 0; start < 2; ++start) {
+      auto store = OpenOk(file);
+      ASSERT_TRUE(store);
+      if (start == 0) stored = store->GetInt("writes", 0);
+      EXPECT_EQ(store->GetInt("writes", 0), stored);
+      EXPECT_EQ(store->GetString("levels"), "1,2,3");
+    }
+    EXPECT_GE(stored, finished);
+    EXPECT_LE(stored, finished + 1) << "only the write under way may be in or out";
+  }
+}
+
+// Commits overwrite log space the store gave the log when it opened, through checkpoints and new
+// starts of the log, so none has to grow the file; closing removes the log as before.
+TEST(SqliteSettingsStore, TheLogKeepsOneLengthThroughSteadyWrites) {
+  constexpr int kWrites = 3 * SqliteSettingsStore::kCheckpointFrames;
+  test::TempFolder folder;
+  const fs::path file = folder / "settings.db";
+  const fs::path wal = folder / "settings.db-wal";
+  {
+    auto store = OpenOk(file);
+    const auto sized = fs::file_size(wal);
+    EXPECT_GE(sized, 32u + SqliteSettingsStore::kCheckpointFrames * (4096u + 24u));
+    for (int i = 1; i <= kWrites; ++i) {
+      store->SetFloat("Currency", static_cast<float>(i));
+      ASSERT_EQ(fs::file_size(wal), sized) << "write " << i << " grew the log";
+    }
+  }
+  EXPECT_FALSE(fs::exists(wal));
+  EXPECT_EQ(OpenOk(file)->GetFloat("Currency"), static_cast<float>(kWrites));
+}
+
+// A checkpoint killed after writing the file's first page: the header counts pages the file does
+// not have yet, which the log holds. The store opens with everything.
+TEST(SqliteSettingsStore, ACheckpointCutOffAfterTheHeaderPageLosesNothing) {
+  test::TempFolder folder;
+  const fs::path file = folder / "settings.db";
+  OpenOk(file)->SetInt("level", 1);
+  const auto before = fs::file_size(file);
+  DieAfter(file, [](SettingsStore& store) {
+    for (int i = 0; i < 40; ++i) store.SetString("key" + std::to_string(i), std::string(200, 'v'));
+  });
+  // The first page as the checkpoint writes it: that of a copy checkpointed to the end.
+  fs::create_directory(folder / "copy");
+  fs::copy_file(file, folder / "copy/settings.db");
+  fs::copy_file(file.string() + "-wal", folder / "copy/settings.db-wal");
+  RunSql(folder / "copy/settings.db", "PRAGMA wal_checkpoint");
+  const std::string checkpointed = test::ReadBytes(folder / "copy/settings.db");
+  ASSERT_GT(checkpointed.size(), before);
+  std::string bytes = test::ReadBytes(file);
+  bytes.replace(0, 4096, checkpointed.substr(0, 4096));
+  test::WriteBytes(file, bytes);
+
+  auto store = OpenOk(file);
+  ASSERT_TRUE(store);
+  EXPECT_EQ(store->GetInt("level"), 1);
+  for (int i = 0; i < 40; ++i) EXPECT_EQ(store->GetString("key" + std::to_string(i)).size(), 200u);
 }
 
 // A store holding money and enough rows for several pages, closed cleanly, then cut short.
@@ -167,6 +279,7 @@ void CutShort(const fs::path& file, std::uintmax_t bytes) {
 struct DamagedCase {
   const char* name;
   void (*make)(const fs::path& file);
+  const char* reason = nullptr;  // what the message must name, where the store itself tells
 };
 void PrintTo(const DamagedCase& c, std::ostream* os) {
   *os << c.name;
@@ -197,6 +310,36 @@ const DamagedCase kDamaged[] = {
     {"CutShortByOneByte", [](const fs::path& file) { CutShort(file, 1); }},
     {"CutShortByFourBytes", [](const fs::path& file) { CutShort(file, 4); }},
     {"CutShortByOnePage", [](const fs::path& file) { CutShort(file, 4096); }},
+    // A log sized at open and never written, as a run killed before its first write leaves it.
+    {"CutShortBesideALogWithNoFrames",
+     [](const fs::path& file) {
+       CutShort(file, 0);
+       DieAfter(file, [](SettingsStore&) {});
+       fs::resize_file(file, fs::file_size(file) - 4096);
+     },
+     "cut short: "},
+    // A live log that holds newer pages, but not the one the file lacks.
+    {"CutShortByAPageItsLogLacks",
+     [](const fs::path& file) {
+       CutShort(file, 0);
+       DieAfter(file, [](SettingsStore& store) { store.SetFloat("Currency", 1.0f); });
+       fs::resize_file(file, fs::file_size(file) - 4096);
+     },
+     "cut short: "},
+    // Frames whose running checksum fails (a torn write) hold nothing SQLite reads.
+    {"CutShortBesideATornLog",
+     [](const fs::path& file) {
+       CutShort(file, 0);
+       DieAfter(file, [](SettingsStore& store) {
+         for (int i = 0; i < 60; ++i) store.SetString("key" + std::to_string(i), "w");
+       });
+       const fs::path wal = file.string() + "-wal";
+       std::string log = test::ReadBytes(wal);
+       log[32 + 24 + 100] ^= 1;
+       test::WriteBytes(wal, log);
+       fs::resize_file(file, fs::file_size(file) - 4096);
+     },
+     "cut short: "},
 };
 
 class SqliteSettingsStoreDamaged : public ::testing::TestWithParam<DamagedCase> {};
@@ -207,6 +350,8 @@ TEST_P(SqliteSettingsStoreDamaged, IsReportedAndLeftByteIdentical) {
   GetParam().make(file);
   const std::string before = test::ReadBytes(file);
   ASSERT_FALSE(before.empty());
+  const fs::path wal = file.string() + "-wal";
+  const std::string logBefore = fs::exists(wal) ? test::ReadBytes(wal) : "";
 
   auto opened = SqliteSettingsStore::Open(file);
   EXPECT_FALSE(opened);
@@ -214,7 +359,11 @@ TEST_P(SqliteSettingsStoreDamaged, IsReportedAndLeftByteIdentical) {
   EXPECT_NE(opened.message.find(file.string()), std::string::npos) << opened.message;
   EXPECT_NE(opened.message.find("damaged or not a settings store"), std::string::npos);
   EXPECT_NE(opened.message.find("move the file away"), std::string::npos) << opened.message;
+  if (GetParam().reason) {
+    EXPECT_NE(opened.message.find(GetParam().reason), std::string::npos) << opened.message;
+  }
   EXPECT_EQ(test::ReadBytes(file), before);
+  EXPECT_EQ(fs::exists(wal) ? test::ReadBytes(wal) : "", logBefore) << "the log is untouched";
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, SqliteSettingsStoreDamaged, ::testing::ValuesIn(kDamaged),
