@@ -20,8 +20,8 @@ class ContentFile {
   explicit ContentFile(std::string displayName);
 
   // Reads and parses `path`; false (with a problem) when it is not a regular file of at most
-  // kMaxBytes, cannot be read or is not JSON. A file read before and unchanged since (same size
-  // and modification time) is not parsed again: every scene load reads game.json.
+  // kMaxBytes, cannot be read or is not JSON. A file read again with the same text is not parsed
+  // again (every scene load reads game.json); any edit is.
   bool Load(const std::filesystem::path& path);
   bool Parse(const std::string& text);
 
