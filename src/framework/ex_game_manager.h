@@ -2,6 +2,7 @@
 // win and loss, stages, and the level-wide data and registries that track elements read.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "framework/game_manager.h"
@@ -35,6 +36,8 @@ class EX_GameManager : public GameManager<EX_GameManager> {
   std::vector<Ref<LevelEndFashionDoorController>> levelEndfashionDoorList;
   std::vector<Ref<GateBehaviour>> fashionGateList;
   std::vector<Ref<DressCollectable>> dressCollectableList;
+  // The name of the level element that ended the run in a loss; whatever calls Lose sets it first.
+  std::string lostTo;
 
   void OnFirstFrame() override;
   void StartGame();
