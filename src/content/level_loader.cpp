@@ -144,6 +144,8 @@ std::shared_ptr<EX_Level> ReadLevelFile(const std::filesystem::path& file, Conte
           object.transform().localEulerAngles(e.placement.rotation);
           object.transform().localScale(e.placement.scale);
           e.build(object);
+          // Each placed element sleeps and wakes on its own as the runner goes by.
+          object.scene().sleepIndex().Add(object);
         }
         PlacePlaceholders(name, values.placeholderSlots);
       });

@@ -115,6 +115,8 @@ void LevelEnd::SpawnRoad() {
   if (!Require(FinRoadPrefab, *this, "FinRoadPrefab")) return;
   Prefabs& prefabs = gameObject().scene().engine().prefabs();
   Transform& self = transform();
+  // Each piece of the road sleeps and wakes on its own as the runner goes by.
+  SleepIndex& sleep = gameObject().scene().sleepIndex();
 
   RoadSpawnZ = kFirstPieceZ;
   GameObject& first = prefabs.Instantiate(*FinRoadPrefab, &self);
@@ -140,11 +142,13 @@ void LevelEnd::SpawnRoad() {
         ReportContentError(*this, "fashionGate",
                            "child 0 of the door needs a LevelEndFashionDoorController");
       door.transform().localPosition({0, 0, RoadSpawnZ});
+      sleep.Add(door);
       RoadSpawnZ += f;
     }
 
     GameObject& piece = prefabs.Instantiate(*FinRoadPrefab, &self);
     piece.transform().localPosition({0, 0, RoadSpawnZ});
+    sleep.Add(piece);
     if (Renderer* surface = Surface(piece, *this))
       surface->transform().localScale({kRoadWidth, 1, f});
     RoadSpawnZ += f;
@@ -181,7 +185,9 @@ void LevelEnd::SpawnRoad() {
   }
 
   if (!Require(EndPrefab, *this, "EndPrefab")) return;
-  prefabs.Instantiate(*EndPrefab, &self).transform().localPosition({0, 0, RoadSpawnZ});
+  GameObject& end = prefabs.Instantiate(*EndPrefab, &self);
+  end.transform().localPosition({0, 0, RoadSpawnZ});
+  sleep.Add(end);
 }
 
 void LevelEnd::RunStoppedAt(float runnerZ) {

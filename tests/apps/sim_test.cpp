@@ -25,9 +25,11 @@ struct SimRun {
   json doc;
 };
 
-// A sim in a fresh in-memory profile, as `spoolrun sim` plays it.
+// A sim in a fresh in-memory profile, as `spoolrun sim` plays it; `sleeps` counts the parts of
+// the scene that fell asleep.
 SimRun Sim(unsigned long long seed, int levels, int startLevel = 0,
-           InputRecording* record = nullptr, const InputRecording* replay = nullptr) {
+           InputRecording* record = nullptr, const InputRecording* replay = nullptr,
+           bool sleeping = true, std::uint64_t* sleeps = nullptr) {
   SetDataFolder(ShippedData());
   MemorySettingsStore store;
   ScopedSettings use(store);
@@ -41,6 +43,7 @@ SimRun Sim(unsigned long long seed, int levels, int startLevel = 0,
   else
     store.SetInt("level", startLevel);
   Engine engine(seed);
+  engine.scene().sleepIndex().enabled(sleeping);
   InstallGame(engine);
   engine.LoadScene(0);
   if (record)
@@ -53,6 +56,7 @@ SimRun Sim(unsigned long long seed, int levels, int startLevel = 0,
   EXPECT_TRUE(replay ? sim.Replay(*replay) : sim.Play());
   run.report.simulatedSeconds = engine.time().time;
   run.doc = json::parse(run.report.Json());
+  if (sleeps) *sleeps = engine.scene().sleepIndex().sleeps();
   return run;
 }
 
@@ -147,6 +151,21 @@ TEST(Sim, SameSeedSameBytesARecordingReplaysAndAnotherSeedDrawsOtherwise) {
 
   const SimRun other = Sim(2, 1, 3);
   EXPECT_NE(other.doc["levels"][0]["draws"], first.doc["levels"][0]["draws"]);
+}
+
+// Far parts of the track sleep; what they would have done meanwhile is nothing anyone meets, so
+// every level of the game, with any seed, plays out to the same bytes as when nothing sleeps.
+TEST(Sim, EveryLevelPlaysTheSameWhetherFarPartsOfTheTrackSleepOrNot) {
+  const int levels = static_cast<int>(ShippedLevelNames().size());
+  ASSERT_GT(levels, 0);
+  for (const unsigned long long seed : {1ull, 7ull, 2024ull}) {
+    std::uint64_t sleeps = 0;
+    const SimRun asleep = Sim(seed, levels, 0, nullptr, nullptr, true, &sleeps);
+    const SimRun awake = Sim(seed, levels, 0, nullptr, nullptr, false);
+    EXPECT_EQ(asleep.report.Json(), awake.report.Json()) << "seed " << seed;
+    EXPECT_EQ(asleep.report.levels.size(), static_cast<std::size_t>(levels));
+    EXPECT_GT(sleeps, static_cast<std::uint64_t>(levels) * 50) << "seed " << seed;
+  }
 }
 
 }  // namespace

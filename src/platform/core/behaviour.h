@@ -88,6 +88,8 @@ class Behaviour : public Object {
   bool destroyQueued_ = false;
   bool dead_ = false;
   bool waitingToStart_ = false;    // in the scene's list of behaviours to start
+  bool asleep_ = false;            // its part of the scene sleeps
+  bool outOfPasses_ = false;       // taken out of the passes while asleep; back when it wakes
   std::uint8_t missingHooks_ = 0;  // Hook bits found not overridden
 };
 

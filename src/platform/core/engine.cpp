@@ -78,6 +78,7 @@ void Engine::RunFrame(float realDeltaSeconds) {
   time_.unscaledTime += real;
   time_.time += time_.deltaTime;
   ++time_.frameCount;
+  scene_->sleepIndex().Update(time_.time, time_.frameCount, input_.anyKeyPressed());
 
   scene_->RunFirstFrames();
 

@@ -3,7 +3,7 @@
 //
 // One frame:
 //   0. the host's clicks and requests queued in the input
-//   1. clock: frame time = real delta x time scale
+//   1. clock: frame time = real delta x time scale; far parts of the scene sleep or wake
 //   2. before-first-frame hooks
 //   3. fixed 0.02 s physics steps from an accumulator: behaviours, then systems (physics world)
 //   4. frame hooks, then systems' AfterFrameSteps (timed routines, tweens)
@@ -81,6 +81,12 @@ class Engine {
     S& ref = *owned;
     AddSystem(key, S::kOrder, std::move(owned));
     return ref;
+  }
+
+  // Calls `f(EngineSystem&)` for each system, in their order.
+  template <class F>
+  void ForEachSystem(F&& f) {
+    for (std::size_t i = 0; i < systems_.size(); ++i) f(*systems_[i].system);
   }
 
   // Called once by every new engine: statics that model "per process" state reset here.

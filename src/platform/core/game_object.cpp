@@ -34,11 +34,13 @@ GameObject::~GameObject() = default;
 
 void GameObject::SetActive(bool value) {
   if (activeSelf_ == value) return;
+  scene_.WakeUnitOf(*this);
   activeSelf_ = value;
   scene_.ActiveSelfChanged(*this);
 }
 
 void GameObject::AddBehaviour(std::unique_ptr<Behaviour> behaviour) {
+  scene_.WakeUnitOf(*this);
   Behaviour& b = *behaviour;
   b.owner_ = this;
   b.transform_ = &transform_;

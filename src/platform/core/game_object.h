@@ -17,6 +17,7 @@
 namespace sr {
 
 class Scene;
+class SleepUnit;
 
 class GameObject final : public Object {
  public:
@@ -96,6 +97,9 @@ class GameObject final : public Object {
   // from the list until then.
   [[nodiscard]] std::uint32_t behavioursVersion() const { return behavioursVersion_; }
 
+  // The part of the scene that sleeps and wakes with this object (see SleepIndex), or null.
+  [[nodiscard]] SleepUnit* sleepUnit() const { return sleepUnit_; }
+
  private:
   friend class Scene;
   void AddBehaviour(std::unique_ptr<Behaviour> behaviour);
@@ -106,6 +110,7 @@ class GameObject final : public Object {
   const std::string* tag_;
   Transform transform_;
   BehaviourList behaviours_;
+  SleepUnit* sleepUnit_ = nullptr;
   std::uint32_t behavioursVersion_ = 0;
   std::uint32_t ownedIndex_ = 0;
   bool activeSelf_ = true;

@@ -24,6 +24,8 @@ GameObject& Scene::CreateObject(std::string name, Transform* parent) {
   object.ownedIndex_ = static_cast<std::uint32_t>(owned_.size());
   owned_.push_back(std::move(owned));
   if (parent) {
+    WakeUnitOf(parent->gameObject());
+    object.sleepUnit_ = parent->gameObject().sleepUnit_;
     object.transform_.parent_ = parent;
     parent->children_.push_back(&object.transform_);
     object.activeInHierarchy_ = parent->gameObject().activeInHierarchy();
@@ -70,6 +72,11 @@ void Scene::BehaviourAdded(Behaviour& b) {
 
 void Scene::EndBuild() {
   if (--buildDepth_ > 0) return;
+  // Room for every behaviour to wake at once, made while the scene builds.
+  if (waking_.capacity() < all_.capacity()) {
+    waking_.reserve(all_.capacity());
+    mergeRoom_.reserve(all_.capacity());
+  }
   // Hooks may instantiate further trees; those join the end of the list.
   for (std::size_t i = 0; i < pendingAwake_.size(); ++i) {
     Behaviour* b = pendingAwake_[i].get();
@@ -105,6 +112,82 @@ void Scene::Refresh(Behaviour& b) {
 void Scene::HierarchyChanged(GameObject& object) {
   ++treeEpoch_;
   UpdateActivation(object);
+}
+
+// A moved object joins its new parent's unit, unless it is a unit of its own.
+void Scene::Reparented(GameObject& object) {
+  HierarchyChanged(object);
+  SleepUnit* own = object.sleepUnit_;
+  if (own && own->root() == &object) return;
+  const Transform* parent = object.transform_.parent();
+  SleepUnit* joined = parent ? parent->gameObject().sleepUnit_ : nullptr;
+  if (joined != own) AssignUnit(object, joined);
+}
+
+void Scene::AssignUnit(GameObject& root, SleepUnit* unit) {
+  root.sleepUnit_ = unit;
+  for (Transform* c : root.transform_.children_) {
+    GameObject& child = c->gameObject();
+    if (child.sleepUnit_ && child.sleepUnit_->root() == &child) continue;
+    AssignUnit(child, unit);
+  }
+}
+
+void Scene::PutToSleep(SleepUnit& unit) {
+  unit.ForEachMember([](GameObject& o) {
+    o.transform_.sleeping_ = true;
+    for (const auto& b : o.behaviours_) {
+      b->asleep_ = true;
+      b->outOfPasses_ = true;
+    }
+  });
+  anySlept_ = true;
+}
+
+// Sleeping behaviours leave the passes in one sweep per pass, however many units fell asleep.
+void Scene::FlushSleep() {
+  if (!anySlept_) return;
+  anySlept_ = false;
+  auto asleep = [](const Behaviour* b) { return b->asleep_; };
+  for (auto* list : {&physicsSteps_, &frames_, &afterFrames_}) std::erase_if(*list, asleep);
+}
+
+void Scene::Rouse(SleepUnit& unit) {
+  // Units put to sleep in this frame may not have left the passes yet.
+  FlushSleep();
+  unit.ForEachMember([this](GameObject& o) {
+    o.transform_.sleeping_ = false;
+    for (const auto& b : o.behaviours_) {
+      b->asleep_ = false;
+      if (b->outOfPasses_ && !b->dead_) waking_.push_back(b.get());
+    }
+  });
+  // During a pass its list stays as it is; the woken join before the next pass.
+  if (!inPass_) MergeWakes();
+}
+
+// The woken rejoin each pass whose hook their class has, in creation order like the rest.
+void Scene::MergeWakes() {
+  if (waking_.empty()) return;
+  std::sort(waking_.begin(), waking_.end(),
+            [](const Behaviour* a, const Behaviour* b) { return a->sequence_ < b->sequence_; });
+  auto merge = [this](std::vector<Behaviour*>& list, std::uint8_t bit) {
+    mergeRoom_.clear();
+    std::size_t i = 0;
+    for (Behaviour* w : waking_) {
+      if ((w->missingHooks_ & bit) || w->dead_) continue;
+      for (; i < list.size() && list[i]->sequence_ < w->sequence_; ++i)
+        mergeRoom_.push_back(list[i]);
+      mergeRoom_.push_back(w);
+    }
+    for (; i < list.size(); ++i) mergeRoom_.push_back(list[i]);
+    list.swap(mergeRoom_);
+  };
+  merge(physicsSteps_, Behaviour::kPhysicsStepHook);
+  merge(frames_, Behaviour::kFrameHook);
+  merge(afterFrames_, Behaviour::kAfterFrameHook);
+  for (Behaviour* w : waking_) w->outOfPasses_ = false;
+  waking_.clear();
 }
 
 void Scene::UpdateActivation(GameObject& o) {
@@ -149,14 +232,17 @@ void Scene::RunFirstFrames() {
 // list, and later behaviours of that class never join it.
 template <void (Behaviour::*Hook)(), std::uint8_t Bit>
 void Scene::RunPass(std::vector<Behaviour*>& list) {
+  MergeWakes();
   bool anyMissing = false;
   const std::size_t n = list.size();
+  inPass_ = true;
   for (std::size_t i = 0; i < n; ++i) {
     Behaviour* b = list[i];
     if (!b->live_ || !b->started_ || b->dead_) continue;
     (b->*Hook)();
     anyMissing |= (b->missingHooks_ & Bit) != 0;
   }
+  inPass_ = false;
   if (!anyMissing) return;
   for (const Behaviour* b : list) {
     if (!(b->missingHooks_ & Bit)) continue;
@@ -254,6 +340,7 @@ void Scene::DestroyTree(GameObject& root) {
   tree.clear();
   CollectTree(root, tree);
   for (GameObject* o : tree) {
+    if (o->sleepUnit_ && o->sleepUnit_->root() == o) sleep_.RootDestroyed(*o);
     o->destroyQueued_ = true;
     for (std::size_t i = 0; i < o->behaviours_.size(); ++i) {
       Behaviour& b = *o->behaviours_[i];
@@ -292,7 +379,7 @@ void Scene::RemoveDead() {
   if (!anyDead_) return;
   anyDead_ = false;
   auto dead = [](const Behaviour* b) { return b->dead_; };
-  for (auto* list : {&all_, &physicsSteps_, &frames_, &afterFrames_, &toStart_})
+  for (auto* list : {&all_, &physicsSteps_, &frames_, &afterFrames_, &toStart_, &waking_})
     std::erase_if(*list, dead);
 }
 
@@ -306,6 +393,7 @@ void Scene::ClearForLoad() {
     }
     DestroyTree(o);
   }
+  sleep_.Clear();
 }
 
 }  // namespace sr

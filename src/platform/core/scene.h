@@ -9,6 +9,8 @@
 
 #include "platform/core/flat_index.h"
 #include "platform/core/game_object.h"
+#include "platform/core/sleep_index.h"
+#include "platform/core/sleep_unit.h"
 
 namespace sr {
 
@@ -80,14 +82,30 @@ class Scene {
   // Whether some object is queued for destruction (between a Destroy call and the frame's end).
   [[nodiscard]] bool destroyPending() const { return !destroyQueue_.empty(); }
 
+  // The parts of the scene that sleep while far from the runner.
+  [[nodiscard]] SleepIndex& sleepIndex() { return sleep_; }
+  // Wakes the object's part of the scene if it sleeps (before anything of it changes).
+  void WakeUnitOf(const GameObject& object) {
+    if (SleepUnit* u = object.sleepUnit_; u && u->asleep()) sleep_.Wake(*u);
+  }
+
   // Internal bookkeeping used by Transform and GameObject.
   Transform::ChildList& rootsMutable() { return roots_; }
   void HierarchyChanged(GameObject& object);
+  void Reparented(GameObject& object);
   void ActiveSelfChanged(GameObject& object) { HierarchyChanged(object); }
   void BehaviourAdded(Behaviour& behaviour);
   void EnabledChanged(Behaviour& behaviour) { Refresh(behaviour); }
 
  private:
+  friend class SleepIndex;
+  // What a unit's sleep and waking mean for the passes (called by the sleep index).
+  void AssignUnit(GameObject& root, SleepUnit* unit);
+  void PutToSleep(SleepUnit& unit);
+  void FlushSleep();
+  void Rouse(SleepUnit& unit);
+  void MergeWakes();
+
   template <void (Behaviour::*Hook)(), std::uint8_t Bit>
   void RunPass(std::vector<Behaviour*>& list);
   void Refresh(Behaviour& b);
@@ -116,6 +134,12 @@ class Scene {
   std::vector<Ref<GameObject>> destroyQueue_, destroyBatch_;
   std::vector<Ref<Behaviour>> destroyBehaviours_;
   std::vector<GameObject*> treeScratch_;
+  // Behaviours of woken units waiting to rejoin the passes, and the merge's room; reserved while
+  // scenes build, so that waking allocates nothing.
+  std::vector<Behaviour*> waking_, mergeRoom_;
+  bool anySlept_ = false;
+  bool inPass_ = false;
+  SleepIndex sleep_{*this};
   std::uint64_t treeEpoch_ = 0;
   std::uint64_t behavioursEpoch_ = 0;
   long nextSequence_ = 0;

@@ -127,12 +127,18 @@ Mat4 Transform::Inverse() const {
   return glm::inverse(Fresh().matrix_);
 }
 
+void Transform::WakeOwner() {
+  owner_.scene().WakeUnitOf(owner_);
+}
+
 void Transform::position(Vec3 world) {
+  Touch();
   localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
   Moved();
 }
 
 void Transform::rotation(Quat world) {
+  Touch();
   localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
   Changed();
 }
@@ -153,6 +159,9 @@ void Transform::SetParent(Transform* newParent, bool keepWorldPose) {
   if (newParent == parent_) return;
   // A transform cannot hang under itself or its own descendants.
   if (newParent && newParent->IsChildOf(*this)) return;
+  // Both sides wake first: the object leaves one part of the scene and joins another.
+  Touch();
+  if (newParent) newParent->Touch();
   const Vec3 worldPos = position();
   const Quat worldRot = rotation();
   const Vec3 worldScale = lossyScale();
@@ -171,7 +180,7 @@ void Transform::SetParent(Transform* newParent, bool keepWorldPose) {
                    ps.z != 0 ? worldScale.z / ps.z : worldScale.z};
   }
   Changed();
-  owner_.scene().HierarchyChanged(owner_);
+  owner_.scene().Reparented(owner_);
 }
 
 }  // namespace sr

@@ -45,21 +45,25 @@ class Transform {
 
   [[nodiscard]] Vec3 localPosition() const { return localPosition_; }
   void localPosition(Vec3 v) {
+    Touch();
     localPosition_ = v;
     Moved();
   }
   [[nodiscard]] Quat localRotation() const { return localRotation_; }
   void localRotation(Quat q) {
+    Touch();
     localRotation_ = glm::normalize(q);
     Changed();
   }
   [[nodiscard]] Vec3 localScale() const { return localScale_; }
   void localScale(Vec3 v) {
+    Touch();
     localScale_ = v;
     Changed();
   }
   [[nodiscard]] Vec3 localEulerAngles() const { return QuatToEuler(localRotation_); }
   void localEulerAngles(Vec3 degrees) {
+    Touch();
     localRotation_ = EulerToQuat(degrees);
     Changed();
   }
@@ -105,8 +109,16 @@ class Transform {
   [[nodiscard]] TransformWatcher* watcher() const { return watcher_; }
   [[nodiscard]] std::uint32_t watchTag() const { return watchTag_; }
 
+  // Whether its object belongs to a sleeping part of the scene (see SleepIndex); any write wakes
+  // that part first.
+  [[nodiscard]] bool sleeping() const { return sleeping_; }
+
  private:
   friend class Scene;
+  void Touch() {
+    if (sleeping_) WakeOwner();
+  }
+  void WakeOwner();
   void DetachFromParent();
   // A write to the position alone leaves the rotation and scale of the cache valid.
   void Moved() {
@@ -137,6 +149,7 @@ class Transform {
   Vec3 localScale_{1, 1, 1};
   TransformWatcher* watcher_ = nullptr;
   std::uint32_t watchTag_ = 0;
+  bool sleeping_ = false;
   // The world cache. A fresh transform has fresh ancestors, so a stale one has stale descendants.
   mutable bool stale_ = true;
   mutable bool movedOnly_ = false;  // stale, but only localPosition_ changed since the refresh
