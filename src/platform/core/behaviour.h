@@ -70,6 +70,10 @@ class Behaviour : public Object {
   virtual void OnTriggerExited(Collider&) { missingHooks_ |= kTriggerExitedHook; }
   virtual void OnIKPass(int /*layer*/) {}
 
+  // What a host draws of it, as a Drawables::Kind, or -1 for nothing; the drawable classes list
+  // themselves in Drawables when enabled and leave when disabled.
+  [[nodiscard]] virtual int DrawKind() const { return -1; }
+
   // Calls the operation `name` if this class lists it (see operations.h); false otherwise.
   virtual bool CallOperation(std::string_view /*name*/, const OpArg& /*arg*/) { return false; }
 

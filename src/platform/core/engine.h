@@ -83,6 +83,15 @@ class Engine {
     return ref;
   }
 
+  // The system of type S if it has been made, else null.
+  template <class S>
+  [[nodiscard]] S* FindSystem() {
+    const void* key = &SystemKey<S>;
+    for (auto& entry : systems_)
+      if (entry.key == key) return static_cast<S*>(entry.system.get());
+    return nullptr;
+  }
+
   // Calls `f(EngineSystem&)` for each system, in their order.
   template <class F>
   void ForEachSystem(F&& f) {

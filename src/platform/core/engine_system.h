@@ -4,6 +4,7 @@
 
 namespace sr {
 
+class GameObject;
 class SleepUnit;
 
 class EngineSystem {
@@ -28,6 +29,8 @@ class EngineSystem {
   virtual void Extend(const SleepUnit& /*unit*/, float& /*minZ*/, float& /*maxZ*/) const {}
   // Widens the window along z that keeps units awake (where moving bodies are).
   virtual void Reach(float& /*lo*/, float& /*hi*/) const {}
+  // `object` was moved to another parent (with its descendants).
+  virtual void Reparented(GameObject& /*object*/) {}
 };
 
 }  // namespace sr

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <typeinfo>
 
+#include "platform/core/engine.h"
+
 namespace sr {
 
 namespace {
@@ -118,10 +120,12 @@ void Scene::HierarchyChanged(GameObject& object) {
 void Scene::Reparented(GameObject& object) {
   HierarchyChanged(object);
   SleepUnit* own = object.sleepUnit_;
-  if (own && own->root() == &object) return;
-  const Transform* parent = object.transform_.parent();
-  SleepUnit* joined = parent ? parent->gameObject().sleepUnit_ : nullptr;
-  if (joined != own) AssignUnit(object, joined);
+  if (!own || own->root() != &object) {
+    const Transform* parent = object.transform_.parent();
+    SleepUnit* joined = parent ? parent->gameObject().sleepUnit_ : nullptr;
+    if (joined != own) AssignUnit(object, joined);
+  }
+  engine_.ForEachSystem([&object](EngineSystem& s) { s.Reparented(object); });
 }
 
 void Scene::AssignUnit(GameObject& root, SleepUnit* unit) {

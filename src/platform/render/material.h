@@ -7,12 +7,13 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/interned_name.h"
 #include "platform/core/math.h"
 
 namespace sr {
 
 struct Material {
-  std::string name;  // for messages and hosts; empty for a plain instance
+  InternedName name;  // for messages and hosts (by its id); empty for a plain instance
   Color color{1, 1, 1, 1};
   Vec2 mainTextureScale{1, 1};
   Vec2 mainTextureOffset{0, 0};
