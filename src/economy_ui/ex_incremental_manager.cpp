@@ -23,11 +23,11 @@ namespace sr {
 
 namespace {
 
-std::string LevelKey(const std::string& id) {
-  return stored::kUpgradeLevel.For(id);
+const std::string& LevelKey(const std::string& id) {
+  return stored::kUpgradeLevel.For(id).str();
 }
-std::string CostKey(const std::string& id) {
-  return stored::kUpgradeCost.For(id);
+const std::string& CostKey(const std::string& id) {
+  return stored::kUpgradeCost.For(id).str();
 }
 
 // Level counters are 32-bit ints that wrap as unchecked 32-bit arithmetic does.
@@ -49,6 +49,13 @@ EX_GameManager* LevelGame() {
 }
 
 }  // namespace
+
+void EX_IncrementalManager::OnCreated() {
+  for (const auto& inc : IncrementalList) {
+    (void)LevelKey(inc.ID);
+    (void)CostKey(inc.ID);
+  }
+}
 
 void EX_IncrementalManager::OnFirstFrame() {
   LoadIncrementals();
@@ -230,8 +237,9 @@ void EX_IncrementalManager::ApplyDamageLevel(int n) {
 }
 
 void EX_IncrementalManager::ApplySpoolGateTexts(int n) {
-  for (SpoolGateController* gate : CurrentScene().FindAll<SpoolGateController>())
-    gate->SetSpoolText(static_cast<float>(n));
+  RecycledVector<SpoolGateController*> gates;
+  CurrentScene().FindAll(gates);
+  for (SpoolGateController* gate : gates) gate->SetSpoolText(static_cast<float>(n));
 }
 
 void EX_IncrementalManager::ApplyFashionScore(int fashionLevel, int fashionScore) {
@@ -260,15 +268,16 @@ void EX_IncrementalManager::ApplySpoolsDamage() {
     rig->SetSpoolsDamage();
 }
 
+const OperationTable<EX_IncrementalManager> kEX_IncrementalManagerOperations{
+    {"BuyIncremental", &EX_IncrementalManager::BuyIncremental},
+    {"BuyIncrementalRW", &EX_IncrementalManager::BuyIncrementalRW},
+    {"DisabledHaptic", &EX_IncrementalManager::DisabledHaptic},
+    {"SetIncrementalButtons", &EX_IncrementalManager::SetIncrementalButtons},
+    {"ShowIncrementalButtons", &EX_IncrementalManager::ShowIncrementalButtons},
+    {"CloseIncrementalButtons", &EX_IncrementalManager::CloseIncrementalButtons}};
+
 bool EX_IncrementalManager::CallOperation(std::string_view name, const OpArg& arg) {
-  static const OperationTable<EX_IncrementalManager> table{
-      {"BuyIncremental", &EX_IncrementalManager::BuyIncremental},
-      {"BuyIncrementalRW", &EX_IncrementalManager::BuyIncrementalRW},
-      {"DisabledHaptic", &EX_IncrementalManager::DisabledHaptic},
-      {"SetIncrementalButtons", &EX_IncrementalManager::SetIncrementalButtons},
-      {"ShowIncrementalButtons", &EX_IncrementalManager::ShowIncrementalButtons},
-      {"CloseIncrementalButtons", &EX_IncrementalManager::CloseIncrementalButtons}};
-  return table.Call(*this, name, arg);
+  return kEX_IncrementalManagerOperations.Call(*this, name, arg);
 }
 
 }  // namespace sr

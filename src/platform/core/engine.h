@@ -141,8 +141,8 @@ inline Random& Rng() {
   return Engine::Current().random();
 }
 // A new object in the current scene.
-inline GameObject& NewObject(std::string name, Transform* parent = nullptr) {
-  return CurrentScene().CreateObject(std::move(name), parent);
+inline GameObject& NewObject(std::string_view name, Transform* parent = nullptr) {
+  return CurrentScene().CreateObject(name, parent);
 }
 // Queue destruction at the end of the frame.
 inline void Destroy(GameObject& object) {

@@ -20,8 +20,8 @@ const std::string* InternedTag(std::string_view text) {
 
 }  // namespace
 
-GameObject::GameObject(Scene& scene, std::string name)
-    : scene_(scene), name_(std::move(name)), transform_(*this) {
+GameObject::GameObject(Scene& scene, std::string_view name)
+    : scene_(scene), name_(name), transform_(*this) {
   static const std::string* const untagged = InternedTag("Untagged");
   tag_ = untagged;
 }

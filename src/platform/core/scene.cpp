@@ -20,7 +20,7 @@ Scene::~Scene() {
   while (!roots_.empty()) DestroyTree(roots_.back()->gameObject());
 }
 
-GameObject& Scene::CreateObject(std::string name, Transform* parent) {
+GameObject& Scene::CreateObject(std::string_view name, Transform* parent) {
   auto owned = std::make_unique<GameObject>(*this, std::move(name));
   GameObject& object = *owned;
   object.ownedIndex_ = static_cast<std::uint32_t>(owned_.size());
@@ -72,13 +72,30 @@ void Scene::BehaviourAdded(Behaviour& b) {
   Refresh(b);
 }
 
+void Scene::MakeRoom() {
+  // A level-end road made in the first frame may hold as much as the rest of the scene again.
+  constexpr std::size_t kMore = 1024;
+  const std::size_t behaviours = 3 * all_.size() + kMore;
+  const std::size_t objects = 3 * owned_.size() + kMore;
+  for (auto* list :
+       {&all_, &physicsSteps_, &frames_, &afterFrames_, &toStart_, &waking_, &mergeRoom_})
+    list->reserve(behaviours);
+  startBatch_.reserve(behaviours);
+  pendingAwake_.reserve(behaviours);
+  destroyBehaviours_.reserve(kMore);
+  owned_.reserve(objects);
+  treeScratch_.reserve(objects);
+  destroyQueue_.reserve(objects);
+  destroyBatch_.reserve(objects);
+  roots_.reserve(2 * roots_.size() + kMore);
+  // The level-end road's own room is made by its builder; this is for the rest of a first frame.
+  RecycledMemory::KeepSpare(0.25);
+  detail::KeepSpareAnchors(objects);
+}
+
 void Scene::EndBuild() {
   if (--buildDepth_ > 0) return;
-  // Room for every behaviour to wake at once, made while the scene builds.
-  if (waking_.capacity() < all_.capacity()) {
-    waking_.reserve(all_.capacity());
-    mergeRoom_.reserve(all_.capacity());
-  }
+
   // Hooks may instantiate further trees; those join the end of the list.
   for (std::size_t i = 0; i < pendingAwake_.size(); ++i) {
     Behaviour* b = pendingAwake_[i].get();

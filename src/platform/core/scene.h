@@ -26,7 +26,7 @@ class Scene {
   [[nodiscard]] Engine& engine() const { return engine_; }
 
   // New empty object, active, under `parent` (null: a root) with an identity local pose.
-  GameObject& CreateObject(std::string name, Transform* parent = nullptr);
+  GameObject& CreateObject(std::string_view name, Transform* parent = nullptr);
 
   // Queue for destruction at the end of the frame (with all descendants).
   void Destroy(GameObject& object);
@@ -63,6 +63,10 @@ class Scene {
   // outermost build ends they run in creation order.
   void BeginBuild() { ++buildDepth_; }
   void EndBuild();
+  // After a scene is built: room in every list (and in the memory objects come from) for twice as
+  // much again as it holds, so that its first frame and play (the level-end road, handed-over and
+  // pooled objects) never make room inside a frame.
+  void MakeRoom();
 
   // Frame phases, called by the engine.
   void RunFirstFrames();

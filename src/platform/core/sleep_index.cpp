@@ -30,22 +30,30 @@ SleepIndex::SleepIndex(Scene& scene) : scene_(scene) {}
 
 SleepIndex::~SleepIndex() = default;
 
+void SleepIndex::Reserve(std::size_t count) {
+  while (chunks_.size() * kChunk < used_ + count)
+    chunks_.push_back(std::make_unique<SleepUnit[]>(kChunk));
+  // Every unit may be in any one list, so that moving units between them never allocates.
+  for (auto* list : {&awake_, &ahead_, &behind_}) list->reserve(chunks_.size() * kChunk);
+}
+
 SleepUnit& SleepIndex::Add(GameObject& root) {
   if (SleepUnit* own = root.sleepUnit(); own && own->root() == &root) return *own;
   if (SleepUnit* outer = root.sleepUnit(); outer && outer->asleep()) Wake(*outer);
-  auto unit = std::make_unique<SleepUnit>(root);
-  SleepUnit& u = *unit;
+  Reserve(1);
+  SleepUnit& u = chunks_[used_ / kChunk][used_ % kChunk];
+  ++used_;
+  u.root_ = &root;
   u.madeFrame_ = frame_;
   u.minZ_ = -kInf;
   u.maxZ_ = kInf;
-  units_.push_back(std::move(unit));
+  u.passedAt_ = -1;
+  u.measuredAt_ = -1e30;
+  u.asleep_ = false;
   scene_.AssignUnit(root, &u);
   u.list_ = kAwake;
   u.slot_ = static_cast<std::uint32_t>(awake_.size());
   awake_.push_back(&u);
-  // Reserved while the level loads, so that moving units between the lists never allocates.
-  ahead_.reserve(units_.size());
-  behind_.reserve(units_.size());
   return u;
 }
 
@@ -214,7 +222,7 @@ void SleepIndex::RootDestroyed(GameObject& root) {
 }
 
 void SleepIndex::Clear() {
-  units_.clear();
+  used_ = 0;
   awake_.clear();
   ahead_.clear();
   behind_.clear();

@@ -52,6 +52,8 @@ class SleepIndex {
   // Makes `root` and its descendants (apart from units inside it) one unit, awake. A root that is
   // a unit already stays as it is.
   SleepUnit& Add(GameObject& root);
+  // Room for `count` more units, so that adding them (in a level's first frame) makes none.
+  void Reserve(std::size_t count);
   // The object whose world z the window follows; null: nothing sleeps.
   void Follow(Transform* focus);
   // Off: everything wakes and stays awake (results are the same either way).
@@ -64,7 +66,7 @@ class SleepIndex {
   void Wake(SleepUnit& unit);
   void WakeAll();
 
-  [[nodiscard]] std::size_t unitCount() const { return units_.size(); }
+  [[nodiscard]] std::size_t unitCount() const { return used_; }
   [[nodiscard]] std::size_t asleepCount() const { return ahead_.size() + behind_.size(); }
   // Times a unit fell asleep since the engine started.
   [[nodiscard]] std::uint64_t sleeps() const { return sleeps_; }
@@ -82,8 +84,12 @@ class SleepIndex {
   void Unlist(SleepUnit& unit);
   void Window(float& lo, float& hi) const;
 
+  static constexpr std::size_t kChunk = 128;
+
   Scene& scene_;
-  std::vector<std::unique_ptr<SleepUnit>> units_;
+  // Units in chunks that stay put: objects point at their unit. Kept across scene loads.
+  std::vector<std::unique_ptr<SleepUnit[]>> chunks_;
+  std::size_t used_ = 0;
   std::vector<SleepUnit*> awake_;
   std::vector<SleepUnit*> ahead_;   // asleep ahead, nearest (least minZ) last
   std::vector<SleepUnit*> behind_;  // asleep behind, nearest (greatest maxZ) last

@@ -11,7 +11,7 @@ namespace sr {
 
 class SleepUnit {
  public:
-  explicit SleepUnit(GameObject& root) : root_(&root) {}
+  SleepUnit() = default;
   SleepUnit(const SleepUnit&) = delete;
   SleepUnit& operator=(const SleepUnit&) = delete;
 
@@ -37,7 +37,7 @@ class SleepUnit {
       if (c->gameObject().sleepUnit() == this) Visit(c->gameObject(), f);
   }
 
-  GameObject* root_;
+  GameObject* root_ = nullptr;
   float minZ_ = 0, maxZ_ = 0;
   double passedAt_ = -1;       // game time the follow window first left it behind; -1 while not
   double measuredAt_ = -1e30;  // game time of the last measure of the span

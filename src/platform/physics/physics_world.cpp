@@ -17,7 +17,10 @@ namespace {
 
 // How far beyond the bodies (most of them small and moving) the parts of the scene stay awake.
 constexpr float kBodyReach = 20;
-// Vectors the step reuses start this large so that a typical scene never grows them mid-play.
+// Vectors the step reuses start this large so that a typical scene never grows them mid-play:
+// those that hold every collider as large as a long level with its road, the rest for what is
+// near the bodies.
+constexpr std::size_t kColliderRoom = 4096;
 constexpr std::size_t kReserve = 256;
 // When more proxies than this joined the awake list since the last step, a full sort beats the
 // insertion sort that suits the few swaps of ordinary motion.
@@ -39,13 +42,14 @@ bool ByMinZ(const auto& a, const auto& b) {
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : scene_(engine.scene()) {
-  slots_.reserve(kReserve);
-  freeSlots_.reserve(kReserve);
-  changed_.reserve(kReserve);
+  slots_.reserve(kColliderRoom);
+  freeSlots_.reserve(kColliderRoom);
+  changed_.reserve(kColliderRoom);
   bodies_.reserve(kReserve);
   awake_.reserve(kReserve);
-  for (auto* v : {&resting_, &joining_, &mergeScratch_}) v->reserve(kReserve);
-  for (auto* v : {&restingMinZ_, &restingReach_}) v->reserve(kReserve);
+  for (auto* v : {&resting_, &joining_, &mergeScratch_}) v->reserve(kColliderRoom);
+  for (auto* v : {&restingMinZ_, &restingReach_}) v->reserve(kColliderRoom);
+  restingTree_.reserve(2 * kColliderRoom);
   for (auto* v : {&pairs_, &found_, &entered_, &stayed_, &exited_}) v->reserve(kReserve);
   events_.reserve(kReserve);
 }

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/core/log.h"
@@ -21,10 +22,21 @@ std::string RangeText(const StoredKey& k) {
 
 }  // namespace
 
-std::string StoredKey::For(std::string_view id) const {
-  std::string out(key);
-  if (const auto at = out.find("<ID>"); at != std::string::npos) out.replace(at, 4, id);
-  return out;
+InternedName StoredKey::For(std::string_view id) const {
+  const auto at = key.find("<ID>");
+  if (at == std::string_view::npos) return InternedName(key);
+  // Made in place when short, as every key of the game is.
+  std::array<char, 128> room;
+  const std::size_t length = key.size() - 4 + id.size();
+  if (length > room.size()) {
+    std::string out(key);
+    out.replace(at, 4, id);
+    return InternedName(out);
+  }
+  char* end = std::copy(key.begin(), key.begin() + static_cast<std::ptrdiff_t>(at), room.data());
+  end = std::copy(id.begin(), id.end(), end);
+  end = std::copy(key.begin() + static_cast<std::ptrdiff_t>(at) + 4, key.end(), end);
+  return InternedName(std::string_view(room.data(), static_cast<std::size_t>(end - room.data())));
 }
 
 int StoredKey::ReadInt(const SettingsStore& store, int def, std::string_view name) const {
@@ -50,21 +62,32 @@ float StoredKey::ReadFloat(const SettingsStore& store, float def, std::string_vi
 }
 
 std::string StoredKey::ReadText(const SettingsStore& store, std::string_view def) const {
+  std::string out;
+  ReadText(store, def, out);
+  return out;
+}
+
+void StoredKey::ReadText(const SettingsStore& store, std::string_view def, std::string& out) const {
   const SettingsStore::Value* v = store.Find(key);
   const std::string* s = v ? std::get_if<std::string>(v) : nullptr;
-  if (!s) return std::string(def);
-  if (maxEntries == 0) return *s;
-  std::size_t entries = 1;
-  for (std::size_t at = 0; at < s->size(); ++at) {
-    if ((*s)[at] != ',') continue;
-    if (entries == maxEntries) {
-      Report(store, key,
-             fmt::format("holds more than {} entries; the rest are left out", maxEntries));
-      return s->substr(0, at);
-    }
-    ++entries;
+  if (!s) {
+    out.assign(def);
+    return;
   }
-  return *s;
+  if (maxEntries > 0) {
+    std::size_t entries = 1;
+    for (std::size_t at = 0; at < s->size(); ++at) {
+      if ((*s)[at] != ',') continue;
+      if (entries == maxEntries) {
+        Report(store, key,
+               fmt::format("holds more than {} entries; the rest are left out", maxEntries));
+        out.assign(*s, 0, at);
+        return;
+      }
+      ++entries;
+    }
+  }
+  out.assign(*s);
 }
 
 }  // namespace sr

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/interned_name.h"
 #include "platform/storage/settings_store.h"
 
 namespace sr {
@@ -27,14 +28,17 @@ struct StoredKey {
   std::string_view defaultText;  // the default as the reference names it
   std::string_view meaning;
 
-  // The key of a pattern for one name: "Inc<ID>Level" for "Damage" is "IncDamageLevel".
-  [[nodiscard]] std::string For(std::string_view id) const;
+  // The key of a pattern for one name: "Inc<ID>Level" for "Damage" is "IncDamageLevel". Kept
+  // once: asking again takes no memory.
+  [[nodiscard]] InternedName For(std::string_view id) const;
 
   // The value of `name` (this declaration's key when empty) in `store`, checked as above.
   [[nodiscard]] int ReadInt(const SettingsStore& store, int def, std::string_view name = {}) const;
   [[nodiscard]] float ReadFloat(const SettingsStore& store, float def,
                                 std::string_view name = {}) const;
   [[nodiscard]] std::string ReadText(const SettingsStore& store, std::string_view def) const;
+  // The same into `out`, which keeps its room.
+  void ReadText(const SettingsStore& store, std::string_view def, std::string& out) const;
   // The same, from the current store.
   [[nodiscard]] int ReadInt(int def, std::string_view name = {}) const {
     return ReadInt(Settings(), def, name);

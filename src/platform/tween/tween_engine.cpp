@@ -16,7 +16,14 @@ namespace sr {
 
 using namespace tween_detail;
 
-TweenEngine::TweenEngine(Engine& engine) : engine_(engine) {}
+// Finish and stop calls nest this deep in completion steps without making room in play.
+constexpr std::size_t kSnapshotLevels = 8;
+constexpr std::size_t kSnapshotRoom = 64;
+
+TweenEngine::TweenEngine(Engine& engine) : engine_(engine) {
+  for (std::size_t i = 0; i < kSnapshotLevels; ++i)
+    snapshots_.emplace_back().reserve(kSnapshotRoom);
+}
 
 TweenEngine::~TweenEngine() = default;
 

@@ -72,8 +72,9 @@ TEST_F(TweenSleepTest, ATweenEndingOrStartingWhileItsPartSleepsWakesItOnTheSameF
   ASSERT_TRUE(unit().asleep());
   for (int i = 0; i < 120; ++i) {
     host.RunFrames(1);
-    if (!unit().asleep())
+    if (!unit().asleep()) {
       EXPECT_EQ(sleeper.transform().localScale(), watcher.transform().localScale()) << i;
+    }
   }
   EXPECT_EQ(sleeper.transform().localScale(), Vec3(2));
 }
