@@ -4,6 +4,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -52,6 +53,12 @@ constexpr std::array<KeyName, 11> kOtherKeys{{{SDLK_SPACE, Key::Space},
                                               {SDLK_RIGHT, Key::RightArrow},
                                               {SDLK_UP, Key::UpArrow},
                                               {SDLK_DOWN, Key::DownArrow}}};
+
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
 
 bool KeyOf(SDL_Keycode code, Key& key) {
   if (code >= SDLK_a && code <= SDLK_z) {
@@ -289,6 +296,7 @@ int DesktopHost::Run(Engine& engine, const Options& options) {
 
   using Clock = std::chrono::steady_clock;
   const bool screenshot = options.screenshot.has_value();
+  const bool scripted = screenshot || options.scripted;
   const long frames = std::max(1L, options.frames);
   auto previous = Clock::now();
   bool ranLast = false;  // the frame before ran the game (not paused)
@@ -297,9 +305,10 @@ int DesktopHost::Run(Engine& engine, const Options& options) {
   FrameMeter meter;
   for (bool open = true; open;) {
     const auto start = Clock::now();
+    const double startCpu = options.frameTimes ? ThreadSeconds() : 0;
     ScreenFit fit = w.Fit();
-    open = w.Poll(controls, fit, screenshot);
-    if (screenshot && (frame == kScriptedTap || frame == kScriptedTap + 1)) {
+    open = w.Poll(controls, fit, scripted);
+    if (scripted && (frame == kScriptedTap || frame == kScriptedTap + 1)) {
       const Vec2 centre = fit.screen() * 0.5f;
       if (frame == kScriptedTap)
         controls.MouseDown(centre);
@@ -313,7 +322,7 @@ int DesktopHost::Run(Engine& engine, const Options& options) {
     const bool run = open && controls.BeforeFrame(fit.screen());
     if (run) {
       float seconds = kFixedFrame;
-      if (!screenshot && ranLast)
+      if (!scripted && ranLast)
         seconds = std::min(std::chrono::duration<float>(start - previous).count(), kLongestFrame);
       if (options.recording) options.recording->Capture(engine.input(), seconds, engine.screen);
       engine.RunFrame(seconds);
@@ -322,26 +331,32 @@ int DesktopHost::Run(Engine& engine, const Options& options) {
     // The sound follows the toggle every frame, paused or not; effects age on real time.
     const float real =
         std::min(std::chrono::duration<float>(start - previous).count(), kLongestFrame);
-    sound.audio.Update(screenshot ? kFixedFrame : real);
+    sound.audio.Update(scripted ? kFixedFrame : real);
     ranLast = run;
     previous = start;
-    if (!open && !screenshot) break;
+    if (!open && !scripted) break;
 
-    w.Draw(engine, controls, fit, screenshot ? kFixedFrame : real);
-    if (screenshot && (frame >= frames || !open)) {
+    w.Draw(engine, controls, fit, scripted ? kFixedFrame : real);
+    if (scripted && (frame >= frames || !open)) {
       std::string error;
-      if (!w.Save(*options.screenshot, error)) {
+      if (screenshot && !w.Save(*options.screenshot, error)) {
         std::fprintf(stderr, "spoolrun: %s\n", error.c_str());
         status = 1;
       }
       open = false;
     }
+    const auto swap = Clock::now();
+    const double workCpu = options.frameTimes ? ThreadSeconds() - startCpu : 0;
     SDL_GL_SwapWindow(w.sdl);
+    if (options.frameTimes)
+      options.frameTimes->push_back({std::chrono::duration<double>(Clock::now() - start).count(),
+                                     std::chrono::duration<double>(swap - start).count(), workCpu});
+    if (scripted && options.done && options.done()) open = false;
     if (controls.mode() == DesktopControls::Mode::Dev)
       meter.Add(Clock::now() - start, options.storedCounters, w.devLines);
 
     const int target = engine.time().targetFrameRate;
-    if (!screenshot && target > 0)
+    if (!scripted && target > 0)
       std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(
                                                 std::chrono::duration<double>(1.0 / target)));
   }
