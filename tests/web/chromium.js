@@ -13,8 +13,10 @@ class Chromium {
       "--headless=new", "--remote-debugging-pipe", `--user-data-dir=${profile}`,
       "--no-first-run", "--no-default-browser-check", "--disable-extensions", "--mute-audio",
       "--disable-background-networking", "--disable-component-update", "--disable-sync",
-      // WebGL2 on the CPU: there is no GPU on a CI machine.
-      "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist",
+      "--disable-quic",
+      // No GPU on a CI machine: the page composited in software, WebGL2 on SwiftShader (the CPU).
+      // Starting a GPU process only to emulate one delays the first paint by a second.
+      "--disable-gpu", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist",
       "--disable-dev-shm-usage",
       `--window-size=${width},${height}`, "about:blank",
     ];

@@ -52,7 +52,10 @@ test("the page loads and waits at the start screen", async () => {
   const s = await status();
   assert.strictEqual(s.level, 1);
   assert.strictEqual(s.state, "pause");
-  // Drawn at the device's pixel ratio, and following the phone when it turns.
+  // Drawn at the device's pixel ratio (the render scale, which may lower it on a slow machine, set
+  // aside), and following the phone when it turns.
+  await browser.eval("spoolrun.renderScale(false)");
+  await browser.until(`canvas.width === ${kWidth * 2}`, 5000, "the canvas to take every device pixel");
   assert.deepStrictEqual(await browser.eval("[canvas.width, canvas.height]"), [kWidth * 2, kHeight * 2]);
   const turn = (width, height) => browser.send("Emulation.setDeviceMetricsOverride",
                                                { width, height, deviceScaleFactor: 2, mobile: true });
