@@ -1,7 +1,8 @@
 // How the page fits and is played, in headless Chromium: on a phone with a notch and a home bar
 // nothing of the game is drawn into the insets; a finger held down and dragged starts the run
 // while it is still down; in a desktop browser the window program's keys play the game (Space to
-// start, A / D and the arrows to steer, Esc or P to pause, Enter on the panels).
+// start, A / D and the arrows to steer, Esc or P to pause, Enter on the panels), and the first won
+// level asks the browser to keep the page's storage.
 // SPOOLRUN_WEB_SITE names the built site folder.
 "use strict";
 const assert = require("node:assert");
@@ -107,6 +108,8 @@ test("in a desktop browser the keys start, steer, pause and press the panels' bu
   // The win panel: Enter presses its highlighted button until the next level waits to start.
   await page.browser.eval("spoolrun.advance(60 * 60)");
   assert.strictEqual((await status()).state, "win");
+  // The first won level asks the browser to keep the page's storage.
+  await page.browser.until("Module.spoolrunStorageKept !== undefined", 5000, "the request to keep storage");
   for (let i = 0; i < 10; ++i) {
     const s = await status();
     if (s.level === level + 1 && s.state === "pause") break;

@@ -55,6 +55,7 @@ test("a touch drag starts the level and steers the runner", async () => {
   await page.browser.until("Module.spoolrunAudio && Module.spoolrunAudio.context.state === 'running'",
                       5000, "Web Audio to start");
   await page.browser.until("Module.spoolrunAudio.peak > 0.01", 10000, "the run to be heard");
+  assert.strictEqual(await page.browser.eval("Module.spoolrunAudio.worklet"), true, "played by an audio worklet");
   // Neither the drag nor a pinch scrolls or zooms the page.
   const y = kHeight / 2;
   await page.browser.touch("touchStart", [{ x: 150, y, id: 3 }, { x: 260, y, id: 4 }]);
