@@ -7,6 +7,7 @@
 
 #include "content/common_ranges.h"
 #include "content/fashion_elements.h"
+#include "content/hazard_elements.h"
 #include "content/level_end_elements.h"
 #include "content/object_builders.h"
 #include "content/obstacle_elements.h"
@@ -274,7 +275,8 @@ constexpr ElementKind kGateGroupKind{kGateGroupFields, &ParseGateGroup};
 
 constexpr const ElementKind* kKinds[] = {
     &kFloorKind,      &kFinishKind,       &kEndKind,      &kGateGroupKind,  &kObstacleKind,
-    &kObstacleRLKind, &kPlatformKind,     &kTrapKind,     &kSpoolStackKind, &kSpoolGateKind,
+    &kObstacleRLKind, &kPlatformKind,     &kTrapKind,     &kHazardKind,     &kBarrierKind,
+    &kSpoolStackKind, &kSpoolGateKind,
     &kDressStandKind, &kPhaseStationKind, &kLevelEndKind, &kSpinnerKind,    &kShineGroundKind,
 };
 
