@@ -219,10 +219,13 @@ void BuildHudObjects(Engine& engine, GameConfig& config) {
   // The level's goal and the best stars won on it, under the start caption.
   LevelGoal& goal = hudObject.Add<LevelGoal>();
   goal.starOnColor = look.rewardColor;
-  StarRow(start, "BestStars", {0.5f, 0.52f}, 84, goal.bestStars);
-  GameObject& goalLine = Child(start, "GoalText");
-  Place(goalLine, {0.5f, 0.475f}, {0, 0}, {760, 56});
-  goal.goalText = Label(goalLine, "", 40);
+  GameObject& goalPill = Child(start, "Goal");
+  Place(goalPill, {0.5f, 0.5f}, {0, 0}, {620, 150});
+  goalPill.Add<Image>().sprite = "Pill";
+  StarRow(goalPill, "BestStars", {0.5f, 0.66f}, 74, goal.bestStars);
+  GameObject& goalLine = Child(goalPill, "GoalText");
+  Place(goalLine, {0.5f, 0.24f}, {0, 0}, {580, 50});
+  goal.goalText = Label(goalLine, "", 36);
 
   GameObject& playUi = Child(canvasObject, "PlayUI");
   Fill(playUi);

@@ -146,6 +146,9 @@ GateBehaviour& BuildGate(GameObject& group, const PlacedGate& g) {
   GateBehaviour& gate = root.Add<GateBehaviour>();
   gate._gateType = g.type;
   gate._gateValue = g.value;
+  // The stat tables of game.json make one point of a fire-rate or range gate one per cent of the
+  // base stat; a damage gate's points feed no shot, so its number stays bare.
+  if (g.type != GateBehaviour::GateTypes::Damage) gate.GateValueUnit = "%";
   gate.isLimitedGate = g.limited;
   gate.LimitValue = g.limit;
   gate.isLockedGate = g.locked;
