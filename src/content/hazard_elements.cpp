@@ -73,7 +73,8 @@ const FieldTable<HazardValues> kHazardFields{
     "Hazard",
     "Something the runner must not touch: touching it loses the level. A saw stands in a slot "
     "across the track, a crusher's head slams down from a beam, a pit is a hole in the floor. "
-    "Shots pass through all three.",
+    "Shots pass through all three. A run lost to one names it by shape and place, as "
+    "\"Saw@z120\".",
     {Field("shape", &HazardValues::shape,
            {{"Saw", Type::Saw}, {"Crusher", Type::Crusher}, {"Pit", Type::Pit}},
            "\"Saw\", \"Crusher\" or \"Pit\"")
@@ -203,7 +204,7 @@ struct BarrierValues {
 const FieldTable<BarrierValues> kBarrierFields{
     "Barrier",
     "A block across the track that the shots must wear down before the runner reaches it: "
-    "touching it while it stands loses the level.",
+    "touching it while it stands loses the level (named as \"Barrier@z<z>\").",
     {Field("health", &BarrierValues::health, {1, 1e9}, "damage that breaks it").Required(),
      Field("width", &BarrierValues::width, {0.5, 10}, "across the track"),
      Field("color", &BarrierValues::color, "colour of the block")}};

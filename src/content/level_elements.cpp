@@ -110,7 +110,9 @@ const FieldTable<PlacedGate> kGateFields{
             {"Range", GateBehaviour::GateTypes::Range}},
            "the stat it raises")
          .Required(),
-     Field("value", &PlacedGate::value, kGatePoints, "starting value"),
+     Field("value", &PlacedGate::value, kGatePoints,
+           "starting value; a fire-rate or range gate shows it as the per cent of the base stat "
+           "it gives"),
      Field("limit", &PlacedGate::limit, kGatePoints, "the most the value may reach; a limited gate")
          .Marks(&PlacedGate::limited),
      Field("lock", &PlacedGate::lock, kGatePoints, "damage that unlocks it; a locked gate")

@@ -28,7 +28,7 @@ class LevelGoal : public Singleton<LevelGoal> {
   // Game-over panel: what ended the run.
   Ref<Text> lostText;
   Color starOnColor{1, 0.85f, 0.25f, 1};
-  Color starOffColor{1, 1, 1, 0.25f};
+  Color starOffColor{1, 1, 1, 0.35f};
 
   // Stars for `walls` broken against `par`: three at par, two at half of it (rounded up), else
   // one; with no par (0 or less) every win earns three.
