@@ -51,6 +51,9 @@ test("Lighthouse: PWA all pass, accessibility at least 95, best practices 100", 
   const { default: lighthouse } = await import(pathToFileURL(entry).href);
   const result = await lighthouse(server.url, {
     port, output: "json", logLevel: "error", formFactor: "mobile", throttlingMethod: "provided",
+    // The game draws every frame on the CPU here, so the page never goes quiet: waiting for that
+    // would only run the clock out.
+    maxWaitForLoad: 15000,
     onlyCategories: ["pwa", "accessibility", "best-practices"],
   });
   const { categories, audits } = result.lhr;
