@@ -7,18 +7,18 @@
 // - the drawn frame at pixel ratio 3 with the render scale on (at most 2 device pixels per CSS
 //   pixel, lower when frames run long) and off (all 3);
 // - the first visit: time to the splash and to the game ready, on the local link and under a
-//   slow 4G link (1.6 Mbit/s down, 150 ms latency).
+//   slow 4G link (1.6 Mbit/s down, 150 ms latency), beside the first paint of a bare page.
 // Only the ratios carry over to other machines.
 //   node render_bench.js SITE [NATIVE_GAME_FRAME_BENCH]
 "use strict";
-const { execFileSync } = require("child_process");
+const { spawnSync } = require("child_process");
 const fs = require("fs");
 const os = require("os");
 const { Chromium } = require("../../tests/web/chromium");
 const { startServer } = require("../../tests/web/site_server");
 
 const [site, nativeBench] = process.argv.slice(2);
-const kRounds = 5, kPlays = 5, kLevel = 1;
+const kRounds = 9, kPlays = 5, kLevel = 1;
 const f = (x, d = 1) => x.toFixed(d);
 const spread = (values, d = 1) => {
   const v = [...values].sort((a, b) => a - b);
@@ -42,11 +42,13 @@ async function ready(browser) {
   if (failed) throw new Error("the game did not start: " + failed);
 }
 
+// One run of the native benchmark for the level: its summary line, which it prints also when a
+// check of its own (no allocations in played frames) fails.
 function nativeRound() {
-  const out = execFileSync(nativeBench, ["--benchmark_format=json", `--benchmark_filter=^BM_PlayLevel/${kLevel}/`],
-                           { encoding: "utf8", stdio: ["ignore", "pipe", "ignore"] });
-  const b = JSON.parse(out).benchmarks[0];
-  return { us: b.us_per_frame, frames: b.frames };
+  const run = spawnSync(nativeBench, [`--benchmark_filter=^BM_PlayLevel/${kLevel}/`], { encoding: "utf8" });
+  const m = new RegExp(`^level ${kLevel}: (\\d+) frames, ([0-9.]+) us per frame`, "m").exec(run.stderr || "");
+  if (!m) throw new Error("the native benchmark printed no figures:\n" + run.stdout + run.stderr);
+  return { us: Number(m[2]), frames: Number(m[1]) };
 }
 
 async function webRound(browser) {
@@ -112,23 +114,35 @@ async function drawnFrames() {
   });
 }
 
+// Per fresh browser: the first paint of the page (its splash) and the game ready, and the first
+// paint of a bare one-line page in another fresh browser, the floor of a first paint here.
 async function loads(conditions) {
-  const splash = [], readyMs = [];
+  const splash = [], readyMs = [], bare = [];
+  const firstPaint = (browser) => browser.until(
+    `performance.getEntriesByName("first-contentful-paint").map((e) => e.startTime)[0]`, 20000, "the first paint");
+  const throttle = async (browser) => {
+    if (!conditions) return;
+    await browser.send("Network.enable");
+    await browser.send("Network.emulateNetworkConditions", { offline: false, ...conditions });
+  };
   for (let i = 0; i < 3; ++i) {
     await withPage({ width: 390, height: 844, pixelRatio: 3 }, async (browser, server) => {
-      if (conditions) {
-        await browser.send("Network.enable");
-        await browser.send("Network.emulateNetworkConditions", { offline: false, ...conditions });
-      }
+      await throttle(browser);
       await browser.goto(server.url);
       await ready(browser);
-      const t = await browser.eval(`[performance.getEntriesByName("first-contentful-paint")[0].startTime,
-                                     spoolrun.readyAt]`);
-      splash.push(t[0]);
-      readyMs.push(t[1]);
+      splash.push(await firstPaint(browser));
+      readyMs.push(await browser.eval("spoolrun.readyAt"));
     });
+    const browser = await Chromium.launch({ width: 390, height: 844, pixelRatio: 3 });
+    try {
+      await throttle(browser);
+      await browser.goto("data:text/html,<!doctype html><title>Spoolrun</title><h1>Spoolrun</h1>");
+      bare.push(await firstPaint(browser));
+    } finally {
+      await browser.close();
+    }
   }
-  return { splash, readyMs };
+  return { splash, readyMs, bare };
 }
 
 (async () => {
@@ -142,6 +156,9 @@ async function loads(conditions) {
     console.log(`  wasm   ${spread(rounds.map((r) => r.web.us), 2)} us`);
     console.log(`  native ${spread(rounds.map((r) => r.native.us), 2)} us`);
     console.log(`  ratio wasm / native: ${spread(rounds.map((r) => r.ratio), 2)}`);
+    // The fastest round of each side is the one a busy machine disturbed the least.
+    const fastest = (side) => Math.min(...rounds.map((r) => r[side].us));
+    console.log(`  ratio of the fastest rounds: ${f(fastest("web") / fastest("native"), 2)}`);
   } else {
     console.log("game frame: no native benchmark given, not paired");
   }
@@ -152,8 +169,9 @@ async function loads(conditions) {
   const fast = await loads(null);
   const slow = await loads({ latency: 150, downloadThroughput: (1.6e6 / 8), uploadThroughput: (750e3 / 8) });
   console.log("first visit (3 fresh browsers each):");
-  console.log(`  local link:  splash ${spread(fast.splash, 0)} ms, ready ${spread(fast.readyMs, 0)} ms`);
-  console.log(`  slow 4G:     splash ${spread(slow.splash, 0)} ms, ready ${spread(slow.readyMs, 0)} ms`);
+  for (const [name, l] of [["local link", fast], ["slow 4G   ", slow]])
+    console.log(`  ${name}: splash ${spread(l.splash, 0)} ms (a bare page's first paint ${spread(l.bare, 0)} ms), ` +
+                `ready ${spread(l.readyMs, 0)} ms`);
   console.log(`load average at the end: ${os.loadavg().map((l) => f(l, 2)).join(" ")}`);
 })().catch((e) => {
   console.error(e);

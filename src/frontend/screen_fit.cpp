@@ -28,7 +28,8 @@ ScreenFit::ScreenFit(Vec2 window, Insets insets)
   safeSize_.x = std::max(std::min(inner.x, std::round(inner.y * kWidestAspect)), 1.0f);
   screen_ = {kScreenWidth, std::round(kScreenWidth * safeSize_.y / safeSize_.x)};
   scale_ = safeSize_.x / kScreenWidth;
-  const Vec2 corner = inset ? Vec2(std::max(insets.left, 0.0f), std::max(insets.top, 0.0f)) : Vec2(0);
+  const Vec2 corner =
+      inset ? Vec2(std::max(insets.left, 0.0f), std::max(insets.top, 0.0f)) : Vec2(0);
   safeOrigin_ = {corner.x + std::floor((inner.x - safeSize_.x) / 2), corner.y};
 }
 

@@ -9,12 +9,12 @@ namespace sr {
 class RenderScale {
  public:
   static constexpr double kMostPerCssPixel = 2;
-  static constexpr double kLeast = 0.5;      // lowest scale
-  static constexpr double kStep = 0.8;       // one step down multiplies by this
-  static constexpr int kWindow = 30;         // frames judged together
+  static constexpr double kLeast = 0.5;            // lowest scale
+  static constexpr double kStep = 0.8;             // one step down multiplies by this
+  static constexpr int kWindow = 30;               // frames judged together
   static constexpr double kLongFrame = 1.0 / 45;   // seconds: a window this slow steps down
   static constexpr double kShortFrame = 1.0 / 55;  // a window this fast counts toward a step up
-  static constexpr double kFirstWait = 2;    // seconds of short windows before a step up
+  static constexpr double kFirstWait = 2;          // seconds of short windows before a step up
   static constexpr double kLongestWait = 32;
 
   // On (the default): capped and scaled. Off: the device's own ratio.
@@ -34,9 +34,9 @@ class RenderScale {
   double scale_ = 1;
   double sum_ = 0;
   int frames_ = 0;
-  double calm_ = 0;            // seconds of short windows since the last change
-  double wait_ = kFirstWait;   // needed before the next step up
-  bool raised_ = false;        // the last window ended in a step up
+  double calm_ = 0;           // seconds of short windows since the last change
+  double wait_ = kFirstWait;  // needed before the next step up
+  bool raised_ = false;       // the last window ended in a step up
 };
 
 }  // namespace sr

@@ -16,7 +16,8 @@ bool FillsScreen(const HudLayout& hud, const Button* button) {
     if (e.button != button) continue;
     const HudLayout::Element* canvas = &e;
     while (canvas->parent >= 0) canvas = &elements[static_cast<std::size_t>(canvas->parent)];
-    return e.rect.min.x <= canvas->rect.min.x + kEdge && e.rect.min.y <= canvas->rect.min.y + kEdge &&
+    return e.rect.min.x <= canvas->rect.min.x + kEdge &&
+           e.rect.min.y <= canvas->rect.min.y + kEdge &&
            e.rect.max.x >= canvas->rect.max.x - kEdge && e.rect.max.y >= canvas->rect.max.y - kEdge;
   }
   return false;

@@ -35,9 +35,9 @@ class TouchInput {
   std::optional<int> finger_;
   Vec2 point_{0, 0};
   Vec2 pressPoint_{0, 0};
-  Ref<Button> pressed_;  // the button under the press
+  Ref<Button> pressed_;        // the button under the press
   bool pressedStart_ = false;  // that button is the start control
-  Ref<Button> click_;    // to click in the next frame
+  Ref<Button> click_;          // to click in the next frame
 };
 
 }  // namespace sr

@@ -41,10 +41,17 @@ struct KeyName {
   Key key;
 };
 constexpr KeyName kKeys[] = {
-    {"Space", Key::Space},         {"Enter", Key::Return},         {"NumpadEnter", Key::Return},
-    {"Escape", Key::Escape},       {"ArrowLeft", Key::LeftArrow},  {"ArrowRight", Key::RightArrow},
-    {"ArrowUp", Key::UpArrow},     {"ArrowDown", Key::DownArrow},  {"ShiftLeft", Key::LeftShift},
-    {"ShiftRight", Key::RightShift}, {"ControlLeft", Key::LeftControl},
+    {"Space", Key::Space},
+    {"Enter", Key::Return},
+    {"NumpadEnter", Key::Return},
+    {"Escape", Key::Escape},
+    {"ArrowLeft", Key::LeftArrow},
+    {"ArrowRight", Key::RightArrow},
+    {"ArrowUp", Key::UpArrow},
+    {"ArrowDown", Key::DownArrow},
+    {"ShiftLeft", Key::LeftShift},
+    {"ShiftRight", Key::RightShift},
+    {"ControlLeft", Key::LeftControl},
 };
 
 // The game's key for a KeyboardEvent.code ("KeyA", "Digit7", "ArrowLeft", ...).
@@ -91,7 +98,7 @@ struct WebHost::Page {
   ScreenFit::Insets insets;
   double pixelRatio = 1;
   RenderScale renderScale;
-  bool keyboard = false;  // a key was pressed: the keyboard's hints and focus ring show
+  bool keyboard = false;      // a key was pressed: the keyboard's hints and focus ring show
   int width = 1, height = 1;  // drawing buffer in device pixels
   double lastFrame = -1;      // ms
 
@@ -195,7 +202,8 @@ bool WebHost::Open(std::string& error) {
   attributes.minorVersion = 0;
   attributes.alpha = false;
   attributes.depth = true;
-  attributes.antialias = p.renderScale.PixelRatio(emscripten_get_device_pixel_ratio()) < kAntialiasBelow;
+  attributes.antialias =
+      p.renderScale.PixelRatio(emscripten_get_device_pixel_ratio()) < kAntialiasBelow;
   p.context = emscripten_webgl_create_context(p.canvas.c_str(), &attributes);
   if (p.context <= 0) {
     error = "this browser has no WebGL2";

@@ -124,7 +124,8 @@ struct NoServices {
 
 bool Over() {
   const EX_GameManager* gm = EX_GameManager::Instance();
-  return gm && (gm->state == EX_GameManager::STATE::Win || gm->state == EX_GameManager::STATE::Lose);
+  return gm &&
+         (gm->state == EX_GameManager::STATE::Win || gm->state == EX_GameManager::STATE::Lose);
 }
 
 // Plays `level` as the native game-frame benchmark plays it: on a store of its own (a fresh one

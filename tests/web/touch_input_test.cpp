@@ -111,7 +111,8 @@ TEST_F(TouchInputTest, ATapClicksTheButtonItStartedAndEndedOn) {
 // once and goes on steering; on a smaller button a drag clicks nothing until the lift.
 TEST_F(TouchInputTest, HoldingAndDraggingOnTheStartControlStartsTheRunAtOnce) {
   Canvas& canvas = NewObject("Start").Add<Canvas>();
-  canvas.sortOrder = -1;  // behind the small button, as the HUD's start control is behind its strips
+  canvas.sortOrder =
+      -1;  // behind the small button, as the HUD's start control is behind its strips
   GameObject& start = NewObject("PlayButton", &canvas.transform());
   LayoutRect& fill = start.Add<LayoutRect>();
   fill.anchorMin = {0, 0};
