@@ -14,6 +14,7 @@
 const { spawnSync } = require("child_process");
 const fs = require("fs");
 const os = require("os");
+const path = require("path");
 const { Chromium } = require("../../tests/web/chromium");
 const { startServer } = require("../../tests/web/site_server");
 
@@ -114,8 +115,14 @@ async function drawnFrames() {
   });
 }
 
+// A site of one bare page, served the same way.
+const bareSite = fs.mkdtempSync(path.join(os.tmpdir(), "spoolrun-bare-"));
+fs.writeFileSync(path.join(bareSite, "index.html"),
+                 '<!doctype html><html lang="en"><meta charset="utf-8"><title>Spoolrun</title><h1>Spoolrun</h1>');
+process.on("exit", () => fs.rmSync(bareSite, { recursive: true, force: true }));
+
 // Per fresh browser: the first paint of the page (its splash) and the game ready, and the first
-// paint of a bare one-line page in another fresh browser, the floor of a first paint here.
+// paint of the bare page in another fresh browser, the floor of a first paint here.
 async function loads(conditions) {
   const splash = [], readyMs = [], bare = [];
   const firstPaint = (browser) => browser.until(
@@ -133,13 +140,15 @@ async function loads(conditions) {
       splash.push(await firstPaint(browser));
       readyMs.push(await browser.eval("spoolrun.readyAt"));
     });
+    const server = await startServer(bareSite);
     const browser = await Chromium.launch({ width: 390, height: 844, pixelRatio: 3 });
     try {
       await throttle(browser);
-      await browser.goto("data:text/html,<!doctype html><title>Spoolrun</title><h1>Spoolrun</h1>");
+      await browser.goto(server.url);
       bare.push(await firstPaint(browser));
     } finally {
       await browser.close();
+      await server.stop();
     }
   }
   return { splash, readyMs, bare };
