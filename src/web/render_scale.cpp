@@ -46,7 +46,8 @@ bool RenderScale::AddFrame(double seconds) {
 
 double RenderScale::PixelRatio(double deviceRatio) const {
   if (!enabled_) return deviceRatio;
-  return std::min(deviceRatio, kMostPerCssPixel) * scale_;
+  // Never fewer device pixels than CSS pixels: below that the HUD's text blurs.
+  return std::max(std::min(deviceRatio, kMostPerCssPixel) * scale_, std::min(deviceRatio, 1.0));
 }
 
 }  // namespace sr

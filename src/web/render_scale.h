@@ -1,7 +1,8 @@
 // How many device pixels the web host draws per CSS pixel: the device's ratio capped at
 // kMostPerCssPixel (a phone's third pixel per point costs more than it shows), times a scale that
 // drops a step when frames run long and climbs back a step at a time when they have run short for
-// a while. A step back up that makes frames long again waits twice as long before the next try.
+// a while, but never fewer than one per CSS pixel. A step back up that makes frames long again
+// waits twice as long before the next try.
 #pragma once
 
 namespace sr {

@@ -35,6 +35,9 @@ TEST(RenderScale, LongFramesLowerItToAFloorAndShortOnesRaiseItBackWithGrowingPat
   EXPECT_DOUBLE_EQ(scale.scale(), RenderScale::kStep);
   Feed(scale, kSlow, 20);
   EXPECT_DOUBLE_EQ(scale.scale(), RenderScale::kLeast) << "it stops at its floor";
+  EXPECT_DOUBLE_EQ(scale.PixelRatio(3), 1) << "and never draws fewer pixels than CSS pixels";
+  EXPECT_DOUBLE_EQ(scale.PixelRatio(1), 1);
+  EXPECT_DOUBLE_EQ(scale.PixelRatio(0.75), 0.75);
 
   // Fast again: a step up once the first wait is over, then more, up to the full scale.
   EXPECT_EQ(Feed(scale, kFast, FastWindows(RenderScale::kFirstWait) - 1), 0);
