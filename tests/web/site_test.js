@@ -1,8 +1,9 @@
 // The site as players meet it over the network, counted in the bytes the server sends: the splash
 // is painted before any of the game's files is needed, a first visit downloads every file once
-// (the service worker's copy included), a return visit downloads nothing, and after a rebuild
-// that changed one file a returning player runs the new build at the next start having
-// downloaded only that file (and the small page and worker that name it), then plays it offline.
+// (the service worker's copy included), a return visit downloads nothing; after a rebuild that
+// changed one file a running page offers it between levels (never mid-run) and a returning player
+// runs it at the next start, each having downloaded only that file (and the small page and worker
+// that name it), and the new build then starts offline.
 // SPOOLRUN_WEB_SITE names the built site, SPOOLRUN_WEB_PROGRAM the linked program it was laid out
 // from.
 "use strict";
@@ -99,43 +100,80 @@ test("a return visit downloads nothing", async () => {
 
 // A rebuild whose code changed and nothing else: the linked program with one more custom section
 // in its wasm, laid out as the build lays out a site.
-function rebuildWithNewWasm() {
-  const stage = path.join(work, "stage");
+function rebuildWithNewWasm(name = "v2") {
+  const stage = path.join(work, `stage-${name}`);
   fs.mkdirSync(stage);
   for (const ext of ["js", "wasm", "data"])
     fs.copyFileSync(path.join(program, `spoolrun.${ext}`), path.join(stage, `spoolrun.${ext}`));
-  const name = Buffer.from("spoolrun-rebuilt");
-  const payload = Buffer.from(String(Date.now()));
-  const section = Buffer.concat([Buffer.from([0, name.length + 1 + payload.length, name.length]), name, payload]);
-  fs.appendFileSync(path.join(stage, "spoolrun.wasm"), section);
-  const v2 = path.join(work, "v2");
-  fs.cpSync(path.join(work, "v1"), v2, { recursive: true, preserveTimestamps: true });
-  execFileSync("cmake", [`-DSTAGE=${stage}`, `-DSITE=${v2}`, `-DPAGE=${path.join(root, "src", "web", "page")}`,
+  const section = Buffer.from("spoolrun-rebuilt");
+  const payload = Buffer.from(name);
+  fs.appendFileSync(path.join(stage, "spoolrun.wasm"),
+                    Buffer.concat([Buffer.from([0, section.length + 1 + payload.length, section.length]), section, payload]));
+  const next = path.join(work, name);
+  fs.cpSync(path.join(work, "v1"), next, { recursive: true, preserveTimestamps: true });
+  execFileSync("cmake", [`-DSTAGE=${stage}`, `-DSITE=${next}`, `-DPAGE=${path.join(root, "src", "web", "page")}`,
                          "-P", path.join(root, "cmake", "web_site.cmake")]);
-  return v2;
+  return next;
 }
 
-test("after a rebuild a returning player runs it at the next start, downloading only what changed", async () => {
+test("after a rebuild a running page offers it between levels, never mid-run, downloading only what changed", async () => {
   const v2 = rebuildWithNewWasm();
   const changed = Object.keys(siteFiles(v2)).filter((n) => !(n in siteFiles(site)) || n === "index.html" || n === "sw.js");
   assert.strictEqual(changed.filter((n) => n.endsWith(".wasm")).length, 1);
   fs.rmSync(live);
   fs.symlinkSync(v2, live);
 
+  // Mid-run: the page learns of the new build and keeps it to itself.
   const from = server.sent.length;
-  await browser.reload();
+  const x = 195, y = 500;
+  await browser.touch("touchStart", [{ x, y, id: 1 }]);
+  for (let i = 1; i <= 6; ++i) {
+    await sleep(50);
+    await browser.touch("touchMove", [{ x: x + 10 * i, y, id: 1 }]);
+  }
+  await browser.touch("touchEnd", []);
+  await browser.until("spoolrun.status().state === 'play'", 5000, "the run to start");
+  assert.strictEqual(await browser.eval("spoolrun.lookForUpdate()"), siteVersion(v2));
+  await sleep(1500);
+  assert.strictEqual(await browser.eval("document.getElementById('update').hidden"), true, "offered mid-run");
+
+  // The level over, the offer shows; a tap restarts into the new build.
+  await browser.eval("spoolrun.advance(60 * 60)");
+  await browser.until("!document.getElementById('update').hidden", 5000, "the offer between levels");
+  const at = await browser.eval(`(() => { const r = document.getElementById("update").getBoundingClientRect();
+                                          return [r.x + r.width / 2, r.y + r.height / 2]; })()`);
+  const loaded = browser.waitFor("Page.loadEventFired");
+  await browser.touch("touchStart", [{ x: at[0], y: at[1], id: 2 }]);
+  await browser.touch("touchEnd", []);
+  await loaded;
   await waitForGame();
   assert.strictEqual(await browser.eval("spoolrun.version"), siteVersion(v2), "the new build runs");
   await workerOf(siteVersion(v2));
   await sleep(300);
   const got = downloads(from);
   console.log(`after the rebuild: ${got.bytes} bytes: ${got.names.join(" ")}`);
-  assert.deepStrictEqual([...got.names].sort(), changed.map((n) => "/" + n).sort());
+  // sw.js twice: the look for the new build, then the new worker.
+  assert.deepStrictEqual([...got.names].sort(), [...changed.map((n) => "/" + n), "/sw.js"].sort());
+});
+
+test("a returning player gets a new build at the next start", async () => {
+  const v3 = rebuildWithNewWasm("v3");
+  const before = siteFiles(path.join(work, "v2"));
+  const changed = Object.keys(siteFiles(v3)).filter((n) => !(n in before) || n === "index.html" || n === "sw.js");
+  fs.rmSync(live);
+  fs.symlinkSync(v3, live);
+  const from = server.sent.length;
+  await browser.reload();
+  await waitForGame();
+  assert.strictEqual(await browser.eval("spoolrun.version"), siteVersion(v3));
+  await workerOf(siteVersion(v3));
+  await sleep(300);
+  assert.deepStrictEqual([...downloads(from).names].sort(), changed.map((n) => "/" + n).sort());
 });
 
 test("after the update the new build starts with the server gone", async () => {
   await server.stop();
   await browser.reload();
   await waitForGame();
-  assert.strictEqual(await browser.eval("spoolrun.version"), siteVersion(path.join(work, "v2")));
+  assert.strictEqual(await browser.eval("spoolrun.version"), siteVersion(path.join(work, "v3")));
 });
