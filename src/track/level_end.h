@@ -30,6 +30,8 @@ class LevelEnd : public Behaviour {
   std::vector<Material> Materials;
   // Rows built so far.
   int count = 0;
+  // What each wall's money pick-up pays.
+  float moneyPerWall = 25;
 
   // Makes room for the road while the level loads: the first frame builds it without allocating.
   void OnCreated() override;
