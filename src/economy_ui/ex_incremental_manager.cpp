@@ -23,11 +23,11 @@ namespace sr {
 
 namespace {
 
-const std::string& LevelKey(const std::string& id) {
-  return stored::kUpgradeLevel.For(id).str();
+StoredKey::Made LevelKey(const std::string& id) {
+  return stored::kUpgradeLevel.For(id);
 }
-const std::string& CostKey(const std::string& id) {
-  return stored::kUpgradeCost.For(id).str();
+StoredKey::Made CostKey(const std::string& id) {
+  return stored::kUpgradeCost.For(id);
 }
 
 // Level counters are 32-bit ints that wrap as unchecked 32-bit arithmetic does.
@@ -49,13 +49,6 @@ EX_GameManager* LevelGame() {
 }
 
 }  // namespace
-
-void EX_IncrementalManager::OnCreated() {
-  for (const auto& inc : IncrementalList) {
-    (void)LevelKey(inc.ID);
-    (void)CostKey(inc.ID);
-  }
-}
 
 void EX_IncrementalManager::OnFirstFrame() {
   LoadIncrementals();

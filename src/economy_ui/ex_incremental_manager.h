@@ -42,9 +42,6 @@ class EX_IncrementalManager : public Singleton<EX_IncrementalManager> {
 
   // Loads after the spool stacks and dress stands have registered in their first-frame steps.
   [[nodiscard]] int ExecutionOrder() const override { return 100; }
-  // Makes the stored keys of the upgrades while the level loads, so that reading them in the
-  // first frame takes no memory.
-  void OnCreated() override;
   void OnFirstFrame() override;
   // Once the level is won, the level-complete panel shows the strip: it is made live again.
   void OnFrame() override;

@@ -19,6 +19,7 @@ class InternedName {
 
   [[nodiscard]] const std::string& str() const { return *text_; }
   operator const std::string&() const { return *text_; }  // NOLINT
+  operator std::string_view() const { return *text_; }    // NOLINT
   // Ids are dense from 0 (the empty name) in the order names were first seen.
   [[nodiscard]] std::uint32_t id() const { return id_; }
   [[nodiscard]] bool empty() const { return id_ == 0; }

@@ -22,21 +22,22 @@ std::string RangeText(const StoredKey& k) {
 
 }  // namespace
 
-InternedName StoredKey::For(std::string_view id) const {
+StoredKey::Made StoredKey::For(std::string_view id) const {
+  Made made;
+  auto put = [&made](std::string_view part) {
+    const std::size_t n = std::min(part.size(), made.text_.size() - made.size_);
+    std::copy_n(part.data(), n, made.text_.data() + made.size_);
+    made.size_ += n;
+  };
   const auto at = key.find("<ID>");
-  if (at == std::string_view::npos) return InternedName(key);
-  // Made in place when short, as every key of the game is.
-  std::array<char, 128> room;
-  const std::size_t length = key.size() - 4 + id.size();
-  if (length > room.size()) {
-    std::string out(key);
-    out.replace(at, 4, id);
-    return InternedName(out);
+  if (at == std::string_view::npos) {
+    put(key);
+  } else {
+    put(key.substr(0, at));
+    put(id);
+    put(key.substr(at + 4));
   }
-  char* end = std::copy(key.begin(), key.begin() + static_cast<std::ptrdiff_t>(at), room.data());
-  end = std::copy(id.begin(), id.end(), end);
-  end = std::copy(key.begin() + static_cast<std::ptrdiff_t>(at) + 4, key.end(), end);
-  return InternedName(std::string_view(room.data(), static_cast<std::size_t>(end - room.data())));
+  return made;
 }
 
 int StoredKey::ReadInt(const SettingsStore& store, int def, std::string_view name) const {

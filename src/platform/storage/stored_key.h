@@ -6,12 +6,12 @@
 // they are declared.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "platform/core/interned_name.h"
 #include "platform/storage/settings_store.h"
 
 namespace sr {
@@ -28,9 +28,20 @@ struct StoredKey {
   std::string_view defaultText;  // the default as the reference names it
   std::string_view meaning;
 
-  // The key of a pattern for one name: "Inc<ID>Level" for "Damage" is "IncDamageLevel". Kept
-  // once: asking again takes no memory.
-  [[nodiscard]] InternedName For(std::string_view id) const;
+  // A key made in place (no memory taken), read as a string_view; keys beyond its room are cut.
+  class Made {
+   public:
+    [[nodiscard]] std::string_view view() const { return {text_.data(), size_}; }
+    operator std::string_view() const { return view(); }  // NOLINT
+    [[nodiscard]] std::string str() const { return std::string(view()); }
+
+   private:
+    friend struct StoredKey;
+    std::array<char, 120> text_{};
+    std::size_t size_ = 0;
+  };
+  // The key of a pattern for one name: "Inc<ID>Level" for "Damage" is "IncDamageLevel".
+  [[nodiscard]] Made For(std::string_view id) const;
 
   // The value of `name` (this declaration's key when empty) in `store`, checked as above.
   [[nodiscard]] int ReadInt(const SettingsStore& store, int def, std::string_view name = {}) const;
