@@ -7,6 +7,7 @@
 
 #include "apps/command_main.h"
 #include "apps/game_session.h"
+#include "apps/startup_marks.h"
 #include "economy_ui/ex_ui_manager.h"
 #include "frontend/desktop_host.h"
 #include "platform/core/engine.h"
@@ -40,6 +41,7 @@ void RestartLevel(Input& input) {
 
 int PlayInWindow(const CommandLine& cl) {
   DesktopHost host;
+  host.startupMark = StartupMark;
   std::string why;
   if (!host.Open(why, cl.windowWidth, cl.windowHeight)) {
     std::fprintf(stderr,

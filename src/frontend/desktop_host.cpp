@@ -18,6 +18,7 @@
 
 #include "frontend/desktop_controls.h"
 #include "frontend/game_view.h"
+#include "frontend/gl_api.h"
 #include "frontend/host_overlay.h"
 #include "frontend/hud_font.h"
 #include "frontend/screen_fit.h"
@@ -260,6 +261,18 @@ bool DesktopHost::Open(std::string& error, int windowWidth, int windowHeight) {
   }
   SDL_GL_MakeCurrent(w->sdl, w->context);
   SDL_GL_SetSwapInterval(1);  // where the driver refuses, the frame-rate sleep still paces
+  // The first frame shows at once, in the bands' colour; the fonts, the renderer and the game
+  // are made while it is on screen.
+  {
+    int width = 0, height = 0;
+    SDL_GL_GetDrawableSize(w->sdl, &width, &height);
+    glViewport(0, 0, width, height);
+    glClearColor(GlRenderer::kBands.r, GlRenderer::kBands.g, GlRenderer::kBands.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    SDL_ShowWindow(w->sdl);
+    SDL_GL_SwapWindow(w->sdl);
+    if (startupMark) startupMark("first frame");
+  }
 
   IMGUI_CHECKVERSION();
   ImGui::CreateContext();
@@ -288,7 +301,7 @@ int DesktopHost::Run(Engine& engine, const Options& options) {
   controls.OnClick([](Button&) { Sounds().Play(SoundEffect::Click); });
   ScopedService useFeedback(w.view->feedback());
   WindowAudio sound;
-  sound.output.Open();
+  sound.Open();
   ScopedService useSounds(sound.audio);
   w.ApplyFullScreen(controls.fullScreen());
   SDL_ShowWindow(w.sdl);
@@ -300,6 +313,7 @@ int DesktopHost::Run(Engine& engine, const Options& options) {
   const long frames = std::max(1L, options.frames);
   auto previous = Clock::now();
   bool ranLast = false;  // the frame before ran the game (not paused)
+  bool gameShown = false;
   long frame = 0;
   int status = 0;
   FrameMeter meter;
@@ -348,6 +362,10 @@ int DesktopHost::Run(Engine& engine, const Options& options) {
     const auto swap = Clock::now();
     const double workCpu = options.frameTimes ? ThreadSeconds() - startCpu : 0;
     SDL_GL_SwapWindow(w.sdl);
+    if (ranLast && !gameShown) {
+      gameShown = true;
+      if (startupMark) startupMark("first game frame");
+    }
     if (options.frameTimes)
       options.frameTimes->push_back({std::chrono::duration<double>(Clock::now() - start).count(),
                                      std::chrono::duration<double>(swap - start).count(), workCpu});

@@ -50,6 +50,11 @@ class DesktopHost {
 
   DesktopHost();
   ~DesktopHost();
+
+  // Called as the window shows its first frame ("first frame": cleared, as soon as the window has
+  // a context, before the fonts, the renderer and the game are made) and its first frame of the
+  // game ("first game frame"); for start-up measurements.
+  std::function<void(const char* what)> startupMark;
   DesktopHost(const DesktopHost&) = delete;
   DesktopHost& operator=(const DesktopHost&) = delete;
 

@@ -32,7 +32,7 @@ bool ListenerOn() {
 
 void GameAudio::Play(SoundEffect effect) {
   const auto i = static_cast<std::size_t>(effect);
-  if (!heard_ || i >= last_.size()) return;
+  if (!heard_ || !output_ || i >= last_.size()) return;
   if (last_[i] > 0 && now_ - last_[i] < Spacing(effect)) return;
   last_[i] = now_ > 0 ? now_ : 1e-9;
   mixer_.Play(bank_.clip(effect));
@@ -42,7 +42,7 @@ void GameAudio::Update(float seconds) {
   now_ += seconds > 0 ? seconds : 0;
   heard_ = ListenerOn();
   mixer_.muted(!heard_);
-  if (heard_ && !musicStarted_) {
+  if (heard_ && output_ && !musicStarted_ && (bank_.musicReady() || !bank_.preparing())) {
     mixer_.PlayMusic(&bank_.music(), kMusicGain);
     musicStarted_ = true;
   }

@@ -19,11 +19,14 @@ class GameAudio final : public SoundService {
 
   GameAudio(Mixer& mixer, const SoundBank& bank) : mixer_(mixer), bank_(bank) {}
 
-  // Drops the request while muted, and repeats of one effect closer together than its spacing
-  // (a volley of shots is one sound, not a buzz).
+  // Drops the request while muted or without an output, and repeats of one effect closer together
+  // than its spacing (a volley of shots is one sound, not a buzz).
   void Play(SoundEffect effect) override;
-  // After each game frame: `seconds` of real time have passed.
+  // After each game frame: `seconds` of real time have passed. While the bank prepares its sounds
+  // on a worker, the music starts once the loop is made.
   void Update(float seconds);
+  // Whether anything plays the mix: without an output no sound is made at all.
+  void output(bool present) { output_ = present; }
 
   [[nodiscard]] bool heard() const { return heard_; }
 
@@ -31,6 +34,7 @@ class GameAudio final : public SoundService {
   Mixer& mixer_;
   const SoundBank& bank_;
   bool heard_ = false;
+  bool output_ = true;
   bool musicStarted_ = false;
   double now_ = 0;
   std::array<double, kSoundEffectCount> last_{};

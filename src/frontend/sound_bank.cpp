@@ -197,16 +197,38 @@ std::vector<float> Music() {
 
 }  // namespace
 
-SoundBank::SoundBank() {
-  for (int i = 0; i < kSoundEffectCount; ++i)
-    clips_[static_cast<std::size_t>(i)] = Effect(static_cast<SoundEffect>(i));
-  music_ = Music();
+SoundBank::~SoundBank() {
+  if (worker_.joinable()) worker_.join();
 }
 
 const std::vector<float>& SoundBank::clip(SoundEffect effect) const {
   static const std::vector<float> none;
   const auto i = static_cast<std::size_t>(effect);
-  return i < clips_.size() ? clips_[i] : none;
+  if (i >= clips_.size()) return none;
+  const Slot& slot = clips_[i];
+  std::call_once(slot.once, [this, &slot, effect] {
+    slot.samples = Effect(effect);
+    made_.fetch_add(1, std::memory_order_relaxed);
+  });
+  return slot.samples;
+}
+
+const std::vector<float>& SoundBank::music() const {
+  std::call_once(music_.once, [this] {
+    music_.samples = Music();
+    made_.fetch_add(1, std::memory_order_relaxed);
+    musicReady_.store(true, std::memory_order_release);
+  });
+  return music_.samples;
+}
+
+void SoundBank::MakeAll() const {
+  for (int i = 0; i < kSoundEffectCount; ++i) (void)clip(static_cast<SoundEffect>(i));
+  (void)music();
+}
+
+void SoundBank::Prepare() {
+  if (!worker_.joinable()) worker_ = std::thread([this] { MakeAll(); });
 }
 
 }  // namespace sr

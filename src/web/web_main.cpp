@@ -60,6 +60,8 @@ struct WebGame {
   // The game's sounds, synthesised at start, mixed and played through Web Audio; the mixer follows
   // the SOUND toggle.
   SoundBank bank;
+  // A page has no worker for it: the sounds are made as the page starts, before its first frame.
+  bool soundsMade = (bank.MakeAll(), true);
   Mixer mixer;
   GameAudio audio{mixer, bank};
   WebAudioOutput output{mixer};

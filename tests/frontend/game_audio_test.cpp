@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -124,12 +127,32 @@ TEST(SdlAudioOutput, WithoutAnAudioDeviceTheGameGoesOnSilentlyWithOneLogLine) {
   else
     unsetenv("SDL_AUDIODRIVER");
 
-  // The sound service works on, unheard.
-  GameAudio audio(mixer, Bank());
+  // The sound service works on, unheard, and makes no sound at all: nothing plays the mix.
+  const SoundBank bank;
+  GameAudio audio(mixer, bank);
+  audio.output(false);
   audio.Update(0.1f);
   audio.Play(SoundEffect::Win);
   float block[64];
   mixer.Render(block, 64);
+  EXPECT_EQ(bank.made(), 0);
+  EXPECT_EQ(mixer.playing(), 0);
+}
+
+// A clip is made the first time it plays; a bank made on a worker starts the music once its
+// loop is ready, and not before.
+TEST(SoundBank, ClipsAreMadeOnFirstUseAndAPreparedLoopStartsWhenReady) {
+  SoundBank bank;
+  Mixer mixer;
+  GameAudio audio(mixer, bank);
+  EXPECT_EQ(bank.made(), 0);
+  (void)bank.clip(SoundEffect::Coin);
+  (void)bank.clip(SoundEffect::Coin);
+  EXPECT_EQ(bank.made(), 1);
+  bank.Prepare();
+  while (!bank.musicReady()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_EQ(bank.made(), kSoundEffectCount + 1);
+  EXPECT_EQ(&bank.music(), &bank.music());
 }
 
 TEST(SoundBank, EveryEffectIsAShortAudibleClipAndTheMusicLoopsOnWholeBars) {
