@@ -59,9 +59,9 @@ class Behaviour : public Object {
   virtual void OnCreated() {}
   virtual void OnEnabled() {}
   virtual void OnFirstFrame() {}
-  virtual void OnPhysicsStep() { missingHooks_ |= kPhysicsStepHook; }
-  virtual void OnFrame() { missingHooks_ |= kFrameHook; }
-  virtual void OnAfterFrame() { missingHooks_ |= kAfterFrameHook; }
+  virtual void OnPhysicsStep() { Missed(kPhysicsStepHook); }
+  virtual void OnFrame() { Missed(kFrameHook); }
+  virtual void OnAfterFrame() { Missed(kAfterFrameHook); }
   virtual void OnDisabled() {}
   virtual void OnDestroyed() {}
   virtual void OnQuit() {}
@@ -80,6 +80,12 @@ class Behaviour : public Object {
  private:
   friend class Scene;
   friend class GameObject;
+  void Missed(Hook hook) {
+    missingHooks_ |= hook;
+    missedHook_ = true;
+  }
+  // Set when a pass reached a base hook: the pass then drops that class from its list.
+  static inline bool missedHook_ = false;
   GameObject* owner_ = nullptr;
   Transform* transform_ = nullptr;  // the owner's
   long sequence_ = 0;               // creation order within the scene
@@ -87,6 +93,7 @@ class Behaviour : public Object {
   bool created_ = false;  // OnCreated has run
   bool live_ = false;     // OnEnabled has run without a matching OnDisabled
   bool started_ = false;  // OnFirstFrame has run
+  bool runs_ = false;     // live and started: the passes call it (dead ones are never live)
   bool pendingAwake_ =
       false;  // added while the scene builds a tree; hooks wait for the build to end
   bool destroyQueued_ = false;

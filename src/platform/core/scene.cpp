@@ -117,6 +117,7 @@ void Scene::Refresh(Behaviour& b) {
   const bool shouldLive = b.created_ && b.enabled_ && o.activeInHierarchy() && !b.dead_;
   if (shouldLive && !b.live_) {
     b.live_ = true;
+    b.runs_ = b.started_;
     if (!b.started_ && !b.waitingToStart_) {
       b.waitingToStart_ = true;
       toStart_.push_back(&b);
@@ -124,6 +125,7 @@ void Scene::Refresh(Behaviour& b) {
     b.OnEnabled();
   } else if (!shouldLive && b.live_) {
     b.live_ = false;
+    b.runs_ = false;
     b.OnDisabled();
   }
 }
@@ -156,7 +158,7 @@ void Scene::AssignUnit(GameObject& root, SleepUnit* unit) {
 
 void Scene::PutToSleep(SleepUnit& unit) {
   unit.ForEachMember([](GameObject& o) {
-    o.transform_.sleeping_ = true;
+    o.transform_.Sleeping(true);
     for (const auto& b : o.behaviours_) {
       b->asleep_ = true;
       b->outOfPasses_ = true;
@@ -177,7 +179,7 @@ void Scene::Rouse(SleepUnit& unit) {
   // Units put to sleep in this frame may not have left the passes yet.
   FlushSleep();
   unit.ForEachMember([this](GameObject& o) {
-    o.transform_.sleeping_ = false;
+    o.transform_.Sleeping(false);
     for (const auto& b : o.behaviours_) {
       b->asleep_ = false;
       if (b->outOfPasses_ && !b->dead_) waking_.push_back(b.get());
@@ -237,6 +239,7 @@ void Scene::RunFirstFrames() {
       Behaviour* b = starting.behaviour;
       if (!due(b)) continue;
       b->started_ = true;
+      b->runs_ = b->live_;
       b->OnFirstFrame();
     }
     // Behaviours no longer live leave the list; they join it again when they come back to life.
@@ -254,17 +257,16 @@ void Scene::RunFirstFrames() {
 template <void (Behaviour::*Hook)(), std::uint8_t Bit>
 void Scene::RunPass(std::vector<Behaviour*>& list) {
   MergeWakes();
-  bool anyMissing = false;
   const std::size_t n = list.size();
   inPass_ = true;
+  Behaviour::missedHook_ = false;
   for (std::size_t i = 0; i < n; ++i) {
     Behaviour* b = list[i];
-    if (!b->live_ || !b->started_ || b->dead_) continue;
+    if (!b->runs_) continue;
     (b->*Hook)();
-    anyMissing |= (b->missingHooks_ & Bit) != 0;
   }
   inPass_ = false;
-  if (!anyMissing) return;
+  if (!Behaviour::missedHook_) return;
   for (const Behaviour* b : list) {
     if (!(b->missingHooks_ & Bit)) continue;
     const std::uint64_t key = ClassKey(*b);
@@ -329,6 +331,7 @@ void Scene::FlushDestroyed() {
       b->destroyQueued_ = true;
       if (b->live_) {
         b->live_ = false;
+        b->runs_ = false;
         b->OnDisabled();
       }
       if (b->created_) b->OnDestroyed();
@@ -368,6 +371,7 @@ void Scene::DestroyTree(GameObject& root) {
       b.destroyQueued_ = true;
       if (b.live_) {
         b.live_ = false;
+        b.runs_ = false;
         b.OnDisabled();
       }
     }

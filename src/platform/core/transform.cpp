@@ -65,15 +65,13 @@ void Multiply(const Mat4& a, const Mat4& b, Mat4& out) {
 }  // namespace
 
 void Transform::MarkMoved() {
-  stale_ = true;
-  movedOnly_ = true;
+  state_ = static_cast<std::uint8_t>((state_ & kSleeping) | kStale | kMovedOnly);
   if (watcher_) watcher_->WorldPoseStale(*this, watchTag_);
   MarkChildrenStale();
 }
 
 void Transform::MarkStale() {
-  stale_ = true;
-  movedOnly_ = false;
+  state_ = static_cast<std::uint8_t>((state_ & kSleeping) | kStale);
   if (watcher_) watcher_->WorldPoseStale(*this, watchTag_);
   MarkChildrenStale();
 }
@@ -83,16 +81,16 @@ void Transform::MarkStale() {
 void Transform::MarkChildrenStale() {
   for (std::size_t i = 0; i < children_.size(); ++i) {
     Transform& c = *children_[i];
-    if (!c.stale_)
+    if (!(c.state_ & kStale))
       c.MarkStale();
     else
-      c.movedOnly_ = false;
+      c.state_ &= ~kMovedOnly;
   }
 }
 
 // Each world value is composed from the parent's exactly as a walk up the chain would compose it.
 void Transform::Refresh() const {
-  if (movedOnly_) {
+  if (state_ & kMovedOnly) {
     // Only the translation column and the position follow, composed as below.
     if (parent_) {
       const Mat4& m = parent_->Fresh().matrix_;
@@ -118,8 +116,7 @@ void Transform::Refresh() const {
     rotation_ = localRotation_;
     scale_ = localScale_;
   }
-  stale_ = false;
-  movedOnly_ = false;
+  state_ &= kSleeping;
   stamp_ = ++lastStamp;
 }
 
@@ -129,6 +126,12 @@ Mat4 Transform::Inverse() const {
 
 void Transform::WakeOwner() {
   owner_.scene().WakeUnitOf(owner_);
+}
+
+void Transform::SetLocalPosition(Vec3 v) {
+  Touch();
+  localPosition_ = v;
+  Moved();
 }
 
 void Transform::position(Vec3 world) {
