@@ -3,6 +3,8 @@
 #include <charconv>
 #include <string_view>
 
+#include "apps/sim_bot.h"
+
 namespace sr {
 
 const char* Usage() {
@@ -31,9 +33,12 @@ const char* Usage() {
          "  --level K         start at the stored level counter K (0 is the first level)\n"
          "  --buy POLICY      upgrades bought between levels: none, cheapest (default), "
          "round-robin\n"
+         "  --bot MODE        how the bot plays: best (default), still (never steers), worst\n"
+         "                    (the worst gates, into obstacles), noisy (late and a little off)\n"
          "  --replay FILE     play a recording back instead of the bot\n"
          "  --report FILE     write the per-level report as JSON (fields: docs/sim-report.md)\n"
-         "  --plot FILE       draw money, stats, fashion level and level time as SVG\n";
+         "  --plot FILE       draw money, stats, walls, upgrades, fashion level and level time as "
+         "SVG\n";
 }
 
 namespace {
@@ -145,6 +150,12 @@ constexpr Option kOptions[] = {
        if (v != "none" && v != "cheapest" && v != "round-robin")
          return "--buy takes none, cheapest or round-robin";
        cl.buy = std::string(v);
+       return {};
+     }},
+    {"--bot", kSim, true,
+     [](CommandLine& cl, std::string_view v) -> std::string {
+       if (!SimBot::ModeNamed(v)) return "--bot takes best, still, worst or noisy";
+       cl.bot = std::string(v);
        return {};
      }},
     {"--replay", kSim, true,

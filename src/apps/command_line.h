@@ -24,6 +24,7 @@ struct CommandLine {
   int levels = 1;
   std::optional<int> level;
   std::string buy = "cheapest";
+  std::string bot = "best";  // best, still, worst or noisy
   std::optional<std::filesystem::path> record, replay, report, plot;
   std::vector<std::filesystem::path> paths;  // check
   std::string error;                         // set when the arguments do not parse

@@ -4,6 +4,7 @@
 
 #include "apps/progress_bar.h"
 #include "economy_ui/ex_incremental_manager.h"
+#include "economy_ui/ex_ui_manager.h"
 #include "framework/ex_game_manager.h"
 #include "platform/core/log.h"
 #include "platform/ui/button.h"
@@ -18,6 +19,8 @@ constexpr long kSettleFrames = 36;
 constexpr long kClickGap = 6;
 // The panels' buttons show 1 s after the panel; give them a little more.
 constexpr long kPanelFrames = 150;
+// A player reads the game-over panel for a second before moving on.
+constexpr long kLostPanelFrames = 60;
 constexpr int kMostPurchases = 60;
 
 }  // namespace
@@ -110,6 +113,7 @@ bool Simulation::Play() {
   ProgressBar bar(stderr, options_.levels);
   for (int played = 0;; ++played) {
     Frames(kSettleFrames);
+    if (watch_.failed()) return false;
     // Purchases after a level are made on the next level's start screen, where the bank shows
     // the money just banked.
     BuyUpgrades();
@@ -125,9 +129,16 @@ bool Simulation::Play() {
       watch_.Stop("timeout");
       return false;
     }
-    if (EX_GameManager* gm = EX_GameManager::Instance();
-        !gm || gm->state != EX_GameManager::STATE::Win)
-      return false;
+    EX_GameManager* gm = EX_GameManager::Instance();
+    if (gm && gm->state == EX_GameManager::STATE::Lose) {
+      EX_UIManager* hud = EX_UIManager::Instance();
+      if (!hud) return false;
+      Frames(kLostPanelFrames);
+      engine_.input().Queue(*hud, "NextLevelButtonForLevelDesign");
+      Frame(false);
+      continue;
+    }
+    if (!gm || gm->state != EX_GameManager::STATE::Win) return false;
     Button* next = nullptr;
     for (const char* operation : {"ShowReward", "NextLevelButton"}) {
       if (!Until([&] { return (next = Control(operation)) != nullptr; }, kPanelFrames)) {
@@ -157,6 +168,7 @@ bool Simulation::Replay(const InputRecording& recording) {
     }
     engine_.RunFrame(f.delta);
     watch_.Observe();
+    if (watch_.failed()) return false;
   }
   watch_.Stop("unfinished");
   return ok;

@@ -150,32 +150,46 @@ std::shared_ptr<EX_Level> ReadLevelFile(const std::filesystem::path& file, Conte
   return level;
 }
 
-std::shared_ptr<EX_Level> LoadLevelAsset(std::string_view assetPath,
-                                         const std::filesystem::path& dataFolder) {
+std::shared_ptr<EX_Level> ReadLevelAsset(std::string_view assetPath,
+                                         const std::filesystem::path& dataFolder,
+                                         std::string& why) {
   const std::string path(assetPath);
   if (assetPath.substr(0, kLevelFolder.size()) != kLevelFolder ||
       !IsSafeAssetFileName(assetPath.substr(kLevelFolder.size()))) {
-    LogError("Level asset '" + path + "' is not a plain level name; no file was opened");
+    why = "Level asset '" + path + "' is not a plain level name; no file was opened";
     return nullptr;
   }
   const std::string fileName = path.substr(kLevelFolder.size()) + ".json";
   const std::filesystem::path file = dataFolder / "Levels" / fileName;
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) {
-    LogError("Level asset '" + path + "' is missing (Levels/" + fileName + ")");
+  const auto type = std::filesystem::status(file, ec).type();
+  if (type != std::filesystem::file_type::regular) {
+    const std::string where = " (Levels/" + fileName + ")";
+    why = "Level asset '" + path + "' " +
+          (type == std::filesystem::file_type::not_found ? "is missing" + where
+           : ec ? "cannot be read" + where + ": " + ec.message()
+                : "is not a regular file" + where);
     return nullptr;
   }
   ContentFile content("Levels/" + fileName);
   auto level = ReadLevelFile(file, content, path.substr(kLevelFolder.size()));
   if (!level) {
-    LogError(
+    why =
         "Level asset '" + path + "' has errors and was not loaded: " + content.problems().front() +
         (content.problems().size() > 1 ? " (and " + std::to_string(content.problems().size() - 1) +
                                              " more; run spoolrun check)"
-                                       : ""));
+                                       : "");
     return nullptr;
   }
   level->assetPath = path;
+  return level;
+}
+
+std::shared_ptr<EX_Level> LoadLevelAsset(std::string_view assetPath,
+                                         const std::filesystem::path& dataFolder) {
+  std::string why;
+  auto level = ReadLevelAsset(assetPath, dataFolder, why);
+  if (!level) LogError(why);
   return level;
 }
 
