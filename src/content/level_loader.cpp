@@ -34,6 +34,7 @@ const FieldTable<LevelCharacter> kLevelCharacterFields{
 
 struct PlacedElement {
   ElementPlacement placement;
+  const ElementKind* kind = nullptr;
   std::string pointer;  // of the element in its file
   ElementBuilder build;
 };
@@ -60,12 +61,13 @@ void ReadValue(const FieldValue& v, std::vector<PlacedElement>& out) {
     e.pointer = entry.pointer();
     PlacementFields().ReadInPlace(f, e.placement);
     if (e.placement.kind.empty()) continue;
-    const ElementParser parse = FindElementKind(e.placement.kind);
-    if (!parse) {
+    const ElementKind* kind = ElementKindNamed(e.placement.kind);
+    if (!kind) {
       f.Problem(kKindField, "unknown element kind \"" + e.placement.kind + "\"");
       continue;
     }
-    e.build = parse(f);
+    e.kind = kind;
+    e.build = kind->parse(f);
     out.push_back(std::move(e));
   }
 }
@@ -90,8 +92,28 @@ const FieldTable<LevelValues> kLevelFields{
     {Field("name", &LevelValues::name, "the level's name, for people reading the file"),
      Field("character", &LevelValues::character, kLevelCharacterFields,
            "the character as the level starts it"),
-     Field("track", &LevelValues::track, {0, 2000}, "the floor pieces"),
-     Field("elements", &LevelValues::elements, {0, 2000}, "what stands on the track")}};
+     Field("track", &LevelValues::track, {0, kMostElements}, "the floor pieces"),
+     Field("elements", &LevelValues::elements, {1, kMostElements}, "what stands on the track")
+         .Required()}};
+
+// Each kind's count against what one level may hold: one problem per kind, at its first element
+// past the most, or at the list when it has too few.
+void CheckKindCounts(ContentFile& file, const std::vector<PlacedElement>& placed) {
+  for (const ElementKind* kind : ElementKinds()) {
+    const FieldCount& allowed = kind->traits.perLevel;
+    std::size_t n = 0;
+    const PlacedElement* extra = nullptr;
+    for (const PlacedElement& e : placed)
+      if (e.kind == kind && ++n == allowed.max + 1) extra = &e;
+    const std::string name(kind->name());
+    if (extra)
+      file.Problem(extra->pointer, "a level holds " + PerLevelText(allowed) + " " + name +
+                                       "; this one has " + std::to_string(n));
+    else if (n < allowed.min)
+      file.Problem("/elements", "a level holds " + PerLevelText(allowed) + " " + name +
+                                    "; this one has " + (n == 0 ? "none" : std::to_string(n)));
+  }
+}
 
 // Marks the spools of the character's first slots as placeholders. More placeholders than slots
 // is a content error; every slot then holds one.
@@ -118,6 +140,8 @@ std::vector<PlacedElement> ParseLevel(ContentFile& file, LevelCharacter* charact
   if (character) *character = level.character;
   std::vector<PlacedElement> placed = std::move(level.track);
   for (PlacedElement& e : level.elements) placed.push_back(std::move(e));
+  // Counts mean something only for a file whose elements were all read.
+  if (file.ok()) CheckKindCounts(file, placed);
   return placed;
 }
 
