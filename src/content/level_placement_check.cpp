@@ -22,6 +22,7 @@
 #include "player/player_controller.h"
 #include "player/player_stat_manager.h"
 #include "track/gate_behaviour.h"
+#include "track/hazard.h"
 
 namespace sr {
 
@@ -205,6 +206,19 @@ class Checker {
                      Number(p.drift.z) +
                      ") with every cycle of its phases, so it wanders off for good");
     if (const auto* gate = p.object->Get<GateBehaviour>()) CheckGate(p, *gate);
+    if (ShotsCannotBreak(p))
+      Warning(p, "its health of " + Number(BreakDamage(p)) + " can never be shot down: no run " +
+                     "deals more than about " + Number(runner_.damageCeiling) +
+                     " damage to one thing");
+  }
+
+  // The damage that breaks a part that shots break (a barrier's health), or 0.
+  static float BreakDamage(const ElementPart& p) {
+    const auto* hazard = p.object->GetInChildren<Hazard>(true);
+    return hazard && hazard->breakable() ? hazard->health() : 0;
+  }
+  bool ShotsCannotBreak(const ElementPart& p) const {
+    return p.kind->traits.shotsBreak && BreakDamage(p) > runner_.damageCeiling;
   }
 
   // Fashion levels a player can hold at `z`: from upgrades, and from the stations passed.
@@ -258,9 +272,10 @@ class Checker {
     for (std::size_t i = 0; i < parts_.size(); ++i) {
       const ElementPart& p = parts_[i];
       if (p.kind->traits.place != Place::Track || !(p.blocksForGood || p.kills)) continue;
-      // What shots can break stands in the way only where no shot reaches it.
+      // What shots can break stands in the way only where no shot reaches it, or when it takes
+      // more than any run deals.
       if (p.kind->traits.shotsBreak && p.swept.max.x > runner_.ShotsLo() &&
-          p.swept.min.x < runner_.ShotsHi())
+          p.swept.min.x < runner_.ShotsHi() && !ShotsCannotBreak(p))
         continue;
       blocks.push_back({p.swept, i});
     }

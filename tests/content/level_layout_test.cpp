@@ -134,6 +134,11 @@ TEST_F(LevelLayout, WhatBreaksALevelIsOneProblemNamingTheElement) {
       {"NarrowGap",
        {"/elements/1: closes the runner's way to the Finish", "together with /elements/2"}},
       {"SweepingTrap", {"/elements/1: closes the runner's way to the Finish"}},
+      {"SawAcross",
+       {"/elements/1: closes the runner's way to the Finish", "touching it loses the run"}},
+      {"StrongBarrier",
+       {"/elements/1: closes the runner's way to the Finish"},
+       {"/elements/1: its health of 1000000000.0 can never be shot down"}},
       {"GatePastFinish",
        {"/elements/2: stands past the Finish (z 99.8 to 100.2, the Finish at z "
         "89.5): the run is over before it"}},
