@@ -28,8 +28,6 @@ namespace sr {
 
 namespace {
 
-constexpr long kLevelFrames = 3 * 60 * 60;
-
 // The services of a profile folder: logs of haptics, analytics and app events.
 struct ProfileServices {
   explicit ProfileServices(const std::filesystem::path& folder)
@@ -139,7 +137,8 @@ int RunSim(const CommandLine& cl) {
   options.buy = cl.buy;
   options.bot = SimBot::ModeNamed(cl.bot).value_or(SimBot::Mode::Best);
   options.seed = seed;
-  options.frameCap = cl.framesGiven ? cl.frames : kLevelFrames;
+  options.frameCap = cl.framesGiven ? cl.frames : Simulation::kLevelFrames;
+  options.progress = true;
   Simulation sim(engine, report, options, cl.record ? &recording : nullptr);
   const bool ok = cl.replay ? sim.Replay(replay) : sim.Play();
   report.simulatedSeconds = engine.time().time;

@@ -84,12 +84,25 @@ bool Shoots(float x, const Aabb& box) {
 
 }  // namespace
 
+namespace {
+
+constexpr std::pair<std::string_view, SimBot::Mode> kModeNames[] = {{"best", SimBot::Mode::Best},
+                                                                    {"still", SimBot::Mode::Still},
+                                                                    {"worst", SimBot::Mode::Worst},
+                                                                    {"noisy", SimBot::Mode::Noisy}};
+
+}  // namespace
+
 std::optional<SimBot::Mode> SimBot::ModeNamed(std::string_view name) {
-  if (name == "best") return Mode::Best;
-  if (name == "still") return Mode::Still;
-  if (name == "worst") return Mode::Worst;
-  if (name == "noisy") return Mode::Noisy;
+  for (const auto& [text, mode] : kModeNames)
+    if (text == name) return mode;
   return std::nullopt;
+}
+
+std::string_view SimBot::Name(Mode mode) {
+  for (const auto& [text, m] : kModeNames)
+    if (m == mode) return text;
+  return "best";
 }
 
 // The bot draws from a generator of its own, so its mode changes no draw of the game.
@@ -97,13 +110,16 @@ SimBot::SimBot(Mode mode, std::uint64_t seed)
     : mode_(mode), seed_(seed), random_(Mix(seed ^ 0xb07b07b07ULL)) {}
 
 bool SimBot::MissesGroup(int group) const {
-  const std::uint64_t h = Mix(seed_ ^ Mix(static_cast<std::uint64_t>(gameId_)) ^
-                              (static_cast<std::uint64_t>(group) << 32));
+  // By the level and the group, which repeat from run to run (object ids need not).
+  const auto level = static_cast<std::uint64_t>(static_cast<std::uint32_t>(levelNumber_));
+  const std::uint64_t h = Mix(
+      seed_ ^ Mix(level) ^ (static_cast<std::uint64_t>(static_cast<std::uint32_t>(group)) << 32));
   return static_cast<double>(h >> 11) * 0x1.0p-53 < kNoisyMissedGroups;
 }
 
 void SimBot::NewScene(int gameId) {
   gameId_ = gameId;
+  levelNumber_ = EX_GameManager::LevelNumber();
   roadFound_ = false;
   things_.clear();
   awake_.clear();
@@ -307,6 +323,9 @@ float SimBot::Lane(float x, float z) {
       }
       case Kind::Obstacle: {
         if (dz > avoidAhead) break;
+        // Once met, an obstacle is gone round even by the worst player, which would otherwise
+        // run into one that never breaks for ever.
+        const float away = t.met ? 1.0f : seek;
         const float ahead = std::clamp(std::max(0.0f, dz) / 10, 0.0f, 0.6f);
         Aabb at = box;
         at.min.x += t.vx * ahead;
@@ -315,8 +334,9 @@ float SimBot::Lane(float x, float z) {
         for (int i = std::min(moving.first, standing.first),
                  last = std::max(moving.last, standing.last);
              i < last; ++i)
-          if (Touches(LaneX(i), at, clearance(0.4f)) || Touches(LaneX(i), box, clearance(0.2f)))
-            score[i] -= seek * 30 * (2 - std::max(0.0f, dz) / avoidAhead);
+          if (Touches(LaneX(i), at, t.met ? 0.4f : clearance(0.4f)) ||
+              Touches(LaneX(i), box, t.met ? 0.2f : clearance(0.2f)))
+            score[i] -= away * 30 * (2 - std::max(0.0f, dz) / avoidAhead);
         break;
       }
       case Kind::Wall: {
@@ -360,6 +380,16 @@ float SimBot::Lane(float x, float z) {
   return lane_;
 }
 
+void SimBot::MarkMet(const Vec3& runner) {
+  for (const std::uint32_t n : awake_) {
+    Thing& t = things_[n];
+    if (t.kind != Kind::Obstacle || !t.collider) continue;
+    const Aabb box = t.collider->bounds();
+    if (Touches(runner.x, box, 0.5f) && box.max.z > runner.z - 2 && box.min.z < runner.z + 3)
+      t.met = true;
+  }
+}
+
 void SimBot::Release(Input& input) {
   input.touches.clear();
   if (touching_) {
@@ -378,6 +408,8 @@ void SimBot::Steer(Input& input, const ScreenSize& screen) {
   if (!roadFound_) FindRoad();
   const PlayerController& runner = *gm->player;
   const Vec3 at = runner.transform().position();
+  if (mode_ == Mode::Worst && runner.ObstacleHit && !knockedBack_) MarkMet(at);
+  knockedBack_ = runner.ObstacleHit;
   const float lane = Lane(at.x, at.z);
   // The hurried player acts on what it saw when it last looked, and its finger misses a little.
   float target = lane;

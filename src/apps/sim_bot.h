@@ -31,6 +31,7 @@ class SimBot {
   };
   // The mode of a name ("best", "still", "worst", "noisy"), or none.
   [[nodiscard]] static std::optional<Mode> ModeNamed(std::string_view name);
+  [[nodiscard]] static std::string_view Name(Mode mode);
 
   explicit SimBot(Mode mode = Mode::Best, std::uint64_t seed = 0);
 
@@ -50,6 +51,7 @@ class SimBot {
     int group = -1;               // gates of one group share it
     float lastX = 0, vx = 0;
     bool behind = false;   // left well behind the runner, never looked at again
+    bool met = false;      // the worst player ran into it once and goes round it from then on
     float wakeZ = -1e30f;  // a thing far ahead is looked at again from this runner z
   };
 
@@ -62,6 +64,8 @@ class SimBot {
   void Sleep(std::uint32_t n, float wakeZ);
   void Wake(float z);
   [[nodiscard]] float GateUtility(const Thing& gate) const;
+  // The worst player: the obstacles at the runner when a knock-back starts count as met.
+  void MarkMet(const Vec3& runner);
   // Noisy: whether the hurried player takes a wrong gate of group `group` this scene.
   [[nodiscard]] bool MissesGroup(int group) const;
 
@@ -73,6 +77,7 @@ class SimBot {
   float noisyTarget_ = 0;
 
   int gameId_ = 0;
+  int levelNumber_ = 0;
   bool roadFound_ = false;
   std::vector<Thing> things_;
   std::vector<std::uint32_t> awake_;                     // indices into things_, ascending
@@ -80,6 +85,7 @@ class SimBot {
   std::size_t watched_ = 0;                              // things handed to the two lists so far
   float lane_ = 0;
   bool touching_ = false;
+  bool knockedBack_ = false;
   Vec2 finger_{0, 0};
 };
 

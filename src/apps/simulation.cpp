@@ -109,15 +109,25 @@ void Simulation::BuyUpgrades() {
   }
 }
 
+bool Simulation::LeaveLevel() {
+  EX_UIManager* hud = EX_UIManager::Instance();
+  if (!hud) return false;
+  Frames(kLostPanelFrames);
+  engine_.input().Queue(*hud, "NextLevelButtonForLevelDesign");
+  Frame(false);
+  return true;
+}
+
 bool Simulation::Play() {
-  ProgressBar bar(stderr, options_.levels);
+  ProgressBar bar(stderr, options_.progress ? options_.levels : 0);
+  bool allEnded = true;
   for (int played = 0;; ++played) {
     Frames(kSettleFrames);
     if (watch_.failed()) return false;
     // Purchases after a level are made on the next level's start screen, where the bank shows
     // the money just banked.
     BuyUpgrades();
-    if (played == options_.levels) return true;
+    if (played == options_.levels) return allEnded;
     bar.Show(played, "playing level " + std::to_string(EX_GameManager::LevelNumber()));
     Button* start = Control("StartGame");
     if (!start) {
@@ -127,15 +137,13 @@ bool Simulation::Play() {
     Click(*start);
     if (!Until([this] { return watch_.ended(); }, options_.frameCap, true)) {
       watch_.Stop("timeout");
-      return false;
+      allEnded = false;
+      if (!LeaveLevel()) return false;
+      continue;
     }
     EX_GameManager* gm = EX_GameManager::Instance();
     if (gm && gm->state == EX_GameManager::STATE::Lose) {
-      EX_UIManager* hud = EX_UIManager::Instance();
-      if (!hud) return false;
-      Frames(kLostPanelFrames);
-      engine_.input().Queue(*hud, "NextLevelButtonForLevelDesign");
-      Frame(false);
+      if (!LeaveLevel()) return false;
       continue;
     }
     if (!gm || gm->state != EX_GameManager::STATE::Win) return false;

@@ -1,9 +1,9 @@
 // `spoolrun sim`: the game played headless through its input and its wired controls only. The bot
 // steers; the flow presses start, clicks continue and next level, and buys upgrades through the
-// buy buttons between levels. A lost level is left for the next one with the designers'
-// next-level control, so that every level is played once. Every frame's input and every click can
-// be recorded, and a recording replays the run exactly. A LevelWatch writes the report in both
-// cases; a level that did not load stops the sim.
+// buy buttons between levels. A lost level, and one whose run took too long, is left for the
+// next one with the designers' next-level control, so that every level is played once. Every
+// frame's input and every click can be recorded, and a recording replays the run exactly. A
+// LevelWatch writes the report in both cases; a level that did not load stops the sim.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +21,9 @@ class Button;
 
 class Simulation {
  public:
+  // Frames a level's run may take before it counts as a timeout, unless told otherwise.
+  static constexpr long kLevelFrames = 3 * 60 * 60;
+
   struct Options {
     int levels = 1;
     std::string buy = "cheapest";  // none, cheapest or round-robin
@@ -57,6 +60,8 @@ class Simulation {
   // again only when a behaviour came or went, not every frame a panel is waited for.
   const std::vector<Ref<Button>>& Buttons();
   void BuyUpgrades();
+  // Moves on from a level that was not won, as the designers' next-level control does.
+  bool LeaveLevel();
 
   Engine& engine_;
   Options options_;

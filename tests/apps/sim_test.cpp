@@ -35,6 +35,7 @@ struct SimSetup {
   int startLevel = 0;
   std::string buy = "cheapest";
   SimBot::Mode bot = SimBot::Mode::Best;
+  std::string botName = "best";
   std::filesystem::path data = ShippedData();
   std::string levelOrder;  // stored as "levels" when given
   InputRecording* record = nullptr;
@@ -49,7 +50,7 @@ SimRun Sim(unsigned long long seed, int levels, const SimSetup& setup = {}) {
   SimRun run;
   run.report.run = {{"seed", std::to_string(seed)},
                     {"buy", setup.buy},
-                    {"bot", "best"},
+                    {"bot", setup.botName},
                     {"levels", std::to_string(levels)},
                     {"startLevel", std::to_string(setup.startLevel)}};
   if (setup.replay)
@@ -262,6 +263,45 @@ TEST(Sim, AReplayOfAMissingLevelIsAnErrorRecordToo) {
   EXPECT_EQ(replay.report.levels[0].end, "error");
   EXPECT_NE(replay.report.levels[0].error.find("'Levels/Level_Gone' is missing"),
             std::string::npos);
+}
+
+// Every bot plays the same way for the same seed, and its recording replays the run to the byte.
+// Level 3 has obstacles: the worst player runs into them, the best keeps clear.
+TEST(Sim, EveryBotRepeatsForItsSeedAndItsRecordingReplaysIt) {
+  const auto file = std::filesystem::temp_directory_path() /
+                    ("spoolrun_bots_" + std::to_string(::getpid()) + ".rec");
+  std::map<std::string, SimRun> runs;
+  for (const char* name : {"best", "still", "worst", "noisy"}) {
+    SCOPED_TRACE(name);
+    InputRecording recording;
+    SimSetup setup;
+    setup.startLevel = 2;
+    setup.bot = *SimBot::ModeNamed(name);
+    setup.botName = name;
+    setup.record = &recording;
+    SimRun run = Sim(5, 1, setup);
+    EXPECT_TRUE(run.played);
+    EXPECT_EQ(run.doc["run"]["bot"], name);
+    std::string error;
+    ASSERT_TRUE(recording.Save(file, error)) << error;
+    InputRecording loaded;
+    ASSERT_TRUE(loaded.Load(file, error)) << error;
+    SimSetup replay;
+    replay.replay = &loaded;
+    EXPECT_EQ(Sim(0, 1, replay).report.Json(), run.report.Json());
+    runs[name] = std::move(run);
+  }
+  std::filesystem::remove(file);
+  SimSetup again;
+  again.startLevel = 2;
+  again.bot = SimBot::Mode::Noisy;
+  again.botName = "noisy";
+  EXPECT_EQ(Sim(5, 1, again).report.Json(), runs["noisy"].report.Json());
+  EXPECT_EQ(runs["best"].report.levels[0].obstacleHits, 0);
+  EXPECT_GT(runs["worst"].report.levels[0].obstacleHits, 0);
+  EXPECT_LT(runs["worst"].report.levels[0].wallsBroken, runs["best"].report.levels[0].wallsBroken);
+  // The still player never moves off the middle, so it passes the gate it was put before.
+  EXPECT_NE(runs["still"].report.Json(), runs["best"].report.Json());
 }
 
 }  // namespace
