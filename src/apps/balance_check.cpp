@@ -81,6 +81,18 @@ Played PlayOne(const BalanceRun& run, int seed, int levels) {
   return played;
 }
 
+// The processors this process may run on.
+int Cores() {
+#ifdef SPOOLRUN_BALANCE_FORKS
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (::sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
+#endif
+  const unsigned cores = std::thread::hardware_concurrency();
+  return cores > 0 ? static_cast<int>(cores) : 1;
+}
+
+#ifdef SPOOLRUN_BALANCE_FORKS
 // A played run as the text a child process hands back: an "E" line with the error, if any, then
 // one line of numbers per level.
 std::string Serialise(const Played& p) {
@@ -113,18 +125,6 @@ bool Deserialise(const std::string& text, Played& p) {
   return true;
 }
 
-// The processors this process may run on.
-int Cores() {
-#ifdef SPOOLRUN_BALANCE_FORKS
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  if (::sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
-#endif
-  const unsigned cores = std::thread::hardware_concurrency();
-  return cores > 0 ? static_cast<int>(cores) : 1;
-}
-
-#ifdef SPOOLRUN_BALANCE_FORKS
 // A run played in a child process, its text read through a pipe.
 struct Child {
   pid_t pid = -1;
@@ -209,6 +209,8 @@ std::vector<Played> BalanceCheck::Play(const BalanceRules& rules, int seeds, int
     }
     return played;
   }
+#else
+  (void)jobs;  // no child processes here: one run after the other
 #endif
   for (Played& p : played) p = PlayOne(p.run, p.seed, rules.levels);
   return played;
