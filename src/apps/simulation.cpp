@@ -135,14 +135,18 @@ bool Simulation::Play() {
       return false;
     }
     Click(*start);
+    // A level not won is left for the next one, unless it was the last to play (which leaves
+    // the stored level where it was).
+    const bool last = played + 1 == options_.levels;
     if (!Until([this] { return watch_.ended(); }, options_.frameCap, true)) {
       watch_.Stop("timeout");
+      if (last || !LeaveLevel()) return false;
       allEnded = false;
-      if (!LeaveLevel()) return false;
       continue;
     }
     EX_GameManager* gm = EX_GameManager::Instance();
     if (gm && gm->state == EX_GameManager::STATE::Lose) {
+      if (last) return allEnded;
       if (!LeaveLevel()) return false;
       continue;
     }
