@@ -5,6 +5,7 @@
 #include "content/field_table.h"
 #include "content/fields.h"
 #include "content/level_elements.h"
+#include "content/level_world.h"
 #include "fashion/spool_controller.h"
 #include "framework/ex_game_manager.h"
 #include "platform/core/engine.h"
@@ -40,6 +41,7 @@ struct PlacedElement {
 
 struct LevelValues {
   std::string name;
+  int world = 0;
   LevelCharacter character;
   std::vector<PlacedElement> track;
   std::vector<PlacedElement> elements;
@@ -88,6 +90,8 @@ const FieldTable<LevelValues> kLevelFields{
     "A level asset: Levels/Level_<name>.json. Elements of both lists are placed the same way; "
     "the track holds the floor, the elements what stands on it.",
     {Field("name", &LevelValues::name, "the level's name, for people reading the file"),
+     Field("world", &LevelValues::world, {0, 15},
+           "the world the level stands in: an index into the \"Worlds\" section of game.json"),
      Field("character", &LevelValues::character, kLevelCharacterFields,
            "the character as the level starts it"),
      Field("track", &LevelValues::track, {0, 2000}, "the floor pieces"),
@@ -112,10 +116,12 @@ void PlacePlaceholders(const std::string& file, int count) {
 }
 
 // Parses the file into its values and placed elements (track first); problems land in `file`.
-std::vector<PlacedElement> ParseLevel(ContentFile& file, LevelCharacter* character = nullptr) {
+std::vector<PlacedElement> ParseLevel(ContentFile& file, LevelCharacter* character = nullptr,
+                                      int* world = nullptr) {
   LevelValues level;
   kLevelFields.Read(Fields(file, file.root(), ""), level);
   if (character) *character = level.character;
+  if (world) *world = level.world;
   std::vector<PlacedElement> placed = std::move(level.track);
   for (PlacedElement& e : level.elements) placed.push_back(std::move(e));
   return placed;
@@ -128,7 +134,8 @@ std::shared_ptr<EX_Level> ReadLevelFile(const std::filesystem::path& file, Conte
                                         std::vector<std::string>* pointers) {
   std::vector<PlacedElement> placed;
   LevelCharacter values;
-  if (content.Load(file)) placed = ParseLevel(content, &values);
+  int world = 0;
+  if (content.Load(file)) placed = ParseLevel(content, &values, &world);
   if (!content.ok()) return nullptr;
   if (pointers) {
     pointers->clear();
@@ -137,7 +144,7 @@ std::shared_ptr<EX_Level> ReadLevelFile(const std::filesystem::path& file, Conte
   auto level = std::make_shared<EX_Level>();
   auto elements = std::make_shared<const std::vector<PlacedElement>>(std::move(placed));
   level->LevelPrefab = Engine::Current().prefabs().Register(
-      prefabName, [elements, values, name = content.name()](GameObject& root) {
+      prefabName, [elements, values, world, name = content.name()](GameObject& root) {
         for (const PlacedElement& e : *elements) {
           GameObject& object = NewObject(e.placement.kind, &root.transform());
           object.transform().localPosition(e.placement.position);
@@ -145,6 +152,7 @@ std::shared_ptr<EX_Level> ReadLevelFile(const std::filesystem::path& file, Conte
           object.transform().localScale(e.placement.scale);
           e.build(object);
         }
+        DressLevelInWorld(root, world);
         PlacePlaceholders(name, values.placeholderSlots);
       });
   return level;

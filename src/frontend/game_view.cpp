@@ -35,18 +35,39 @@ void GameView::Draw(Scene& scene, const ScreenFit& fit, Vec2 pixels, float secon
 
   const Camera* camera = Camera::Main();
   std::optional<CameraView> view;
+  Vec3 at{0, 0, 0};
+  Quat rotation = kIdentity;
   if (camera) {
     const Transform& t = camera->transform();
     const Vec2 kick = feedback_.kick();
-    const Vec3 at = t.position() + t.right() * kick.x + t.up() * kick.y;
+    at = t.position() + t.right() * kick.x + t.up() * kick.y;
+    rotation = t.rotation();
+    feedback_.ViewPose(at, rotation);
     view.emplace(
-        at, t.rotation(), camera->fieldOfView,
+        at, rotation, camera->fieldOfView,
         static_cast<float>(viewport.width) / static_cast<float>(std::max(viewport.height, 1)));
   }
-  if (fit.safeSize().x < fit.window().x)
-    renderer_->ClearWindow(static_cast<int>(std::lround(pixels.x)),
-                           static_cast<int>(std::lround(pixels.y)));
-  renderer_->Draw(world_, view ? &*view : nullptr, viewport);
+  // A window wider than the phone shows the world beside the phone column too: the same camera
+  // with the window's wider aspect sees exactly the column's picture in the middle, and more
+  // track and sky at the sides, which the bands then dim.
+  const bool wide = fit.safeSize().x < fit.window().x - 0.5f;
+  if (wide && view) {
+    const GlRenderer::Viewport window{0, 0, static_cast<int>(std::lround(pixels.x)),
+                                      static_cast<int>(std::lround(pixels.y))};
+    const CameraView around(at, rotation, camera->fieldOfView, pixels.x / std::max(pixels.y, 1.0f));
+    renderer_->Draw(world_, &around, window);
+  } else {
+    if (wide)
+      renderer_->ClearWindow(static_cast<int>(std::lround(pixels.x)),
+                             static_cast<int>(std::lround(pixels.y)));
+    renderer_->Draw(world_, view ? &*view : nullptr, viewport);
+  }
+  if (wide && view) {
+    const ImU32 dim = IM_COL32(10, 14, 40, 120);
+    const Vec2 end = fit.safeOrigin() + fit.safeSize();
+    list.AddRectFilled({0, 0}, {fit.safeOrigin().x, fit.window().y}, dim);
+    list.AddRectFilled({end.x, 0}, {fit.window().x, fit.window().y}, dim);
+  }
 
   hud_.Build(world_.screenCanvases(), fit.screen());
   HudPainter& painter = *painter_;
@@ -60,7 +81,9 @@ void GameView::Draw(Scene& scene, const ScreenFit& fit, Vec2 pixels, float secon
     painter.DrawWorld(list, placed_, fit);
     painter.DrawPops(list, feedback_, *view, fit);
   }
+  const bool calloutsOver = view.has_value();
   painter.DrawHud(list, hud_, fit, &feedback_);
+  if (calloutsOver) painter.DrawCallouts(list, feedback_, *view, fit);
   list.PopClipRect();
 }
 

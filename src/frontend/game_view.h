@@ -37,6 +37,8 @@ class GameView {
   [[nodiscard]] FeedbackView& feedback() { return feedback_; }
   [[nodiscard]] GlRenderer& renderer() { return *renderer_; }
   [[nodiscard]] const WorldDrawList& world() const { return world_; }
+  [[nodiscard]] HudPainter& painter() { return *painter_; }
+  [[nodiscard]] const LabelVisibility& labels() const { return placed_; }
 
  private:
   std::unique_ptr<GlRenderer> renderer_;

@@ -9,15 +9,21 @@
 
 #include "frontend/gl_api.h"
 #include "frontend/mesh_library.h"
+#include "platform/render/environment.h"
 
 namespace sr {
 
 namespace {
 
 constexpr int kWantedSamples = 4;
-constexpr Vec3 kSun{-0.4f, -1.0f, 0.55f};
-constexpr Vec3 kSkyLight{1.0f, 1.0f, 1.05f};
-constexpr Vec3 kGroundLight{0.62f, 0.6f, 0.7f};
+
+// The ground patterns an environment may name, in the shader's numbering.
+int PatternNumber(const std::string& name) {
+  if (name == "planks") return 1;
+  if (name == "stone") return 2;
+  if (name == "grid") return 3;
+  return 0;
+}
 // Shapes whose bounding sphere shows smaller than this (pixels of radius) draw in the low cut.
 constexpr float kLowCutBelow = 28;
 // Shapes smaller than this (pixels of radius) would cover less than a pixel or two: not drawn.
@@ -110,6 +116,7 @@ bool GlRenderer::Init(GlslDialect dialect, std::string& error) {
   uFogRange_ = glGetUniformLocation(program_, "uFogRange");
   uSkyLight_ = glGetUniformLocation(program_, "uSkyLight");
   uGroundLight_ = glGetUniformLocation(program_, "uGroundLight");
+  uGroundPattern_ = glGetUniformLocation(program_, "uGroundPattern");
   uSkyInverse_ = glGetUniformLocation(skyProgram_, "uInverseViewProjection");
   uSkyCamera_ = glGetUniformLocation(skyProgram_, "uCamera");
   uSkyHorizon_ = glGetUniformLocation(skyProgram_, "uHorizon");
@@ -201,6 +208,8 @@ void GlRenderer::Cull(const WorldDrawList& world, const CameraView& view, float 
   }
   for (Vec4& p : planes) p /= glm::length(Vec3(p));
   const Vec3 eye = view.position();
+  const Environment* air = Environment::Current();
+  const float fogEnd = air ? air->fogEnd : kFogEnd;
   const auto& shapes = world.shapes();
   for (std::size_t i = 0; i < shapes.size(); ++i) {
     const WorldDrawList::Shape& s = shapes[i];
@@ -213,7 +222,7 @@ void GlRenderer::Cull(const WorldDrawList& world, const CameraView& view, float 
       }
     if (!inside) continue;
     const float distance = glm::length(s.centre - eye);
-    if (distance - s.radius > kFogEnd) continue;
+    if (distance - s.radius > fogEnd) continue;
     const float pixels = s.radius * view.UnitsPerWorldUnit(distance, viewportHeight);
     if (pixels < kSmallest) continue;
     const int mesh = static_cast<int>(s.mesh) +
@@ -293,7 +302,9 @@ void GlRenderer::Draw(const WorldDrawList& world, const CameraView* view, Viewpo
   }
   glDepthMask(GL_TRUE);
   if (!view) {
-    glClearColor(kHorizon.r, kHorizon.g, kHorizon.b, 1);
+    const Environment* air = Environment::Current();
+    const Color horizon = air ? air->horizon : kHorizon;
+    glClearColor(horizon.r, horizon.g, horizon.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDisable(GL_SCISSOR_TEST);
     return;
@@ -332,16 +343,19 @@ void GlRenderer::Draw(const WorldDrawList& world, const CameraView* view, Viewpo
     glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indexBytes),
                     indices_.data());
 
-  const Vec3 light = glm::normalize(kSun);
+  static const Environment plain;
+  const Environment* current = Environment::Current();
+  const Environment& air = current ? *current : plain;
+  const Vec3 light = glm::length(air.sun) > 1e-4f ? glm::normalize(air.sun) : Vec3(0, -1, 0);
   const Vec3 eye = view->position();
   // The sky first, under everything.
   glUseProgram(skyProgram_);
   const Mat4 inverse = glm::inverse(view->viewProjection());
   glUniformMatrix4fv(uSkyInverse_, 1, GL_FALSE, glm::value_ptr(inverse));
   glUniform3f(uSkyCamera_, eye.x, eye.y, eye.z);
-  SetColor(uSkyHorizon_, kHorizon);
-  SetColor(uSkyZenith_, kZenith);
-  SetColor(uSkyBelow_, kBelow);
+  SetColor(uSkyHorizon_, air.horizon);
+  SetColor(uSkyZenith_, air.zenith);
+  SetColor(uSkyBelow_, air.below);
   glUniform3f(uSkySun_, light.x, light.y, light.z);
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
@@ -361,10 +375,11 @@ void GlRenderer::Draw(const WorldDrawList& world, const CameraView* view, Viewpo
   glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE, glm::value_ptr(view->viewProjection()));
   glUniform3f(uLight_, light.x, light.y, light.z);
   glUniform3f(uCamera_, eye.x, eye.y, eye.z);
-  SetColor(uFogColor_, kHorizon);
-  glUniform2f(uFogRange_, kFogStart, kFogEnd);
-  glUniform3f(uSkyLight_, kSkyLight.x, kSkyLight.y, kSkyLight.z);
-  glUniform3f(uGroundLight_, kGroundLight.x, kGroundLight.y, kGroundLight.z);
+  SetColor(uFogColor_, air.horizon);
+  glUniform2f(uFogRange_, air.fogStart, std::max(air.fogEnd, air.fogStart + 1));
+  SetColor(uSkyLight_, air.skyLight);
+  SetColor(uGroundLight_, air.groundLight);
+  glUniform1i(uGroundPattern_, PatternNumber(air.groundPattern));
   auto drawRange = [&](std::size_t first, std::size_t count) {
     if (count == 0) return;
     glBindVertexArray(vao_);

@@ -25,7 +25,7 @@ class GlRenderer {
   struct Viewport {
     int x = 0, y = 0, width = 0, height = 0;
   };
-  // The look of the air: the fog fades into the horizon colour.
+  // The look of the air where the scene has no environment: the fog fades into the horizon colour.
   static constexpr Color kHorizon{0.72f, 0.88f, 1.0f, 1};
   static constexpr Color kZenith{0.33f, 0.6f, 0.96f, 1};
   static constexpr Color kBelow{0.52f, 0.78f, 0.97f, 1};
@@ -78,7 +78,7 @@ class GlRenderer {
   GlslDialect dialect_ = GlslDialect::Desktop330;
   unsigned program_ = 0, skyProgram_ = 0, skyVao_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0;
   int uViewProjection_ = -1, uLight_ = -1, uCamera_ = -1, uFogColor_ = -1, uFogRange_ = -1,
-      uSkyLight_ = -1, uGroundLight_ = -1;
+      uSkyLight_ = -1, uGroundLight_ = -1, uGroundPattern_ = -1;
   int uSkyInverse_ = -1, uSkyCamera_ = -1, uSkyHorizon_ = -1, uSkyZenith_ = -1, uSkyBelow_ = -1,
       uSkySun_ = -1;
   // Each mesh kind in its full cut, then in its low cut.
