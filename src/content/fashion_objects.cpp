@@ -58,6 +58,7 @@ void BuildFashionObjects(Engine& engine, GameConfig& config) {
   // What the bar shows, apart from the controller: a level without anything of fashion hides it.
   GameObject& shown = Child(root, "Look");
   Fill(shown);
+  AddImage(shown, "Pill");  // the star and the level read over any sky
 
   GameObject& star = Child(shown, "Star");
   Place(star, {0, 0.5f}, {look.levelFontSize * 0.5f, 0}, Vec2(look.levelFontSize));

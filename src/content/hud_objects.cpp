@@ -131,7 +131,10 @@ void BuildDragHint(GameObject& playUi, GameObject& hudObject, const HudLook& loo
   track.Add<Image>().color = {1, 1, 1, 0.55f};
   GameObject& hand = Child(hint, "Hand");
   Place(hand, {0.5f, 0.5f}, {0, 0}, {140, 140});
-  Label(hand, icons::kHand, 110);
+  AddImage(hand, "Toggle", look.panelColor);  // a dark disc: the white hand shows on any track
+  GameObject& glyph = Child(hand, "Glyph");
+  Fill(glyph);
+  Label(glyph, icons::kHand, 96);
   GameObject& caption = Child(hint, "Caption");
   Place(caption, {0.5f, 0}, {0, 10}, {470, 70});
   Image& pill = caption.Add<Image>();

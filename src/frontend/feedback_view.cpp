@@ -214,7 +214,7 @@ void FeedbackView::Advance(float seconds) {
       Sounds().PlayNote(SoundEffect::Coin, f.landed);
       ++f.landed;
     }
-    if (f.age > kFlightSeconds) {
+    if (f.landed >= f.coins && f.age > kFlightSeconds) {
       f.age = -1;
       f.counter = nullptr;
     }

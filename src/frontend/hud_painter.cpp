@@ -63,7 +63,7 @@ const HudLayout::Element* ElementOf(const HudLayout& hud, const Transform* t) {
 void HudPainter::Record(const void* owner, const char* text, Vec2 min, Vec2 max, float size,
                         Color color) {
   if (!recording_ || drawn_.size() >= kMostRecorded) return;
-  drawn_.push_back({owner, text, min, max, size, color});
+  drawn_.push_back({owner, text, min, max, size, color, inWorld_});
 }
 
 bool HudPainter::Drawable(const char* text) const {
@@ -111,14 +111,17 @@ void HudPainter::DrawText(ImDrawList& list, const void* owner, const char* text,
   const float fitted = m.fitted;
   const ImVec2 at{centre.x - m.extent.x * 0.5f, centre.y - m.extent.y * 0.5f};
   Record(owner, text, {at.x, at.y}, {at.x + m.extent.x, at.y + m.extent.y}, fitted, color);
-  if (hideText_) return;
   const float d = std::max(1.0f, fitted * 0.06f);
   const ImU32 dark = ToU32({0.05f, 0.05f, 0.15f, color.a}, 0.7f);
   if (edge == Edge::Plate) {
     // A dark plate under a text that stands on the world: it reads over sky, track and props.
     const ImVec2 pad{fitted * 0.22f, fitted * 0.04f};
-    list.AddRectFilled({at.x - pad.x, at.y - pad.y}, {at.x + m.extent.x + pad.x, at.y + m.extent.y + pad.y},
+    list.AddRectFilled({at.x - pad.x, at.y - pad.y},
+                       {at.x + m.extent.x + pad.x, at.y + m.extent.y + pad.y},
                        ToU32({0.05f, 0.06f, 0.18f, 0.86f * color.a}), fitted * 0.3f);
+  }
+  if (hideText_) return;
+  if (edge == Edge::Plate) {
     list.AddText(font, fitted, {at.x, at.y + d * 0.5f}, dark, text);
   } else if (edge == Edge::Outline) {
     for (const ImVec2 o : {ImVec2(-d, 0), ImVec2(d, 0), ImVec2(0, -d), ImVec2(0, d)})
@@ -130,6 +133,7 @@ void HudPainter::DrawText(ImDrawList& list, const void* owner, const char* text,
 }
 
 void HudPainter::DrawWorld(ImDrawList& list, const LabelVisibility& placed, const ScreenFit& fit) {
+  inWorld_ = true;
   const Vec2 origin = fit.safeOrigin();
   for (const LabelVisibility::PlacedPanel& p : placed.panels()) {
     const Image& image = *p.panel->image;
@@ -142,11 +146,13 @@ void HudPainter::DrawWorld(ImDrawList& list, const LabelVisibility& placed, cons
     const Text& text = *p.label->text;
     DrawText(list, &text, text.text.c_str(), text.color, p.size, origin + p.at, 0, Edge::Plate);
   }
+  inWorld_ = false;
 }
 
 void HudPainter::DrawPops(ImDrawList& list, const FeedbackView& feedback, const CameraView& view,
                           const ScreenFit& fit) {
   const Vec2 origin = fit.safeOrigin(), viewport = fit.safeSize();
+  inWorld_ = true;
   char buffer[32];
   for (const FeedbackView::Pop& pop : feedback.pops()) {
     if (pop.age < 0) continue;
@@ -166,8 +172,9 @@ void HudPainter::DrawPops(ImDrawList& list, const FeedbackView& feedback, const 
       std::snprintf(buffer, sizeof buffer, "%+.1f", static_cast<double>(v));
     const Color colour = v < 0 ? Color{1, 0.38f, 0.35f, alpha} : Color{1, 0.95f, 0.45f, alpha};
     if (!LabelVisibility::Inside(buffer, p, std::min(size, kMaxTextSize), viewport)) continue;
-    DrawText(list, &pop, buffer, colour, size, origin + p, 0, Edge::Outline);
+    DrawText(list, &pop, buffer, colour, size, origin + p, 0, Edge::Plate);
   }
+  inWorld_ = false;
 }
 
 // Each callout rises over what it follows in a plate: good news bright on dark with an arrow up,

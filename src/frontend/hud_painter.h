@@ -41,6 +41,7 @@ class HudPainter {
     Vec2 min, max;
     float size;
     Color color;
+    bool world;  // a label or pop on the world, under whatever the HUD draws over it
   };
   // While on, every text drawn is kept until ClearRecord (tests; the window never records).
   void recording(bool on) { recording_ = on; }
@@ -75,6 +76,7 @@ class HudPainter {
   std::vector<Drawn> drawn_;
   bool recording_ = false;
   bool hideText_ = false;
+  bool inWorld_ = false;
 };
 
 }  // namespace sr

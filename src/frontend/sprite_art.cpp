@@ -36,7 +36,7 @@ void Raised(ImDrawList& list, SpriteBox b, Color tint, float radius, float unit)
   const float inset = std::max(1.0f, 4 * unit);
   list.AddRectFilled(V({b.min.x + inset, b.min.y + inset}),
                      V({b.max.x - inset, b.min.y + (h - edge) * 0.48f}),
-                     U32({1, 1, 1, 0.22f * tint.a}), radius * 0.8f);
+                     U32({1, 1, 1, 0.1f * tint.a}), radius * 0.8f);
 }
 
 void Bar(ImDrawList& list, SpriteBox b, Color tint, float fill, bool withBack) {
