@@ -42,6 +42,7 @@ struct PlacedElement {
 struct LevelValues {
   std::string name;
   int world = 0;
+  int par = 0;
   LevelCharacter character;
   std::vector<PlacedElement> track;
   std::vector<PlacedElement> elements;
@@ -92,6 +93,9 @@ const FieldTable<LevelValues> kLevelFields{
     {Field("name", &LevelValues::name, "the level's name, for people reading the file"),
      Field("world", &LevelValues::world, {0, 15},
            "the world the level stands in: an index into the \"Worlds\" section of game.json"),
+     Field("par", &LevelValues::par, {0, 1000},
+           "walls of the level-end road to break for three stars; half of them (rounded up) give "
+           "two stars and any win one; 0: every win gives three"),
      Field("character", &LevelValues::character, kLevelCharacterFields,
            "the character as the level starts it"),
      Field("track", &LevelValues::track, {0, 2000}, "the floor pieces"),
@@ -117,10 +121,11 @@ void PlacePlaceholders(const std::string& file, int count) {
 
 // Parses the file into its values and placed elements (track first); problems land in `file`.
 std::vector<PlacedElement> ParseLevel(ContentFile& file, LevelCharacter* character = nullptr,
-                                      int* world = nullptr) {
+                                      int* par = nullptr, int* world = nullptr) {
   LevelValues level;
   kLevelFields.Read(Fields(file, file.root(), ""), level);
   if (character) *character = level.character;
+  if (par) *par = level.par;
   if (world) *world = level.world;
   std::vector<PlacedElement> placed = std::move(level.track);
   for (PlacedElement& e : level.elements) placed.push_back(std::move(e));
@@ -134,14 +139,16 @@ std::shared_ptr<EX_Level> ReadLevelFile(const std::filesystem::path& file, Conte
                                         std::vector<std::string>* pointers) {
   std::vector<PlacedElement> placed;
   LevelCharacter values;
+  int par = 0;
   int world = 0;
-  if (content.Load(file)) placed = ParseLevel(content, &values, &world);
+  if (content.Load(file)) placed = ParseLevel(content, &values, &par, &world);
   if (!content.ok()) return nullptr;
   if (pointers) {
     pointers->clear();
     for (const PlacedElement& e : placed) pointers->push_back(e.pointer);
   }
   auto level = std::make_shared<EX_Level>();
+  level->par = par;
   auto elements = std::make_shared<const std::vector<PlacedElement>>(std::move(placed));
   level->LevelPrefab = Engine::Current().prefabs().Register(
       prefabName, [elements, values, world, name = content.name()](GameObject& root) {

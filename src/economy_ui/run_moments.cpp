@@ -40,8 +40,8 @@ void RunMoments::OnplayerHitFinWall() {
   if (const Transform* runner = Runner()) Feedback().EndMove(*runner);
 }
 
+// The crash itself sounds where the hazard ends the run.
 void RunMoments::LossMoment() {
-  Sounds().Play(SoundEffect::Bump);
   Feedback().CameraKick(1);
   const Transform* runner = Runner();
   if (!runner) return;

@@ -21,6 +21,7 @@ enum class SoundEffect : std::int32_t {
   Win,
   Lose,
   Click,       // a HUD button is pressed
+  Crash,       // the runner runs into a hazard: the run is lost
   GateDamage,  // the runner passes a damage gate
   GateRange,   // the runner passes a range gate
   GateBad,     // the runner passes a gate that takes away (or gives nothing)
@@ -33,7 +34,7 @@ enum class SoundEffect : std::int32_t {
   Hint,        // a hint shows
   Bump,        // the runner runs into something that stops it
 };
-inline constexpr int kSoundEffectCount = 23;
+inline constexpr int kSoundEffectCount = 24;
 
 // "shot", "hit", "gate" ... for logs and test messages.
 [[nodiscard]] std::string_view SoundEffectName(SoundEffect effect);
