@@ -13,7 +13,13 @@
 
 namespace sr {
 
+namespace {
+// The soft copy beside the column is an eighth of the column's size each way.
+constexpr int kSoftDivisor = 8;
+}  // namespace
+
 bool GameView::Init(GlslDialect dialect, ImFont* font, std::string& error) {
+  dialect_ = dialect;
   painter_ = std::make_unique<HudPainter>(font);
   renderer_ = std::make_unique<GlRenderer>();
   return renderer_->Init(dialect, error);
@@ -47,21 +53,15 @@ void GameView::Draw(Scene& scene, const ScreenFit& fit, Vec2 pixels, float secon
         at, rotation, camera->fieldOfView,
         static_cast<float>(viewport.width) / static_cast<float>(std::max(viewport.height, 1)));
   }
-  // A window wider than the phone shows the world beside the phone column too: the same camera
-  // with the window's wider aspect sees exactly the column's picture in the middle, and more
-  // track and sky at the sides, which the bands then dim.
+  // A window wider than the phone shows the world beside the phone column too: a soft copy of
+  // the column's picture, mirrored at its edges, which the bands then dim.
   const bool wide = fit.safeSize().x < fit.window().x - 0.5f;
-  if (wide && view) {
-    const GlRenderer::Viewport window{0, 0, static_cast<int>(std::lround(pixels.x)),
-                                      static_cast<int>(std::lround(pixels.y))};
-    const CameraView around(at, rotation, camera->fieldOfView, pixels.x / std::max(pixels.y, 1.0f));
-    renderer_->Draw(world_, &around, window);
-  } else {
-    if (wide)
-      renderer_->ClearWindow(static_cast<int>(std::lround(pixels.x)),
-                             static_cast<int>(std::lround(pixels.y)));
-    renderer_->Draw(world_, view ? &*view : nullptr, viewport);
-  }
+  const GlRenderer::Viewport window{0, 0, static_cast<int>(std::lround(pixels.x)),
+                                    static_cast<int>(std::lround(pixels.y))};
+  if (wide) renderer_->ClearWindow(window.width, window.height);
+  renderer_->Draw(world_, view ? &*view : nullptr, viewport);
+  if (wide && view && dialect_ == GlslDialect::Desktop330)
+    renderer_->SoftenBands(viewport, window, kSoftDivisor);
   if (wide && view) {
     const ImU32 dim = IM_COL32(10, 14, 40, 120);
     const Vec2 end = fit.safeOrigin() + fit.safeSize();

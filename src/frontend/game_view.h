@@ -41,6 +41,7 @@ class GameView {
   [[nodiscard]] const LabelVisibility& labels() const { return placed_; }
 
  private:
+  GlslDialect dialect_ = GlslDialect::Desktop330;
   std::unique_ptr<GlRenderer> renderer_;
   std::unique_ptr<HudPainter> painter_;
   WorldDrawList world_;

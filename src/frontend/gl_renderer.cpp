@@ -99,6 +99,8 @@ GlRenderer::~GlRenderer() {
   if (msaaFbo_) glDeleteFramebuffers(1, &msaaFbo_);
   if (msaaColor_) glDeleteRenderbuffers(1, &msaaColor_);
   if (msaaDepth_) glDeleteRenderbuffers(1, &msaaDepth_);
+  if (softFbo_) glDeleteFramebuffers(1, &softFbo_);
+  if (softColor_) glDeleteRenderbuffers(1, &softColor_);
   if (program_) glDeleteProgram(program_);
   if (skyProgram_) glDeleteProgram(skyProgram_);
 }
@@ -285,6 +287,32 @@ void GlRenderer::ClearWindow(int width, int height) const {
   glClear(GL_COLOR_BUFFER_BIT);
 }
 
+// Sends the batch to the GPU.
+void GlRenderer::Upload() {
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+  const std::size_t vertexBytes = vertices_.size() * sizeof(Vertex);
+  const std::size_t indexBytes = indices_.size() * sizeof(std::uint32_t);
+  // Grown by doubling, then refilled in place: a steady frame asks the driver for no new storage.
+  if (vertexBytes > vertexCapacity_) {
+    vertexCapacity_ = std::max(vertexBytes, 2 * vertexCapacity_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCapacity_), nullptr,
+                 GL_STREAM_DRAW);
+  }
+  if (indexBytes > indexCapacity_) {
+    indexCapacity_ = std::max(indexBytes, 2 * indexCapacity_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexCapacity_), nullptr,
+                 GL_STREAM_DRAW);
+  }
+  if (vertexBytes)
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertexBytes), vertices_.data());
+  if (indexBytes)
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indexBytes),
+                    indices_.data());
+
+}
+
 void GlRenderer::Draw(const WorldDrawList& world, const CameraView* view, Viewport viewport) {
   drawnShapes_ = drawCalls_ = 0;
   drawnTriangles_ = 0;
@@ -318,30 +346,9 @@ void GlRenderer::Draw(const WorldDrawList& world, const CameraView* view, Viewpo
   Append(world, opaque_);
   const std::size_t opaqueIndices = indices_.size();
   Append(world, translucent_);
+  Upload();
   drawnShapes_ = static_cast<int>(opaque_.size() + translucent_.size());
   drawnTriangles_ = static_cast<long>(indices_.size() / 3);
-
-  glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-  const std::size_t vertexBytes = vertices_.size() * sizeof(Vertex);
-  const std::size_t indexBytes = indices_.size() * sizeof(std::uint32_t);
-  // Grown by doubling, then refilled in place: a steady frame asks the driver for no new storage.
-  if (vertexBytes > vertexCapacity_) {
-    vertexCapacity_ = std::max(vertexBytes, 2 * vertexCapacity_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCapacity_), nullptr,
-                 GL_STREAM_DRAW);
-  }
-  if (indexBytes > indexCapacity_) {
-    indexCapacity_ = std::max(indexBytes, 2 * indexCapacity_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexCapacity_), nullptr,
-                 GL_STREAM_DRAW);
-  }
-  if (vertexBytes)
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertexBytes), vertices_.data());
-  if (indexBytes)
-    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indexBytes),
-                    indices_.data());
 
   static const Environment plain;
   const Environment* current = Environment::Current();
@@ -412,6 +419,42 @@ void GlRenderer::Draw(const WorldDrawList& world, const CameraView* view, Viewpo
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
   glDisable(GL_SCISSOR_TEST);
+}
+
+// The column's picture, shrunk into a small target of its own, then its outer strips stretched
+// over the bands beside it, mirrored at the column's edges: a soft copy of the world for the
+// bands from three blits, with no second pass over the shapes.
+void GlRenderer::SoftenBands(Viewport column, Viewport window, int divisor) {
+  const int w = std::max(2, column.width / std::max(divisor, 1));
+  const int h = std::max(2, column.height / std::max(divisor, 1));
+  if (!softFbo_) {
+    glGenFramebuffers(1, &softFbo_);
+    glGenRenderbuffers(1, &softColor_);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, softFbo_);
+  if (softWidth_ != w || softHeight_ != h) {
+    glBindRenderbuffer(GL_RENDERBUFFER, softColor_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, softColor_);
+    softWidth_ = w;
+    softHeight_ = h;
+  }
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, softFbo_);
+    glBlitFramebuffer(column.x, column.y, column.x + column.width, column.y + column.height, 0, 0,
+                      w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, softFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    // The outer strips only: the ground and sky beside the track go on, not the runner.
+    const int right = column.x + column.width;
+    const int strip = std::max(1, w * 3 / 10);
+    glBlitFramebuffer(strip, 0, 0, h, window.x, column.y, column.x, column.y + column.height,
+                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBlitFramebuffer(w, 0, w - strip, h, right, column.y, window.x + window.width,
+                      column.y + column.height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 // Reads RGBA (the one format every GL reads back) and keeps RGB, flipping OpenGL's bottom-up rows.

@@ -47,6 +47,10 @@ class GlRenderer {
   // Draws the world into `viewport` of the window's framebuffer, leaving the rest as it was.
   // Without a camera only the sky colour shows.
   void Draw(const WorldDrawList& world, const CameraView* view, Viewport viewport);
+  // After the world is drawn into `column`: fills the rest of `window` with a soft copy of it,
+  // shrunk to 1/`divisor` and stretched out mirrored at the column's edges (desktop GL; a
+  // browser's multisampled page cannot be read back so).
+  void SoftenBands(Viewport column, Viewport window, int divisor);
   // The picture in the back buffer as RGB rows, top row first.
   void ReadPixels(int width, int height, std::vector<unsigned char>& rgb) const;
 
@@ -74,6 +78,7 @@ class GlRenderer {
   void Cull(const WorldDrawList& world, const CameraView& view, float viewportHeight);
   void Append(const WorldDrawList& world, const std::vector<Sorted>& order);
   void UseMultisampleTarget(Viewport viewport);
+  void Upload();
 
   GlslDialect dialect_ = GlslDialect::Desktop330;
   unsigned program_ = 0, skyProgram_ = 0, skyVao_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0;
@@ -88,6 +93,8 @@ class GlRenderer {
   int samples_ = 0;
   unsigned msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
   int msaaWidth_ = 0, msaaHeight_ = 0;
+  unsigned softFbo_ = 0, softColor_ = 0;
+  int softWidth_ = 0, softHeight_ = 0;
 
   std::vector<Sorted> opaque_, translucent_;
   std::vector<Vertex> vertices_;
