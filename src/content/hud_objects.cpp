@@ -369,7 +369,8 @@ void BuildHudObjects(Engine& engine, GameConfig& config) {
   hud.gameOverPanel = over;
   GameObject& cause = Child(over, "LostText");
   Place(cause, {0.5f, 0.6f}, {0, 0}, {900, 70});
-  goal.lostText = Label(cause, "", 50, look.declineColor);
+  // A light red: it reads on the dark panel, where the buttons' deep red would not.
+  goal.lostText = Label(cause, "", 50, {1, 0.62f, 0.56f, 1});
   MakeButton(over, "ReplayButton", {0.5f, 0.45f}, {520, 140}, look.declineColor, "TRY AGAIN",
              hudObject, "ReplayButton");
   MakeButton(over, "HomeButton", {0.5f, 0.35f}, {360, 100}, look.toggleOffColor, "HOME", hudObject,

@@ -80,10 +80,10 @@ void GameView::Draw(Scene& scene, const ScreenFit& fit, Vec2 pixels, float secon
     placed_.Compute(world_, *view, fit.safeSize(), subject ? &subjectAt : nullptr);
     painter.DrawWorld(list, placed_, fit);
     painter.DrawPops(list, feedback_, *view, fit);
+    // Under the HUD: a panel that opens covers the line over the character too.
+    painter.DrawCallouts(list, feedback_, *view, fit);
   }
-  const bool calloutsOver = view.has_value();
   painter.DrawHud(list, hud_, fit, &feedback_);
-  if (calloutsOver) painter.DrawCallouts(list, feedback_, *view, fit);
   list.PopClipRect();
 }
 
