@@ -58,10 +58,11 @@ void GameView::Draw(Scene& scene, const ScreenFit& fit, Vec2 pixels, float secon
   const bool wide = fit.safeSize().x < fit.window().x - 0.5f;
   const GlRenderer::Viewport window{0, 0, static_cast<int>(std::lround(pixels.x)),
                                     static_cast<int>(std::lround(pixels.y))};
-  if (wide) renderer_->ClearWindow(window.width, window.height);
+  // The soft copy covers the bands whole: only a window without it needs clearing first.
+  const bool soft = wide && view && dialect_ == GlslDialect::Desktop330;
+  if (wide && !soft) renderer_->ClearWindow(window.width, window.height);
   renderer_->Draw(world_, view ? &*view : nullptr, viewport);
-  if (wide && view && dialect_ == GlslDialect::Desktop330)
-    renderer_->SoftenBands(viewport, window, kSoftDivisor);
+  if (soft) renderer_->SoftenBands(viewport, window, kSoftDivisor);
   if (wide && view) {
     const ImU32 dim = IM_COL32(10, 14, 40, 120);
     const Vec2 end = fit.safeOrigin() + fit.safeSize();

@@ -105,12 +105,16 @@ GlRenderer::~GlRenderer() {
   if (skyProgram_) glDeleteProgram(skyProgram_);
 }
 
-bool GlRenderer::Init(GlslDialect dialect, std::string& error) {
-  dialect_ = dialect;
-  program_ = Link(dialect, kWorldVertexShader, kWorldFragmentShader, error);
-  if (!program_) return false;
-  skyProgram_ = Link(dialect, kSkyVertexShader, kSkyFragmentShader, error);
-  if (!skyProgram_) return false;
+// The world shader with the track pattern built in: a software rasteriser runs every side of a
+// branch for every pixel, so the pattern is chosen when the shader is compiled, not as it runs.
+bool GlRenderer::LinkWorld(int pattern, std::string& error) {
+  const std::string fragment = "#define GROUND_PATTERN " + std::to_string(pattern) + "\n" +
+                               kWorldFragmentShader;
+  const unsigned program = Link(dialect_, kWorldVertexShader, fragment.c_str(), error);
+  if (!program) return false;
+  if (program_) glDeleteProgram(program_);
+  program_ = program;
+  pattern_ = pattern;
   uViewProjection_ = glGetUniformLocation(program_, "uViewProjection");
   uLight_ = glGetUniformLocation(program_, "uLight");
   uCamera_ = glGetUniformLocation(program_, "uCamera");
@@ -118,7 +122,14 @@ bool GlRenderer::Init(GlslDialect dialect, std::string& error) {
   uFogRange_ = glGetUniformLocation(program_, "uFogRange");
   uSkyLight_ = glGetUniformLocation(program_, "uSkyLight");
   uGroundLight_ = glGetUniformLocation(program_, "uGroundLight");
-  uGroundPattern_ = glGetUniformLocation(program_, "uGroundPattern");
+  return true;
+}
+
+bool GlRenderer::Init(GlslDialect dialect, std::string& error) {
+  dialect_ = dialect;
+  if (!LinkWorld(0, error)) return false;
+  skyProgram_ = Link(dialect, kSkyVertexShader, kSkyFragmentShader, error);
+  if (!skyProgram_) return false;
   uSkyInverse_ = glGetUniformLocation(skyProgram_, "uInverseViewProjection");
   uSkyCamera_ = glGetUniformLocation(skyProgram_, "uCamera");
   uSkyHorizon_ = glGetUniformLocation(skyProgram_, "uHorizon");
@@ -378,6 +389,11 @@ void GlRenderer::Draw(const WorldDrawList& world, const CameraView* view, Viewpo
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);
+  // A new world's pattern: its shader once, as the level loads (the old one stays if it fails).
+  if (const int pattern = PatternNumber(air.groundPattern); pattern != pattern_) {
+    std::string error;
+    if (!LinkWorld(pattern, error)) pattern_ = pattern;
+  }
   glUseProgram(program_);
   glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE, glm::value_ptr(view->viewProjection()));
   glUniform3f(uLight_, light.x, light.y, light.z);
@@ -386,7 +402,7 @@ void GlRenderer::Draw(const WorldDrawList& world, const CameraView* view, Viewpo
   glUniform2f(uFogRange_, air.fogStart, std::max(air.fogEnd, air.fogStart + 1));
   SetColor(uSkyLight_, air.skyLight);
   SetColor(uGroundLight_, air.groundLight);
-  glUniform1i(uGroundPattern_, PatternNumber(air.groundPattern));
+
   auto drawRange = [&](std::size_t first, std::size_t count) {
     if (count == 0) return;
     glBindVertexArray(vao_);

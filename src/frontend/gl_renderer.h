@@ -77,13 +77,15 @@ class GlRenderer {
 
   void Cull(const WorldDrawList& world, const CameraView& view, float viewportHeight);
   void Append(const WorldDrawList& world, const std::vector<Sorted>& order);
+  bool LinkWorld(int pattern, std::string& error);
   void UseMultisampleTarget(Viewport viewport);
   void Upload();
 
   GlslDialect dialect_ = GlslDialect::Desktop330;
   unsigned program_ = 0, skyProgram_ = 0, skyVao_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0;
   int uViewProjection_ = -1, uLight_ = -1, uCamera_ = -1, uFogColor_ = -1, uFogRange_ = -1,
-      uSkyLight_ = -1, uGroundLight_ = -1, uGroundPattern_ = -1;
+      uSkyLight_ = -1, uGroundLight_ = -1;
+  int pattern_ = -1;  // the track pattern the world shader was built with
   int uSkyInverse_ = -1, uSkyCamera_ = -1, uSkyHorizon_ = -1, uSkyZenith_ = -1, uSkyBelow_ = -1,
       uSkySun_ = -1;
   // Each mesh kind in its full cut, then in its low cut.

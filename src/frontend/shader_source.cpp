@@ -61,7 +61,8 @@ in vec3 vAdd;
 in vec4 vSurface;
 in float vFog;
 uniform vec3 uFogColor;
-uniform int uGroundPattern;  // on track tiles: 0 tiles, 1 planks, 2 stone, 3 glowing grid
+// GROUND_PATTERN, defined when the shader is built: on track tiles 0 tiles, 1 planks, 2 stone,
+// 3 a glowing grid.
 out vec4 fragColor;
 
 float Hash(vec2 p) {
@@ -91,7 +92,8 @@ void main() {
   vec3 base = vColor.rgb;
   vec2 at = vSurface.yz;
   if (style > 0.5 && style < 1.5) {
-    if (uGroundPattern == 1) {
+#if GROUND_PATTERN == 1
+    {
       // Boards along the run, their ends staggered, with a faint grain.
       vec2 cell = vec2(at.x / 1.25, at.y / 5.0);
       cell.y += 0.37 * floor(cell.x);
@@ -99,22 +101,29 @@ void main() {
       float tone = Hash(floor(cell));
       float grain = 0.5 + 0.5 * sin(at.y * 9.0 + tone * 20.0 + sin(at.x * 3.0) * 2.0);
       base *= (0.9 + 0.14 * tone) * (1.0 - 0.05 * grain) * (1.0 - 0.3 * Edge(f, 0.03));
-    } else if (uGroundPattern == 2) {
+    }
+#elif GROUND_PATTERN == 2
+    {
       // Cut stone in courses, each block a little lighter or darker.
       vec2 cell = vec2(at.x / 1.7, at.y / 1.1);
       cell.x += 0.5 * mod(floor(cell.y), 2.0);
       vec2 f = fract(cell);
       base *= (0.88 + 0.16 * Hash(floor(cell))) * (1.0 - 0.28 * Edge(f, 0.06));
-    } else if (uGroundPattern == 3) {
+    }
+#elif GROUND_PATTERN == 3
+    {
       // A dark floor under glowing lines.
       vec2 f = fract(at / 2.5);
       base = mix(base, vec3(0.55, 0.95, 1.0), Edge(f, 0.045) * 0.8);
-    } else {
+    }
+#else
+    {
       vec2 cell = at / 2.5;
       vec2 f = fract(cell);
       float checker = mod(floor(cell.x) + floor(cell.y), 2.0);
       base *= (1.0 - 0.05 * checker) * (1.0 - 0.12 * Edge(f, 0.035));
     }
+#endif
   } else if (style > 1.5 && style < 2.5) {
     float s = fract((at.y + vSurface.w * 2.0) / 1.4 - abs(fract(at.x / 1.6) - 0.5) * 0.8);
     base *= mix(0.78, 1.08, smoothstep(0.45, 0.55, s));

@@ -254,7 +254,9 @@ void GateBehaviour::AnnouncePass() const {
     line = "NO BONUS";
   } else {
     const std::string shown = GateValueText ? GateValueText->text : FormatGeneral(_gateValue);
-    line = (_gateValue > 0 ? "+" : "") + shown + " " + StatTitle(_gateType);
+    // The gate's own text, signed once: "+10% FIRE RATE", "-5 RANGE".
+    const bool signedText = !shown.empty() && (shown[0] == '+' || shown[0] == '-');
+    line = (_gateValue > 0 && !signedText ? "+" : "") + shown + " " + StatTitle(_gateType);
   }
   Feedback().Callout(*runner, icon, line, good);
   Feedback().Flash(*runner, good ? 0.8f : 0.5f);

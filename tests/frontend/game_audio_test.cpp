@@ -265,6 +265,7 @@ TEST(GameSounds, ALevelAsksForItsSoundsAndFeedbackAsThingsHappen) {
   ASSERT_GE(feedback.callouts.size(), 2u) << "each gate taken shows its stat and value";
   EXPECT_EQ(feedback.callouts[0].text.find('+'), 0u) << feedback.callouts[0].text;
   EXPECT_NE(feedback.callouts[0].text.find("FIRE RATE"), std::string::npos);
+  EXPECT_EQ(feedback.callouts[0].text.find("++"), std::string::npos) << "signed once";
   EXPECT_EQ(feedback.countUps.size(), 1u) << "the panel's money counts up";
 
   EX_UIManager::Instance()->ShowReward();  // banking the level's money sends coins to the counter
