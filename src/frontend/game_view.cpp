@@ -54,7 +54,7 @@ void GameView::Draw(Scene& scene, const ScreenFit& fit, Vec2 pixels, float secon
         static_cast<float>(viewport.width) / static_cast<float>(std::max(viewport.height, 1)));
   }
   // A window wider than the phone shows the world beside the phone column too: a soft copy of
-  // the column's picture, mirrored at its edges, which the bands then dim.
+  // the column's picture, mirrored at its edges; its blur sets it apart from the column.
   const bool wide = fit.safeSize().x < fit.window().x - 0.5f;
   const GlRenderer::Viewport window{0, 0, static_cast<int>(std::lround(pixels.x)),
                                     static_cast<int>(std::lround(pixels.y))};
@@ -63,12 +63,6 @@ void GameView::Draw(Scene& scene, const ScreenFit& fit, Vec2 pixels, float secon
   if (wide && !soft) renderer_->ClearWindow(window.width, window.height);
   renderer_->Draw(world_, view ? &*view : nullptr, viewport);
   if (soft) renderer_->SoftenBands(viewport, window, kSoftDivisor);
-  if (wide && view) {
-    const ImU32 dim = IM_COL32(10, 14, 40, 120);
-    const Vec2 end = fit.safeOrigin() + fit.safeSize();
-    list.AddRectFilled({0, 0}, {fit.safeOrigin().x, fit.window().y}, dim);
-    list.AddRectFilled({end.x, 0}, {fit.window().x, fit.window().y}, dim);
-  }
 
   hud_.Build(world_.screenCanvases(), fit.screen());
   HudPainter& painter = *painter_;
