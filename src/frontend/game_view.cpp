@@ -54,13 +54,16 @@ void GameView::Draw(Scene& scene, const ScreenFit& fit, Vec2 pixels, float secon
         static_cast<float>(viewport.width) / static_cast<float>(std::max(viewport.height, 1)));
   }
   // A window wider than the phone shows the world beside the phone column too: a soft copy of
-  // the column's picture, mirrored at its edges; its blur sets it apart from the column.
+  // the column's picture, mirrored at its edges; its blur sets it apart from the column. Other
+  // bands (above and below a safe area kept from a screen's edges) are cleared.
   const bool wide = fit.safeSize().x < fit.window().x - 0.5f;
+  const bool banded = wide || fit.safeSize().y < fit.window().y - 0.5f;
   const GlRenderer::Viewport window{0, 0, static_cast<int>(std::lround(pixels.x)),
                                     static_cast<int>(std::lround(pixels.y))};
-  // The soft copy covers the bands whole: only a window without it needs clearing first.
-  const bool soft = wide && view && dialect_ == GlslDialect::Desktop330;
-  if (wide && !soft) renderer_->ClearWindow(window.width, window.height);
+  // The soft copy covers side bands whole: only other windows need clearing first.
+  const bool soft = wide && !(fit.safeSize().y < fit.window().y - 0.5f) && view &&
+                    dialect_ == GlslDialect::Desktop330;
+  if (banded && !soft) renderer_->ClearWindow(window.width, window.height);
   renderer_->Draw(world_, view ? &*view : nullptr, viewport);
   if (soft) renderer_->SoftenBands(viewport, window, kSoftDivisor);
 
