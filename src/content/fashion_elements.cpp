@@ -136,8 +136,8 @@ const FieldTable<PlacedStand> kStandFields{
 
 }  // namespace
 
-const ElementKind kDressStandKind{kStandFields,
-                                  &ReadThenBuild<PlacedStand, kStandFields, &BuildStand>};
+const ElementKind kDressStandKind{
+    kStandFields, &ReadThenBuild<PlacedStand, kStandFields, &BuildStand>, {.shotsTarget = true}};
 
 ProgressDoorController& BuildProgressDoor(GameObject& station, Vec3 at, int bars) {
   GameObject& door = Child(station, "ProgressDoor", at);

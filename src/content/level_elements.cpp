@@ -292,10 +292,19 @@ const FieldTable<ElementPlacement> kPlacementFields{
      Field("rotation", &ElementPlacement::rotation, kAngleRange, "euler angles in degrees"),
      Field("scale", &ElementPlacement::scale, kScaleRange, "scale")}};
 
-constexpr ElementKind kFloorKind{kFloorFields, &ParseFloor};
-constexpr ElementKind kFinishKind{kTagFields<kFinish>, &ParseTagTrigger<kFinish>};
-constexpr ElementKind kEndKind{kTagFields<kEnd>, &ParseTagTrigger<kEnd>};
-constexpr ElementKind kGateGroupKind{kGateGroupFields, &ParseGateGroup};
+using Place = ElementTraits::Place;
+
+const ElementKind kFloorKind{kFloorFields,
+                             &ParseFloor,
+                             {.place = Place::Ground, .extent = ElementTraits::Extent::Placement}};
+// A line across the track the runner runs through; at most one of each per level.
+const ElementKind kFinishKind{
+    kTagFields<kFinish>, &ParseTagTrigger<kFinish>, {.runnerTakes = true, .perLevel = {0, 1}}};
+const ElementKind kEndKind{
+    kTagFields<kEnd>, &ParseTagTrigger<kEnd>, {.runnerTakes = true, .perLevel = {0, 1}}};
+const ElementKind kGateGroupKind{kGateGroupFields,
+                                 &ParseGateGroup,
+                                 {.runnerTakes = true, .shotsTarget = true, .partsApart = true}};
 
 constexpr const ElementKind* kKinds[] = {
     &kFloorKind,      &kFinishKind,       &kEndKind,      &kGateGroupKind,  &kObstacleKind,
@@ -310,10 +319,23 @@ std::span<const ElementKind* const> ElementKinds() {
   return kKinds;
 }
 
-ElementParser FindElementKind(std::string_view kind) {
+const ElementKind* ElementKindNamed(std::string_view kind) {
   for (const ElementKind* k : kKinds)
-    if (k->fields.name() == kind) return k->parse;
+    if (k->name() == kind) return k;
   return nullptr;
+}
+
+ElementParser FindElementKind(std::string_view kind) {
+  const ElementKind* k = ElementKindNamed(kind);
+  return k ? k->parse : nullptr;
+}
+
+std::string PerLevelText(const FieldCount& c) {
+  auto number = [](std::size_t n) { return n == 1 ? std::string("one") : std::to_string(n); };
+  if (c.min == c.max) return "exactly " + number(c.min);
+  if (c.min == 0) return c.max >= kMostElements ? "any number" : "at most " + number(c.max);
+  if (c.max >= kMostElements) return "at least " + number(c.min);
+  return number(c.min) + " to " + number(c.max);
 }
 
 const FieldTable<ElementPlacement>& PlacementFields() {

@@ -201,6 +201,30 @@ const FieldTable<SliderValues> kSliderFields{
      Field("color", &SliderValues::color, "colour of the shapes"),
      Include(&SliderValues::health, kHealthFields)}};
 
+// A shape shows when its flag is set; the selected one slides to either side of its place.
+std::optional<Aabb> SlideSweep(const GameObject& shape, const Aabb& atRest) {
+  const Transform* parent = shape.transform().parent();
+  const ObstacleRL* slider = parent ? parent->gameObject().Get<ObstacleRL>() : nullptr;
+  if (!slider) return atRest;
+  const GameObject* own = &shape;
+  const bool shown = (own == slider->WallObs.get() && slider->Wall) ||
+                     (own == slider->SpikeObs.get() && slider->Spike) ||
+                     (own == slider->SawObs.get() && slider->Saw);
+  if (!shown) return std::nullopt;
+  const GameObject* selected = slider->Wall    ? slider->WallObs.get()
+                               : slider->Spike ? slider->SpikeObs.get()
+                                               : slider->SawObs.get();
+  if (own != selected) return atRest;
+  const Vec3 side = parent->right() * (ObstacleRL::kSideX * parent->lossyScale().x);
+  Aabb swept = atRest;
+  for (const Vec3 at :
+       {atRest.min + side, atRest.max + side, atRest.min - side, atRest.max - side}) {
+    swept.min = glm::min(swept.min, at);
+    swept.max = glm::max(swept.max, at);
+  }
+  return swept;
+}
+
 ElementBuilder ParseObstacleRL(const Fields& f) {
   SliderValues v;
   ReadElement(f, kSliderFields, v);
@@ -323,9 +347,15 @@ void AddMovement(GameObject& object, const Movement& m) {
   movement.isTaked = m.isTaked;
 }
 
-const ElementKind kObstacleKind{kObstacleFields, &ParseObstacle};
-const ElementKind kObstacleRLKind{kSliderFields, &ParseObstacleRL};
-const ElementKind kPlatformKind{kPlatformFields, &ParsePlatform};
-const ElementKind kTrapKind{kTrapFields, &ParseTrap};
+using Touch = ElementTraits::Touch;
+
+const ElementKind kObstacleKind{kObstacleFields, &ParseObstacle, {.touch = Touch::KnocksBack}};
+const ElementKind kObstacleRLKind{
+    kSliderFields,
+    &ParseObstacleRL,
+    {.touch = Touch::KnocksBack, .partsApart = true, .sweep = &SlideSweep}};
+const ElementKind kPlatformKind{
+    kPlatformFields, &ParsePlatform, {.place = ElementTraits::Place::Ground}};
+const ElementKind kTrapKind{kTrapFields, &ParseTrap, {.touch = Touch::KnocksBack}};
 
 }  // namespace sr

@@ -353,6 +353,12 @@ int DesktopHost::Run(Engine& engine, const Options& options) {
       if (options.recording) options.recording->Capture(engine.input(), seconds, engine.screen);
       engine.RunFrame(seconds);
       ++frame;
+      if (options.fault)
+        if (const std::string why = options.fault(); !why.empty()) {
+          std::fprintf(stderr, "spoolrun: %s\n", why.c_str());
+          status = 1;
+          break;
+        }
     }
     // The sound follows the toggle every frame, paused or not; effects age on real time.
     const float real =
