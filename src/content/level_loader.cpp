@@ -5,6 +5,7 @@
 #include "content/field_table.h"
 #include "content/fields.h"
 #include "content/level_elements.h"
+#include "content/level_world.h"
 #include "fashion/spool_controller.h"
 #include "framework/ex_game_manager.h"
 #include "platform/core/engine.h"
@@ -41,6 +42,7 @@ struct PlacedElement {
 
 struct LevelValues {
   std::string name;
+  int world = 0;
   int par = 0;
   LevelCharacter character;
   std::vector<PlacedElement> track;
@@ -91,6 +93,8 @@ const FieldTable<LevelValues> kLevelFields{
     "A level asset: Levels/Level_<name>.json. Elements of both lists are placed the same way; "
     "the track holds the floor, the elements what stands on it.",
     {Field("name", &LevelValues::name, "the level's name, for people reading the file"),
+     Field("world", &LevelValues::world, {0, 15},
+           "the world the level stands in: an index into the \"Worlds\" section of game.json"),
      Field("par", &LevelValues::par, {0, 1000},
            "walls of the level-end road to break for three stars; half of them (rounded up) give "
            "two stars and any win one; 0: every win gives three"),
@@ -139,11 +143,12 @@ void PlacePlaceholders(const std::string& file, int count) {
 
 // Parses the file into its values and placed elements (track first); problems land in `file`.
 std::vector<PlacedElement> ParseLevel(ContentFile& file, LevelCharacter* character = nullptr,
-                                      int* par = nullptr) {
+                                      int* par = nullptr, int* world = nullptr) {
   LevelValues level;
   kLevelFields.Read(Fields(file, file.root(), ""), level);
   if (character) *character = level.character;
   if (par) *par = level.par;
+  if (world) *world = level.world;
   std::vector<PlacedElement> placed = std::move(level.track);
   for (PlacedElement& e : level.elements) placed.push_back(std::move(e));
   // Counts mean something only for a file whose elements were all read.
@@ -159,7 +164,8 @@ std::shared_ptr<EX_Level> ReadLevelFile(const std::filesystem::path& file, Conte
   std::vector<PlacedElement> placed;
   LevelCharacter values;
   int par = 0;
-  if (content.Load(file)) placed = ParseLevel(content, &values, &par);
+  int world = 0;
+  if (content.Load(file)) placed = ParseLevel(content, &values, &par, &world);
   if (!content.ok()) return nullptr;
   if (pointers) {
     pointers->clear();
@@ -169,7 +175,7 @@ std::shared_ptr<EX_Level> ReadLevelFile(const std::filesystem::path& file, Conte
   level->par = par;
   auto elements = std::make_shared<const std::vector<PlacedElement>>(std::move(placed));
   level->LevelPrefab = Engine::Current().prefabs().Register(
-      prefabName, [elements, values, name = content.name()](GameObject& root) {
+      prefabName, [elements, values, world, name = content.name()](GameObject& root) {
         for (const PlacedElement& e : *elements) {
           GameObject& object = NewObject(e.placement.kind, &root.transform());
           object.transform().localPosition(e.placement.position);
@@ -177,6 +183,7 @@ std::shared_ptr<EX_Level> ReadLevelFile(const std::filesystem::path& file, Conte
           object.transform().localScale(e.placement.scale);
           e.build(object);
         }
+        DressLevelInWorld(root, world);
         PlacePlaceholders(name, values.placeholderSlots);
       });
   return level;
