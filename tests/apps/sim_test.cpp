@@ -14,6 +14,7 @@
 #include "apps/sim_recording.h"
 #include "apps/simulation.h"
 #include "content/game_scene.h"
+#include "platform/core/recording_round_trip.h"
 #include "platform/storage/memory_settings_store.h"
 #include "platform/storage/scoped_settings.h"
 #include "platform/storage/temp_folder.h"
@@ -181,13 +182,8 @@ TEST(Sim, SameSeedSameBytesARecordingReplaysAndAnotherSeedDrawsOtherwise) {
   const SimRun first = Sim(1, 1, 3, &recording);
   EXPECT_EQ(Sim(1, 1, 3).report.Json(), first.report.Json());
 
-  const auto file = std::filesystem::temp_directory_path() /
-                    ("spoolrun_sim_" + std::to_string(::getpid()) + ".rec");
-  std::string error;
-  ASSERT_TRUE(recording.Save(file, error)) << error;
   InputRecording loaded;
-  ASSERT_TRUE(loaded.Load(file, error)) << error;
-  std::filesystem::remove(file);
+  ASSERT_NO_FATAL_FAILURE(test::SaveAndLoad(recording, loaded, "sim"));
   // The replay starts from the recorded progress, not from the counter given here.
   EXPECT_EQ(Sim(1, 1, 0, nullptr, &loaded).report.Json(), first.report.Json());
 
@@ -270,8 +266,6 @@ TEST(Sim, AReplayOfAMissingLevelIsAnErrorRecordToo) {
 // Every bot plays the same way for the same seed, and its recording replays the run to the byte.
 // Level 3 has obstacles: the worst player runs into them, the best keeps clear.
 TEST(Sim, EveryBotRepeatsForItsSeedAndItsRecordingReplaysIt) {
-  const auto file = std::filesystem::temp_directory_path() /
-                    ("spoolrun_bots_" + std::to_string(::getpid()) + ".rec");
   std::map<std::string, SimRun> runs;
   for (const char* name : {"best", "still", "worst", "noisy"}) {
     SCOPED_TRACE(name);
@@ -284,16 +278,13 @@ TEST(Sim, EveryBotRepeatsForItsSeedAndItsRecordingReplaysIt) {
     SimRun run = Sim(5, 1, setup);
     EXPECT_TRUE(run.played);
     EXPECT_EQ(run.doc["run"]["bot"], name);
-    std::string error;
-    ASSERT_TRUE(recording.Save(file, error)) << error;
     InputRecording loaded;
-    ASSERT_TRUE(loaded.Load(file, error)) << error;
+    ASSERT_NO_FATAL_FAILURE(test::SaveAndLoad(recording, loaded, "bots"));
     SimSetup replay;
     replay.replay = &loaded;
     EXPECT_EQ(Sim(0, 1, replay).report.Json(), run.report.Json());
     runs[name] = std::move(run);
   }
-  std::filesystem::remove(file);
   SimSetup again;
   again.startLevel = 2;
   again.bot = SimBot::Mode::Noisy;
