@@ -59,6 +59,8 @@ SimRun Sim(unsigned long long seed, int levels, const SimSetup& setup = {}) {
   else
     store.SetInt("level", setup.startLevel);
   if (!setup.levelOrder.empty()) store.SetString("levels", setup.levelOrder);
+  // A replay draws as its recording did, from the recorded seed, as `spoolrun sim --replay` does.
+  if (setup.replay) seed = std::stoull(run.report.run["seed"]);
   Engine engine(seed);
   InstallGame(engine);
   engine.LoadScene(0);
@@ -293,6 +295,23 @@ TEST(Sim, EveryBotRepeatsForItsSeedAndItsRecordingReplaysIt) {
   EXPECT_LT(runs["worst"].report.levels[0].wallsBroken, runs["best"].report.levels[0].wallsBroken);
   // The still player never moves off the middle, so it passes the gate it was put before.
   EXPECT_NE(runs["still"].report.Json(), runs["best"].report.Json());
+}
+
+// The fixture level "Edge": a pit across the track but for a strip along its right edge, as far
+// out as the runner's clamp lets it go. A player runs along that edge, and so does the best bot.
+TEST(Sim, TheBestBotTakesAWayAlongTheVeryEdgeOfTheTrack) {
+  test::TempFolder folder;
+  const std::filesystem::path source(SPOOLRUN_SOURCE_DIR);
+  SimSetup setup;
+  setup.data = folder.path() / "data";
+  std::filesystem::create_directories(setup.data / "Levels");
+  std::filesystem::copy_file(source / "data" / "game.json", setup.data / "game.json");
+  std::filesystem::copy_file(source / "tests/apps/fixtures/sim/Levels/Level_Edge.json",
+                             setup.data / "Levels" / "Level_Edge.json");
+  setup.levelOrder = "Edge";
+  const SimRun run = Sim(1, 1, setup);
+  ASSERT_EQ(run.report.levels.size(), 1u);
+  EXPECT_EQ(run.report.levels[0].end, "won") << run.report.levels[0].lostTo;
 }
 
 }  // namespace
