@@ -19,7 +19,10 @@ inline long AllocationCount() {
 }  // namespace bench
 
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
+// The sanitizer runtime's hook (declared here: GCC ships no header for it).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*,
+                                                                             std::size_t),
+                                                         void (*free_hook)(const volatile void*));
 
 namespace bench::detail {
 inline void CountedByHook(const volatile void*, std::size_t) {

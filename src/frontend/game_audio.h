@@ -1,8 +1,9 @@
 // The window's sound: plays the game's sound requests from the sound bank through the mixer, and
 // follows the SOUND toggle by way of the main camera's audio listener: with the listener off (or
-// no camera) everything is muted at once, from the first frame on. The music starts the first time
-// sound is on. No audio library here: an output (SdlAudioOutput, or a test's recorder) pulls the
-// mixer.
+// no camera) everything is muted at once, from the first frame on. The MUSIC toggle (the
+// listener's music flag) silences only the music. The music starts the first time sound is on,
+// with the loop of the level's world, and changes when the world does. No audio library here: an
+// output (SdlAudioOutput, or a test's recorder) pulls the mixer.
 #pragma once
 
 #include <array>
@@ -15,15 +16,17 @@ namespace sr {
 
 class GameAudio final : public SoundService {
  public:
-  static constexpr float kMusicGain = 0.35f;
+  // Under the effects: a shot peaks well over 10 dB above the music's loudness.
+  static constexpr float kMusicGain = 0.22f;
 
   GameAudio(Mixer& mixer, const SoundBank& bank) : mixer_(mixer), bank_(bank) {}
 
   // Drops the request while muted or without an output, and repeats of one effect closer together
   // than its spacing (a volley of shots is one sound, not a buzz).
   void Play(SoundEffect effect) override;
+  void PlayNote(SoundEffect effect, int semitones) override;
   // After each game frame: `seconds` of real time have passed. While the bank prepares its sounds
-  // on a worker, the music starts once the loop is made.
+  // on a worker, a world's music starts once its loop is made.
   void Update(float seconds);
   // Whether anything plays the mix: without an output no sound is made at all.
   void output(bool present) { output_ = present; }
@@ -33,9 +36,14 @@ class GameAudio final : public SoundService {
  private:
   Mixer& mixer_;
   const SoundBank& bank_;
+  // Whether `effect` is heard now (and, if so, counts it as played for its spacing).
+  bool Due(SoundEffect effect);
+
   bool heard_ = false;
   bool output_ = true;
   bool musicStarted_ = false;
+  bool musicOn_ = true;
+  int loop_ = -1;
   double now_ = 0;
   std::array<double, kSoundEffectCount> last_{};
 };

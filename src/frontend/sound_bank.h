@@ -1,7 +1,7 @@
-// The game's sounds, made by the synthesiser: one short clip per sound effect, and the music loop.
-// Mono floats at the bank's sample rate. Nothing is made until it is asked for (a game without an
-// audio device makes none); a host with one may have everything made on a worker thread instead,
-// while the game starts.
+// The game's sounds, made by the synthesiser: one short clip per sound effect, pitched copies of
+// the coin and the tick, and a music loop per world. Mono floats at the bank's sample rate. Nothing
+// is made until it is asked for (a game without an audio device makes none); a host with one may
+// have everything made on a worker thread instead, while the game starts.
 #pragma once
 
 #include <array>
@@ -17,22 +17,30 @@ namespace sr {
 class SoundBank {
  public:
   static constexpr int kSampleRate = 44100;
+  static constexpr int kMusicLoops = 4;
+  static constexpr int kNotes = SoundService::kMostSemitones + 1;
 
   SoundBank() = default;
   ~SoundBank();
   SoundBank(const SoundBank&) = delete;
   SoundBank& operator=(const SoundBank&) = delete;
 
-  // Made on first use, once, from any thread; the samples stay where they are from then on.
+  // Each sound is made on first use, once, from any thread; its samples stay where they are.
   [[nodiscard]] const std::vector<float>& clip(SoundEffect effect) const;
-  [[nodiscard]] const std::vector<float>& music() const;
-  // Whether the loop is made (music() then returns at once).
-  [[nodiscard]] bool musicReady() const { return musicReady_.load(std::memory_order_acquire); }
-  // Clips and loop made so far.
+  // The coin or the tick `semitones` up (clamped to 0..kNotes - 1); other effects play plain.
+  [[nodiscard]] const std::vector<float>& note(SoundEffect effect, int semitones) const;
+  // Loop `loop` (clamped to 0..kMusicLoops - 1).
+  [[nodiscard]] const std::vector<float>& music(int loop = 0) const;
+  // Whether loop `loop` is made (music(loop) then returns at once).
+  [[nodiscard]] bool musicReady(int loop = 0) const;
+  // Sounds made so far.
   [[nodiscard]] int made() const { return made_.load(std::memory_order_relaxed); }
-  // Whether a worker is making everything (Prepare); until musicReady, the loop is on its way.
+  // Whether a worker is making everything (Prepare); until musicReady, a loop is on its way.
   [[nodiscard]] bool preparing() const { return worker_.joinable(); }
-  // Makes every clip, then the loop (a few hundred milliseconds in all): now, or on a worker.
+  // Makes every clip and note (a few tens of milliseconds).
+  void MakeClips() const;
+  // Makes every clip and note, then every loop (a few hundred milliseconds in all): now, or on a
+  // worker.
   void MakeAll() const;
   void Prepare();
 
@@ -40,10 +48,14 @@ class SoundBank {
   struct Slot {
     mutable std::once_flag once;
     mutable std::vector<float> samples;
+    mutable std::atomic<bool> ready{false};
   };
+  template <typename Make>
+  const std::vector<float>& Made(const Slot& slot, Make make) const;
+
   std::array<Slot, kSoundEffectCount> clips_;
-  Slot music_;
-  mutable std::atomic<bool> musicReady_{false};
+  std::array<Slot, kNotes> coinNotes_, tickNotes_;
+  std::array<Slot, kMusicLoops> music_;
   mutable std::atomic<int> made_{0};
   std::thread worker_;
 };

@@ -281,6 +281,17 @@ const Material* WorldDrawList::ShownMaterial(const Renderer& renderer) {
   return material;
 }
 
+// The material's colour with the host's flash over it.
+Color WorldDrawList::ShownColor(const Renderer& renderer, const Material* material) {
+  Color color = material ? Clean(material->color) : Color{};
+  if (renderer.highlight > 0) {
+    const float k = Clamp01(renderer.highlight);
+    color = {color.r + (1 - color.r) * k, color.g + (1 - color.g) * k,
+             color.b + (1 - color.b) * k, color.a};
+  }
+  return color;
+}
+
 // The shape's pose and bounds are remade only when its world pose or its mesh changed; colour,
 // style and texture offset are read as they are now.
 void WorldDrawList::AddRecordedRenderer(const Renderer& renderer, Record& r) {
@@ -299,7 +310,7 @@ void WorldDrawList::AddRecordedRenderer(const Renderer& renderer, Record& r) {
     const Styles& styles = StylesOf(*material);
     style = renderer.ground ? styles.ground : styles.plain;
   }
-  shapes_.push_back({r.mesh, r.model, material ? Clean(material->color) : Color{}, style,
+  shapes_.push_back({r.mesh, r.model, ShownColor(renderer, material), style,
                      material ? material->mainTextureOffset : Vec2(0, 0), r.centre, r.radius,
                      &renderer, renderer.ground});
 }
@@ -439,7 +450,7 @@ void WorldDrawList::AddRenderer(const Renderer& renderer, const Mat4& world) {
     const Styles& styles = StylesOf(*material);
     style = renderer.ground ? styles.ground : styles.plain;
   }
-  AddShape(MeshOf(renderer), world, material ? Clean(material->color) : Color{}, style,
+  AddShape(MeshOf(renderer), world, ShownColor(renderer, material), style,
            material ? material->mainTextureOffset : Vec2(0, 0), &renderer, renderer.ground);
 }
 

@@ -123,6 +123,7 @@ class WorldDrawList {
   [[nodiscard]] Mesh MeshOf(const Renderer& renderer);
   [[nodiscard]] const Styles& StylesOf(const Material& material);
   [[nodiscard]] static const Material* ShownMaterial(const Renderer& renderer);
+  [[nodiscard]] static Color ShownColor(const Renderer& renderer, const Material* material);
   void SortCanvases();
   void Visit(const Transform& t, const Mat4& parent, bool inWorldCanvas, Pose pose);
   [[nodiscard]] Mat4 PosedLocal(const Transform& t, const LimbPose& limb, const Mat4& parent,
