@@ -29,13 +29,15 @@ StoredKey::Made StoredKey::For(std::string_view id) const {
     std::copy_n(part.data(), n, made.text_.data() + made.size_);
     made.size_ += n;
   };
-  const auto at = key.find("<ID>");
-  if (at == std::string_view::npos) {
+  // The first <...> of the pattern takes the name, whatever it is called (<ID>, <Kind>).
+  const auto at = key.find('<');
+  const auto end = at == std::string_view::npos ? at : key.find('>', at);
+  if (end == std::string_view::npos) {
     put(key);
   } else {
     put(key.substr(0, at));
     put(id);
-    put(key.substr(at + 4));
+    put(key.substr(end + 1));
   }
   return made;
 }

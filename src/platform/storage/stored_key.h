@@ -19,7 +19,8 @@ namespace sr {
 struct StoredKey {
   enum class Type : int { Int, Float, Text, Toggle };
 
-  // The key, or its pattern with <ID> where the reader puts a name ("Inc<ID>Level").
+  // The key, or its pattern with <ID> (or another <...>) where the reader puts a name
+  // ("Inc<ID>Level", "Hint<Kind>").
   std::string_view key;
   Type type = Type::Int;
   double min = INT32_MIN;  // Int and Float: the values kept as stored, both ends included
@@ -40,7 +41,8 @@ struct StoredKey {
     std::array<char, 120> text_{};
     std::size_t size_ = 0;
   };
-  // The key of a pattern for one name: "Inc<ID>Level" for "Damage" is "IncDamageLevel".
+  // The key of a pattern for one name: "Inc<ID>Level" for "Damage" is "IncDamageLevel", and
+  // "Hint<Kind>" for "BadGate" is "HintBadGate".
   [[nodiscard]] Made For(std::string_view id) const;
 
   // The value of `name` (this declaration's key when empty) in `store`, checked as above.

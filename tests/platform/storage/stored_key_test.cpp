@@ -75,5 +75,15 @@ TEST(StoredKey, ABadValueIsLoggedOncePerStoreHoweverOftenItIsRead) {
   EXPECT_EQ(log.entries().size(), 2u);
 }
 
+// A pattern's placeholder takes the name whatever it is called; a plain key stays as it is.
+TEST(StoredKey, APatternPutsTheNameInPlaceOfItsPlaceholder) {
+  constexpr StoredKey kLevel{"Inc<ID>Level", StoredKey::Type::Int, 0, 100, 0, "0", "a level"};
+  constexpr StoredKey kSeen{"Hint<Kind>", StoredKey::Type::Toggle, 0, 1, 0, "0", "a hint"};
+  EXPECT_EQ(kLevel.For("Damage").view(), "IncDamageLevel");
+  EXPECT_EQ(kSeen.For("BadGate").view(), "HintBadGate");
+  EXPECT_NE(kSeen.For("BadGate").view(), kSeen.For("StatGate").view());
+  EXPECT_EQ(kCount.For("Damage").view(), "Count");
+}
+
 }  // namespace
 }  // namespace sr
