@@ -33,7 +33,7 @@
 
 namespace {
 
-constexpr int kRounds = 1;
+constexpr int kRounds = 5;
 constexpr int kWidth = 540, kHeight = 960;
 constexpr long kFramesAfterTheEnd = 120;
 constexpr long kLongestPlay = 60 * 600;

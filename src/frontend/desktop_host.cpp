@@ -342,6 +342,10 @@ int DesktopHost::Run(Engine& engine, const Options& options) {
   ScopedService useSounds(sound.audio);
   SDL_ShowWindow(w.sdl);
   SDL_RaiseWindow(w.sdl);
+  // One picture drawn and never shown before the loop: the driver builds its shader variants and
+  // Dear ImGui its device objects and font texture now, not in the first frame a player sees.
+  w.Draw(engine, controls, w.Fit(), 0);
+  glFinish();
 
   using Clock = std::chrono::steady_clock;
   const bool screenshot = options.screenshot.has_value();
