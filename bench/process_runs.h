@@ -25,6 +25,7 @@ inline long long Now() {
 
 struct Run {
   bool ok = false;
+  int exitCode = -1;  // the program's exit status, -1 when it did not exit by itself
   double exitMs = 0;
   std::map<std::string, double> marks;  // ms from the spawn
 };
@@ -68,7 +69,8 @@ inline Run Spawn(const std::vector<std::string>& argv, const std::vector<std::st
   int status = 0;
   ::waitpid(pid, &status, 0);
   run.exitMs = static_cast<double>(Now() - start) / 1e6;
-  run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
+  run.ok = run.exitCode == 0;
   for (std::size_t at = 0; at < text.size();) {
     const std::size_t end = text.find('\n', at);
     const std::string line = text.substr(at, end - at);

@@ -39,8 +39,9 @@ std::vector<std::string> SimArguments(int first, int levels) {
 }
 
 // The sim of `levels` levels from the stored counter `first`, in this process, as `spoolrun sim`
-// plays it (a fresh profile in memory, seed 1, the cheapest purchases); its game seconds.
-double SimInProcess(int first, int levels, bool& won) {
+// plays it (a fresh profile in memory, seed 1, the cheapest purchases); its game seconds. `played`:
+// every level ran to its end (won or lost).
+double SimInProcess(int first, int levels, bool& played, bool& won) {
   sr::MemorySettingsStore store;
   sr::ScopedSettings use(store);
   store.SetInt("level", first);
@@ -54,6 +55,7 @@ double SimInProcess(int first, int levels, bool& won) {
   options.frameCap = kLevelFrames;
   sr::Simulation sim(engine, report, options, nullptr);
   won = sim.Play() && report.AllWon();
+  played = static_cast<int>(report.levels.size()) == levels && !report.LoadError();
   return engine.time().time;
 }
 
@@ -79,11 +81,12 @@ void BM_OneLevelProcesses(benchmark::State& state) {
       for (int k = 0; k < levels && !failed; ++k) {
         const bench::Run sim = bench::Spawn(SimArguments(k, 1), {});
         const bench::Run empty = bench::Spawn({FLOOR_EMPTY}, {});
-        bool won = false;
+        bool played = false, won = false;
         const auto start = std::chrono::steady_clock::now();
-        const double simulated = SimInProcess(k, 1, won);
+        const double simulated = SimInProcess(k, 1, played, won);
         const double inProcess = MsOf(std::chrono::steady_clock::now() - start);
-        if (!sim.ok || !empty.ok || !won) failed = true;
+        // A fresh profile may lose a later level; the program then says so by its status (1).
+        if (!played || !empty.ok || sim.exitCode != (won ? 0 : 1)) failed = true;
         const auto i = static_cast<std::size_t>(k);
         process[i].push_back(sim.exitMs);
         floor[i].push_back(empty.exitMs + inProcess);
@@ -91,7 +94,7 @@ void BM_OneLevelProcesses(benchmark::State& state) {
         speed[i].push_back(simulated / (sim.exitMs / 1e3));
       }
   if (failed) {
-    state.SkipWithError("a sim did not win its level, or a program did not run");
+    state.SkipWithError("a sim did not play its level through, or a program did not run");
     return;
   }
   std::fprintf(stderr,
@@ -115,8 +118,8 @@ void BM_AllLevelsInOneProcess(benchmark::State& state) {
   sr::LogCapture quiet;
   sr::SetDataFolder(bench::SourceData());
   const int levels = static_cast<int>(bench::ShippedLevels().size());
-  bool won = false;
-  const double simulated = SimInProcess(0, levels, won);
+  bool played = false, won = false;
+  const double simulated = SimInProcess(0, levels, played, won);
   std::vector<double> speeds;
   for (auto _ : state) {
     const bench::Run sim = bench::Spawn(SimArguments(0, levels), {});
