@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "fashion/fashion_bar_controller.h"
 #include "framework/dp_manager.h"
@@ -238,9 +239,10 @@ void GateBehaviour::Interact() {
   AnnouncePass();
   if (!isLockedGate) {
     if (PlayerStatManager* stats = PlayerStatManager::Instance())
-      stats->SetGateValue(ids::GateKindOf(_gateType).id, _gateValue);
+      stats->SetGateValue(ids::GateKindOf(_gateType).stat, _gateValue);
     // The character's firing follows the new rate from its next shot on.
-    if (_gateType == GateTypes::FireRate && !EventManager::OnFireRateChage.empty())
+    if (ids::GateKindOf(_gateType).stat == std::string_view(ids::kFireRate) &&
+        !EventManager::OnFireRateChage.empty())
       EventManager::OnFireRateChage.Raise();
   }
   CloseGate();

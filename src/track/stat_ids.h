@@ -1,8 +1,8 @@
 // The ids of the shooting stats, the stat gates and the upgrades, each declared once with its
 // spelling in game.json, level files, the store and the sim report, the label players see, and
 // whatever else the game, the content, the sim and the HUD choose by it. Adding a gate kind is a
-// value of GateBehaviour::GateTypes and a row here (and, for a new stat, its points in
-// PlayerStatManager).
+// value of GateBehaviour::GateTypes and a row here (and, for a new stat, a row of kStats and its
+// points and effect in PlayerStatManager).
 #pragma once
 
 #include <array>
@@ -36,7 +36,8 @@ inline constexpr std::array kStats{StatId{kDamage, &PlayerStatManager::GateDamag
 // A kind of stat gate.
 struct GateKind {
   GateBehaviour::GateTypes type;
-  const char* id;     // its "type" in level files and the sim report; also the stat it raises
+  const char* id;     // its "type" in level files and the sim report
+  const char* stat;   // the stat it raises (a row of kStats)
   const char* title;  // over its value on the gate and in the runner's callout
   const char* icon;   // over its title
   // After its value: "%" where one point is one per cent of the base stat (the stat tables of
@@ -48,12 +49,12 @@ struct GateKind {
 
 // In the order of GateTypes.
 inline constexpr std::array kGateKinds{
-    GateKind{GateBehaviour::GateTypes::FireRate, kFireRate, "FIRE RATE", icons::kBolt, "%",
-             SoundEffect::Gate, 1},
+    GateKind{GateBehaviour::GateTypes::FireRate, kFireRate, kFireRate, "FIRE RATE", icons::kBolt,
+             "%", SoundEffect::Gate, 1},
     // A shot's damage is its spool's: damage gates change little that a player sees.
-    GateKind{GateBehaviour::GateTypes::Damage, kDamage, "DAMAGE", icons::kCrosshairs, "",
+    GateKind{GateBehaviour::GateTypes::Damage, kDamage, kDamage, "DAMAGE", icons::kCrosshairs, "",
              SoundEffect::GateDamage, 0.25f},
-    GateKind{GateBehaviour::GateTypes::Range, kRange, "RANGE", icons::kArrows, "%",
+    GateKind{GateBehaviour::GateTypes::Range, kRange, kRange, "RANGE", icons::kArrows, "%",
              SoundEffect::GateRange, 0.8f}};
 
 // The row of `type`; the first row for a value outside the enum.

@@ -41,7 +41,7 @@ TEST(StatIds, EachGateKindIsTheRowOfItsValueAndRaisesAStat) {
     EXPECT_GT(kind.botWeight, 0);
     bool isStat = false;
     for (const ids::StatId& stat : ids::kStats)
-      isStat = isStat || kind.id == std::string_view(stat.id);
+      isStat = isStat || kind.stat == std::string_view(stat.id);
     EXPECT_TRUE(isStat);
   }
   EXPECT_EQ(&ids::GateKindOf(static_cast<GateBehaviour::GateTypes>(99)), &ids::kGateKinds.front());
@@ -81,7 +81,7 @@ TEST_F(StatIdsInGame, EachGateKindRoundTripsFromItsSpellingToItsStat) {
     gate.Interact();
     EXPECT_EQ(sounds.Count(kind.sound), 1);
     for (const ids::StatId& stat : ids::kStats)
-      EXPECT_EQ(stats.*stat.gatePoints > 0, kind.id == std::string_view(stat.id)) << stat.id;
+      EXPECT_EQ(stats.*stat.gatePoints > 0, kind.stat == std::string_view(stat.id)) << stat.id;
   }
   EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
