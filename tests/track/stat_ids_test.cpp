@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <string_view>
@@ -27,6 +28,17 @@ const Text* ChildText(const GameObject& root, std::string_view name) {
   return nullptr;
 }
 
+// Whether hosts load the glyph of a one-glyph icon text (three UTF-8 bytes, as each icon is).
+bool HostsDraw(std::string_view icon) {
+  if (icon.size() != 3) return false;
+  auto byte = [&](std::size_t i) {
+    return static_cast<unsigned>(static_cast<unsigned char>(icon[i]));
+  };
+  const unsigned code = ((byte(0) & 0x0f) << 12) | ((byte(1) & 0x3f) << 6) | (byte(2) & 0x3f);
+  return std::find(icons::kCodePoints.begin(), icons::kCodePoints.end(), code) !=
+         icons::kCodePoints.end();
+}
+
 TEST(StatIds, EachGateKindIsTheRowOfItsValueAndRaisesAStat) {
   std::set<std::string_view> seen;
   for (std::size_t i = 0; i < ids::kGateKinds.size(); ++i) {
@@ -36,7 +48,7 @@ TEST(StatIds, EachGateKindIsTheRowOfItsValueAndRaisesAStat) {
     EXPECT_EQ(&ids::GateKindOf(kind.type), &kind);
     EXPECT_TRUE(seen.insert(kind.id).second) << "spelled twice";
     EXPECT_NE(std::string_view(kind.title), "");
-    EXPECT_NE(std::string_view(kind.icon), "");
+    EXPECT_TRUE(HostsDraw(kind.icon));
     EXPECT_NE(kind.sound, SoundEffect::GateBad);
     EXPECT_GT(kind.botWeight, 0);
     bool isStat = false;
@@ -108,6 +120,8 @@ TEST_F(StatIdsInGame, EachUpgradeIsInTheShippedListWithItsCard) {
     EXPECT_EQ(name->text, row.label);
   }
   EXPECT_EQ(&ids::UpgradeOf("Speed"), &ids::kOtherUpgrade);
+  for (const ids::UpgradeId& row : ids::kUpgrades) EXPECT_TRUE(HostsDraw(row.icon)) << row.id;
+  EXPECT_TRUE(HostsDraw(ids::kOtherUpgrade.icon));
 }
 
 }  // namespace
