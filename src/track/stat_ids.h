@@ -41,7 +41,7 @@ struct GateKind {
   const char* title;  // over its value on the gate and in the runner's callout
   const char* icon;   // over its title
   // After its value: "%" where one point is one per cent of the base stat (the stat tables of
-  // game.json make it so); empty for a bare number.
+  // game.json make it so); empty for a bare number (a damage gate's points feed no shot).
   const char* unit;
   SoundEffect sound;  // when the runner takes it with a gain
   float botWeight;    // what a sim bot makes of one of its points, a fire-rate point being 1
