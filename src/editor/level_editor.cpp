@@ -104,7 +104,9 @@ bool LevelEditor::Refused(std::size_t element, std::string_view field, const Lev
     if (std::any_of(old.begin(), old.end(),
                     [&](const ElementCheck::Problem& o) { return SameProblem(o, p); }))
       continue;
-    why = (p.pointer.empty() ? std::string("the element") : p.pointer) + ": " + p.message;
+    why = p.pointer == field
+              ? p.message
+              : (p.pointer.empty() ? std::string("the element") : p.pointer) + ": " + p.message;
     return true;
   }
   return false;

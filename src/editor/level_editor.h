@@ -74,6 +74,8 @@ class LevelEditor {
 
   // What check finds in the level as it is now (measured again only after a change).
   const LevelInspection& inspection();
+  // Measures again at the next look (game.json changed under the level).
+  void Remeasure() { inspected_ = 0; }
   // The problems and warnings that name placed element `element`.
   [[nodiscard]] std::vector<std::string> FindingsOf(std::size_t element, bool warnings);
 
