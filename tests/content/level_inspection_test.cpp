@@ -38,8 +38,9 @@ TEST(LevelInspection, FindsWhatCheckFindsInTheFile) {
   }
 }
 
-TEST(LevelInspection, MeasuresPartsMovesVolumesAndTheWayOfAShippedLevel) {
-  const LevelInspection found = Inspect(ShippedData() / "Levels" / "Level_10.json");
+TEST(LevelInspection, MeasuresPartsMovesVolumesAndTheWayOfALevel) {
+  SetDataFolder(ShippedData());
+  const LevelInspection found = Inspect(kFixtures / "Level_Parts.json");
   EXPECT_TRUE(found.problems.empty());
   ASSERT_TRUE(found.way);
   EXPECT_TRUE(found.way->reachesEnd);

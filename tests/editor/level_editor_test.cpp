@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 #include <sstream>
 
 #include "content/content_check.h"
@@ -58,9 +59,12 @@ TEST_F(EditedLevel, AMovedGateIsTheOnlyLineThatChangesAndTheSavedFilePassesCheck
   const std::string saved = test::ReadBytes(file());
   const auto changed = Changed(saved, original_);
   ASSERT_EQ(changed.size(), 1u) << saved;
-  EXPECT_EQ(
-      changed[0],
-      R"(    {"kind": "GateGroup", "position": [0.5, 0, 32], "gates": [{"x": -2.5, "type": "FireRate", "value": 10}, {"x": 2.5, "type": "Range", "value": -5}]},)");
+  // The gate group's line as it was, its position the only thing new.
+  const auto was = Changed(original_, saved);
+  ASSERT_EQ(was.size(), 1u);
+  EXPECT_EQ(changed[0], std::regex_replace(was[0], std::regex(R"("position": \[[^\]]*\])"),
+                                           R"("position": [0.5, 0, 32])"));
+  EXPECT_NE(was[0].find(R"({"kind": "GateGroup")"), std::string::npos) << was[0];
   EXPECT_FALSE(editor_.dirty());
   EXPECT_TRUE(CheckContent({file()}).empty());
 }
@@ -120,8 +124,9 @@ TEST_F(EditedLevel, DuplicateAndDeleteKeepTheOtherElementsAndTheirOrder) {
   ASSERT_TRUE(copy);
   EXPECT_EQ(*copy, stack + 1);
   EXPECT_EQ(editor_.document().ElementCount(), count + 1);
-  EXPECT_EQ((*editor_.document().Element(*copy))["position"],
-            nlohmann::ordered_json::parse("[-2.5, 0, 60]"));
+  nlohmann::ordered_json along = (*editor_.document().Element(stack))["position"];
+  along[2] = along[2].get<double>() + 5;
+  EXPECT_EQ((*editor_.document().Element(*copy))["position"], along);
   ASSERT_TRUE(editor_.Delete(*copy));
   EXPECT_EQ(editor_.text(), original_);
   EXPECT_FALSE(editor_.selected);
