@@ -120,7 +120,7 @@ TEST(EditorWindow, EditingALevelMovesAGateRefusesAWrongValueUndoesAndSavesOnlyTh
   EXPECT_FALSE(play.Await("set " + gate + "/position/0 to 0\\.5", at).empty()) << play.Output();
   ASSERT_TRUE(play.Do("key ctrl+z"));
   EXPECT_FALSE(play.Await("undid: set " + gate + "/position/0 to 0\\.5", at).empty())
-      << play.Output();
+      << play.Output() << play.Errors();
   ASSERT_TRUE(play.Do("key ctrl+s"));
   ASSERT_FALSE(play.Await(R"(saved Levels/Level_1\.json)", at).empty()) << play.Output();
   EXPECT_EQ(play.Exit(60s), 0) << play.Errors();

@@ -209,8 +209,10 @@ void EditorPanel::Findings(LevelEditor& editor, Asked& asked) {
 
 void EditorPanel::Fields(LevelEditor& editor, std::size_t element) {
   const LevelDocument& doc = editor.document();
-  const Json* object = doc.Element(element);
-  if (!object || !object->is_object()) return;
+  const Json* found = doc.Element(element);
+  if (!found || !found->is_object()) return;
+  // The rows draw from a copy: a value set or reset on the way replaces the document.
+  const Json object = *found;
   elementPointer_ = doc.ElementPointer(element);
   ImGui::Text("%s  %s", doc.KindOf(element).c_str(), elementPointer_.c_str());
   for (const std::string& f : editor.FindingsOf(element, false)) {
@@ -219,7 +221,7 @@ void EditorPanel::Fields(LevelEditor& editor, std::size_t element) {
     ImGui::PopStyleColor();
   }
   ImGui::TextDisabled("Enter sets a value; hover a name for its range and default");
-  Rows(editor, element, "", LevelFields::ElementRows(doc.KindOf(element)), *object);
+  Rows(editor, element, "", LevelFields::ElementRows(doc.KindOf(element)), object);
 }
 
 void EditorPanel::Rows(LevelEditor& editor, std::size_t element, const std::string& at,
