@@ -121,17 +121,21 @@ LevelTrial::Result LevelTrial::RunBot(const std::string& levelName, const std::s
     options.seed = bot.seed;
     options.frameCap = Simulation::kLevelFrames;
     long frame = 0;
+    bool ended = false;
     options.beforeStart = [fromZ] { PlaceRunner(fromZ); };
+    // The path ends where the run did: the sim goes on to the next level's start screen after a
+    // win, where the runner stands at the start again.
     options.afterFrame = [&] {
       const EX_GameManager* gm = EX_GameManager::Instance();
-      if (gm && gm->player && gm->state == EX_GameManager::STATE::Play &&
-          frame++ % kSampleEvery == 0)
+      if (!gm || !gm->player || ended) return;
+      using State = EX_GameManager::STATE;
+      const bool over = gm->state == State::Win || gm->state == State::Lose;
+      if (over || (gm->state == State::Play && frame++ % kSampleEvery == 0))
         result.path.push_back(gm->player->transform().position());
+      ended = over;
     };
     Simulation sim(engine, report, options, nullptr);
     (void)sim.Play();
-    if (const EX_GameManager* gm = EX_GameManager::Instance(); gm && gm->player)
-      result.path.push_back(gm->player->transform().position());
     if (!report.levels.empty()) result.record = report.levels.front();
     if (result.record.end == "won")
       result.stars = LevelGoal::StarsFor(result.record.wallsBroken, LevelGoal::Par());

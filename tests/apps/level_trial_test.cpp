@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "content/data_folder.h"
@@ -54,7 +56,11 @@ TEST(LevelTrial, TheBotFromTheStartReportsWhatTheSimReports) {
     const LevelTrial::Result trial =
         LevelTrial::RunBot(c.level, text, 0, {c.mode, c.seed}, ShippedData());
     EXPECT_EQ(TrialRecord(trial), SimRecord(c.counter, c.bot, c.seed));
-    EXPECT_FALSE(trial.path.empty());
+    ASSERT_FALSE(trial.path.empty());
+    // The path ends where the run did, the farthest along it went.
+    float farthest = 0;
+    for (const Vec3& p : trial.path) farthest = std::max(farthest, p.z);
+    EXPECT_GT(trial.path.back().z, farthest - 5);
     EXPECT_FALSE(trial.Summary().empty());
   }
 }
