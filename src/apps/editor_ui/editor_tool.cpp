@@ -132,6 +132,10 @@ bool EditorTool::Event(const SDL_Event& e, const ScreenFit& fit) {
       stopTrial_ = true;
       return true;
     }
+    if (keyDown && e.key.keysym.sym == SDLK_F12) {
+      screenshot_ = std::filesystem::path();
+      return true;
+    }
     return false;
   }
   if (mode_ == Mode::Game) {
