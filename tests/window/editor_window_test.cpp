@@ -163,8 +163,19 @@ TEST(DevWindow, ALevelSavedWhileItPlaysReloadsAndABrokenOneShowsItsProblemAndKee
   std::this_thread::sleep_for(1s);
 
   std::size_t at = 0;
+  // The first gate's value one further from zero, then the level end's wall money below its
+  // range: whatever the shipped values are.
+  const auto first = [](const std::string& text, const std::string& pattern,
+                        const std::string& with) {
+    return std::regex_replace(text, std::regex(pattern), with,
+                              std::regex_constants::format_first_only);
+  };
   std::string text = test::ReadBytes(data.level());
-  text.replace(text.find("\"value\": 10"), 11, "\"value\": 33");
+  std::smatch value;
+  ASSERT_TRUE(std::regex_search(text, value, std::regex(R"("value": (-?\d+))")));
+  const int was = std::stoi(value[1]);
+  text =
+      first(text, R"("value": -?\d+)", "\"value\": " + std::to_string(was < 0 ? was - 1 : was + 1));
   test::WriteBytes(data.level(), text);
   const std::smatch reloaded =
       play.Await(R"(reloaded Levels/Level_1\.json, the runner at z ([0-9.]+))", at, 30s);
@@ -172,7 +183,8 @@ TEST(DevWindow, ALevelSavedWhileItPlaysReloadsAndABrokenOneShowsItsProblemAndKee
   const double reloadedAt = std::stod(reloaded[1]);
   EXPECT_GT(reloadedAt, 0);
 
-  text.replace(text.find("\"moneyPerWall\": 25"), 18, "\"moneyPerWall\": -25");
+  ASSERT_NE(text.find("\"moneyPerWall\": "), std::string::npos);
+  text = first(text, R"("moneyPerWall": [0-9.]+)", "\"moneyPerWall\": -25");
   test::WriteBytes(data.level(), text);
   EXPECT_FALSE(
       play.Await(R"(Levels/Level_1\.json was saved with 1 problem\(s\); the level keeps running)",
