@@ -210,9 +210,11 @@ void LevelWatch::WatchRun() {
     }
     if (!closed) continue;
     group.done = true;
-    if (passed)
+    if (passed) {
+      const Vec3 at = passed->gate->transform().position();
       r.gates.push_back({ids::GateKindOf(passed->gate->_gateType).id, passed->kind,
-                         passed->gate->GateValue(), !passed->gate->isLockedGate});
+                         passed->gate->GateValue(), !passed->gate->isLockedGate, at.x, at.z});
+    }
   }
   for (Stack& s : scene_.stacks)
     if (!s.taken && s.stack && s.stack->_spool && !s.stack->_spool->activeSelf()) {

@@ -23,6 +23,7 @@ struct GatePass {
   std::string kind;     // "plain", "limited", "locked" or "fashion"
   float value = 0;      // the gate's value when passed
   bool handed = false;  // false for a gate still locked: it hands over nothing
+  float x = 0, z = 0;   // where the gate stood (not in the JSON report)
 };
 
 struct LevelRecord {

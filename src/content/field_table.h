@@ -64,6 +64,8 @@ struct FieldInfo {
   std::string meaning;
   bool required = false;
   const FieldTableBase* nested = nullptr;  // the fields of a nested object or of each entry
+  FieldShape shape = FieldShape::Text;
+  FieldLimits allowed;  // what the declaration allows: range, entry count, choices
 };
 
 class FieldTableBase {
@@ -98,6 +100,7 @@ struct FieldDecl {
   std::string type;
   std::string limitsText;
   FieldLimits limits;
+  FieldShape shape = FieldShape::Text;
   bool required = false;
   bool T::*marks = nullptr;
   std::string (*check)(const T&) = nullptr;
@@ -179,7 +182,7 @@ class FieldTable final : public FieldTableBase {
         continue;
       }
       rows.push_back({std::string(d.name), d.type, d.defaultText(defaults), d.limitsText,
-                      std::string(d.meaning), d.required, d.limits.table});
+                      std::string(d.meaning), d.required, d.limits.table, d.shape, d.limits});
     }
     return rows;
   }
@@ -252,6 +255,7 @@ FieldDecl<T> Basic(std::string_view name, M T::*member, std::string_view meaning
   d.name = name;
   d.meaning = meaning;
   d.type = TypeText(static_cast<const M*>(nullptr));
+  d.shape = ShapeOf(static_cast<const M*>(nullptr));
   d.read = [member](const FieldValue& v, T& out) { ReadValue(v, out.*member); };
   d.defaultText = [member](const T& t) { return ValueText(t.*member); };
   return d;
@@ -311,6 +315,7 @@ requires field_detail::NamedValue<M> FieldDecl<T> Field(
   d.name = name;
   d.meaning = meaning;
   d.type = "name";
+  d.shape = FieldShape::Choice;
   for (const auto& [text, value] : choices)
     d.limits.choices.emplace_back(text, static_cast<long long>(value));
   d.limitsText = field_detail::ChoicesText(d.limits.choices);
@@ -347,6 +352,7 @@ requires std::is_class_v<U> FieldDecl<T> Field(std::string_view name, U T::*memb
   d.name = name;
   d.meaning = meaning;
   d.type = "object";
+  d.shape = FieldShape::Nested;
   d.limits.table = &table;
   d.read = [member, &table](const FieldValue& v, T& out) {
     if (!v.json().is_object()) {
@@ -368,6 +374,7 @@ requires std::is_class_v<U> FieldDecl<T> Field(std::string_view name, std::vecto
   d.name = name;
   d.meaning = meaning;
   d.type = "array of objects";
+  d.shape = FieldShape::NestedList;
   d.limits.count = count;
   d.limits.table = &table;
   d.limitsText = field_detail::CountText(count);

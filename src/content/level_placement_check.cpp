@@ -123,7 +123,7 @@ class Checker {
           const Runner& runner)
       : file_(file), pointers_(pointers), out_(out), runner_(runner) {}
 
-  void Run(const Transform& level) {
+  void Run(const Transform& level, LevelPlacementCheck::Measured* measured) {
     const auto& children = level.children();
     for (std::size_t i = 0; i < children.size(); ++i)
       if (const ElementKind* kind = ElementKindNamed(children[i]->gameObject().name()))
@@ -132,7 +132,8 @@ class Checker {
     for (const ElementPart& p : parts_)
       if (p.kind->traits.place == Place::Track) CheckPart(p);
     CheckOverlaps();
-    CheckCorridor();
+    CheckCorridor(measured);
+    if (measured) measured->parts = std::move(parts_);
   }
 
  private:
@@ -268,7 +269,7 @@ class Checker {
       }
   }
 
-  void CheckCorridor() {
+  void CheckCorridor(LevelPlacementCheck::Measured* measured) {
     std::vector<RunnerCorridor::Obstruction> blocks;
     for (std::size_t i = 0; i < parts_.size(); ++i) {
       const ElementPart& p = parts_[i];
@@ -287,8 +288,14 @@ class Checker {
     runner.startX = runner_.startX;
     runner.startZ = runner_.startZ;
     runner.endZ = finishZ_ - runner_.halfDepth;
+    if (measured) measured->runner = runner;
     if (!std::isfinite(runner.endZ)) return;
     const RunnerCorridor::Result way = RunnerCorridor::Find(blocks, runner);
+    if (measured) {
+      measured->way = way;
+      for (const std::size_t part : way.closedBy)
+        measured->wayClosedBy.push_back(parts_[part].element);
+    }
     if (way.reachesEnd || way.closedBy.empty()) return;
     const ElementPart& first = parts_[way.closedBy.front()];
     std::string with;
@@ -314,9 +321,10 @@ class Checker {
 
 }  // namespace
 
-void LevelPlacementCheck::Run(const Transform& level, const EX_GameManager& game) {
+void LevelPlacementCheck::Run(const Transform& level, const EX_GameManager& game,
+                              Measured* measured) {
   const Runner runner = ReadRunner(game);
-  Checker(file_, pointers_, out_, runner).Run(level);
+  Checker(file_, pointers_, out_, runner).Run(level, measured);
 }
 
 }  // namespace sr
