@@ -43,6 +43,7 @@
 #include <functional>
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -307,7 +308,7 @@ FieldDecl<T> Field(std::string_view name, M T::*member, FieldCount count,
 template <class T, class M>
 requires field_detail::NamedValue<M> FieldDecl<T> Field(
     std::string_view name, M T::*member,
-    std::initializer_list<std::pair<std::string_view, field_detail::EnumOf<M>>> choices,
+    std::span<const std::pair<std::string_view, field_detail::EnumOf<M>>> choices,
     std::string_view meaning) {
   using E = field_detail::EnumOf<M>;
   FieldDecl<T> d;
@@ -333,6 +334,13 @@ requires field_detail::NamedValue<M> FieldDecl<T> Field(
     return std::string("none");
   };
   return d;
+}
+template <class T, class M>
+requires field_detail::NamedValue<M> FieldDecl<T> Field(
+    std::string_view name, M T::*member,
+    std::initializer_list<std::pair<std::string_view, field_detail::EnumOf<M>>> choices,
+    std::string_view meaning) {
+  return Field(name, member, std::span(choices.begin(), choices.size()), meaning);
 }
 
 // A nested object with the fields of `table`.

@@ -23,6 +23,7 @@
 #include "player/player_stat_manager.h"
 #include "track/gate_behaviour.h"
 #include "track/hazard.h"
+#include "track/stat_ids.h"
 
 namespace sr {
 
@@ -108,7 +109,7 @@ Runner ReadRunner(const EX_GameManager& game) {
   }
   // Each purchase of the evolution upgrade brings two fashion points.
   if (EX_IncrementalManager* upgrades = EX_IncrementalManager::Instance())
-    if (const auto* evolution = upgrades->FindIncremental("Evolution")) {
+    if (const auto* evolution = upgrades->FindIncremental(ids::kEvolution)) {
       const float points = 2.0f * LevelPlacementCheck::kStrongUpgradeLevel;
       r.fashionFromUpgrades =
           evolution->evolveRate > 0 ? points / static_cast<float>(evolution->evolveRate) : points;
