@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/storage/settings_store.h"
 
@@ -20,6 +21,11 @@ class MemorySettingsStore final : public SettingsStore {
   void DeleteAll() override { values_.clear(); }
 
   [[nodiscard]] std::size_t size() const { return values_.size(); }
+  // Replaces the values with those of `from`, which is left empty.
+  void Take(MemorySettingsStore& from) {
+    values_ = std::move(from.values_);
+    from.values_.clear();
+  }
 
  private:
   // Lets reads look up a string_view key without building a std::string.
