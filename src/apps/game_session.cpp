@@ -95,7 +95,10 @@ int RunSim(const CommandLine& cl) {
       std::fprintf(stderr, "spoolrun: %s\n", error.c_str());
       return 2;
     }
-    run = SimRecording::Restore(replay, memory);
+    if (!SimRecording::Restore(replay, memory, run, error)) {
+      std::fprintf(stderr, "spoolrun: %s: %s\n", cl.replay->string().c_str(), error.c_str());
+      return 2;
+    }
   } else {
     run = {{"seed", std::to_string(cl.seed)},
            {"buy", cl.buy},

@@ -158,6 +158,8 @@ TEST_F(Program, ABrokenRecordingIsRefusedWithAMessage) {
       {"spoolrun-input 1\nmeta run.levels 99999999999999\nF\n",
        "the recording's level count is not a whole number"},
       {"spoolrun-input 1\nF\nR 2000000000\n", "the recording is longer than 2160000 frames"},
+      {"spoolrun-input 1\nmeta store.i.level 99999999999\nF\n",
+       "stored value of \"level\" is not a 32-bit whole number"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -36,8 +36,9 @@ SimRun Sim(unsigned long long seed, int levels, int startLevel = 0,
                     {"buy", "cheapest"},
                     {"levels", std::to_string(levels)},
                     {"startLevel", std::to_string(startLevel)}};
+  std::string error;
   if (replay)
-    run.report.run = SimRecording::Restore(*replay, store);
+    EXPECT_TRUE(SimRecording::Restore(*replay, store, run.report.run, error)) << error;
   else
     store.SetInt("level", startLevel);
   Engine engine(seed);
