@@ -9,6 +9,7 @@
 #include "economy_ui/drag_hint.h"
 #include "economy_ui/ex_incremental_manager.h"
 #include "economy_ui/ex_ui_manager.h"
+#include "economy_ui/level_goal.h"
 #include "economy_ui/progress_tracker.h"
 #include "economy_ui/stage_ui_manager.h"
 #include "framework/ex_game_manager.h"
@@ -160,6 +161,20 @@ void BuildConfetti(GameObject& confetti, const HudLook& look) {
   }
 }
 
+// Three star labels side by side, `size` apart, centred on `anchor`.
+void StarRow(GameObject& parent, std::string name, Vec2 anchor, float size,
+             std::vector<Ref<Text>>& stars) {
+  GameObject& row = Child(parent, std::move(name));
+  Place(row, anchor, {0, 0}, {size * LevelGoal::kMaxStars, size});
+  for (int i = 0; i < LevelGoal::kMaxStars; ++i) {
+    GameObject& star = Child(row, "Star");
+    // The middle star stands a little higher, as on a podium.
+    Place(star, {(static_cast<float>(i) + 0.5f) / LevelGoal::kMaxStars, 0.5f},
+          {0, i == 1 ? size * 0.15f : 0}, {size, size});
+    stars.emplace_back(Label(star, icons::kStar, size * (i == 1 ? 0.95f : 0.8f)));
+  }
+}
+
 }  // namespace
 
 void BuildHudObjects(Engine& engine, GameConfig& config) {
@@ -201,6 +216,16 @@ void BuildHudObjects(Engine& engine, GameConfig& config) {
   Fill(startWords);
   Label(startWords, "TAP TO PLAY", 72);
   hud.playButton = start;
+  // The level's goal and the best stars won on it, under the start caption.
+  LevelGoal& goal = hudObject.Add<LevelGoal>();
+  goal.starOnColor = look.rewardColor;
+  GameObject& goalPill = Child(start, "Goal");
+  Place(goalPill, {0.5f, 0.5f}, {0, 0}, {620, 150});
+  goalPill.Add<Image>().sprite = "Pill";
+  StarRow(goalPill, "BestStars", {0.5f, 0.66f}, 74, goal.bestStars);
+  GameObject& goalLine = Child(goalPill, "GoalText");
+  Place(goalLine, {0.5f, 0.24f}, {0, 0}, {580, 50});
+  goal.goalText = Label(goalLine, "", 36);
 
   GameObject& playUi = Child(canvasObject, "PlayUI");
   Fill(playUi);
@@ -232,8 +257,12 @@ void BuildHudObjects(Engine& engine, GameConfig& config) {
   GameObject& complete = Panel(canvasObject, "LevelCompletePanel", look, "LEVEL COMPLETE!",
                                icons::kTrophy, look.rewardColor);
   hud.levelCompletePanel = complete;
+  StarRow(complete, "Stars", {0.5f, 0.635f}, 120, goal.wonStars);
+  GameObject& wallsLine = Child(complete, "WallsText");
+  Place(wallsLine, {0.5f, 0.592f}, {0, 0}, {700, 56});
+  goal.wallsText = Label(wallsLine, "", 42, look.rewardColor);
   GameObject& moneyLine = Child(complete, "MoneyLine");
-  Place(moneyLine, {0.5f, 0.6f}, {0, 0}, {520, 130});
+  Place(moneyLine, {0.5f, 0.54f}, {0, 0}, {520, 130});
   moneyLine.Add<Image>().sprite = "MoneyPanel";
   GameObject& moneyIcon = Child(moneyLine, "MoneyIcon");
   Place(moneyIcon, {0, 0.5f}, {16, 0}, {90, 90}, {0, 0.5f});
@@ -242,7 +271,7 @@ void BuildHudObjects(Engine& engine, GameConfig& config) {
   Place(money, {0.5f, 0.5f}, {50, 0}, {380, 110});
   hud.levelCollectedMoneyText = Label(money, "0", 80);
   GameObject& reward = Child(complete, "Reward");
-  Place(reward, {0.5f, 0.51f}, {0, 0}, {700, 90});
+  Place(reward, {0.5f, 0.48f}, {0, 0}, {700, 90});
   Label(reward, "MONEY BANKED!", 60, look.rewardColor);
   hud.reward = reward;
   hud.cntIncButton = MakeButton(complete, "ContinueButton", {0.5f, 0.42f}, {520, 140},
@@ -275,6 +304,9 @@ void BuildHudObjects(Engine& engine, GameConfig& config) {
   GameObject& over = Panel(canvasObject, "GameOverPanel", look, "LEVEL FAILED", icons::kHeart,
                            look.toggleOffColor);
   hud.gameOverPanel = over;
+  GameObject& cause = Child(over, "LostText");
+  Place(cause, {0.5f, 0.6f}, {0, 0}, {900, 70});
+  goal.lostText = Label(cause, "", 50, look.declineColor);
   MakeButton(over, "ReplayButton", {0.5f, 0.45f}, {520, 140}, look.declineColor, "TRY AGAIN",
              hudObject, "ReplayButton");
   MakeButton(over, "HomeButton", {0.5f, 0.35f}, {360, 100}, look.toggleOffColor, "HOME", hudObject,

@@ -7,6 +7,7 @@
 
 #include "content/common_ranges.h"
 #include "content/fashion_elements.h"
+#include "content/hazard_elements.h"
 #include "content/level_end_elements.h"
 #include "content/object_builders.h"
 #include "content/obstacle_elements.h"
@@ -109,7 +110,9 @@ const FieldTable<PlacedGate> kGateFields{
             {"Range", GateBehaviour::GateTypes::Range}},
            "the stat it raises")
          .Required(),
-     Field("value", &PlacedGate::value, kGatePoints, "starting value"),
+     Field("value", &PlacedGate::value, kGatePoints,
+           "starting value; a fire-rate or range gate shows it as the per cent of the base stat "
+           "it gives"),
      Field("limit", &PlacedGate::limit, kGatePoints, "the most the value may reach; a limited gate")
          .Marks(&PlacedGate::limited),
      Field("lock", &PlacedGate::lock, kGatePoints, "damage that unlocks it; a locked gate")
@@ -145,6 +148,9 @@ GateBehaviour& BuildGate(GameObject& group, const PlacedGate& g) {
   GateBehaviour& gate = root.Add<GateBehaviour>();
   gate._gateType = g.type;
   gate._gateValue = g.value;
+  // The stat tables of game.json make one point of a fire-rate or range gate one per cent of the
+  // base stat; a damage gate's points feed no shot, so its number stays bare.
+  if (g.type != GateBehaviour::GateTypes::Damage) gate.GateValueUnit = "%";
   gate.isLimitedGate = g.limited;
   gate.LimitValue = g.limit;
   gate.isLockedGate = g.locked;
@@ -274,7 +280,8 @@ constexpr ElementKind kGateGroupKind{kGateGroupFields, &ParseGateGroup};
 
 constexpr const ElementKind* kKinds[] = {
     &kFloorKind,      &kFinishKind,       &kEndKind,      &kGateGroupKind,  &kObstacleKind,
-    &kObstacleRLKind, &kPlatformKind,     &kTrapKind,     &kSpoolStackKind, &kSpoolGateKind,
+    &kObstacleRLKind, &kPlatformKind,     &kTrapKind,     &kHazardKind,     &kBarrierKind,
+    &kSpoolStackKind, &kSpoolGateKind,
     &kDressStandKind, &kPhaseStationKind, &kLevelEndKind, &kSpinnerKind,    &kShineGroundKind,
 };
 

@@ -14,6 +14,7 @@
 #include "track/fin_wall.h"
 #include "track/level_end.h"
 #include "track/level_end_fashion_door_controller.h"
+#include "track/money_pickup.h"
 
 namespace sr {
 
@@ -44,6 +45,7 @@ constexpr float kDoorBarStep = 1.2f;
 
 struct RoadValues {
   bool wallArmor = false;
+  float moneyPerWall = MoneyPickup::kDefaultWorth;
   std::vector<Color> materials{{0.3f, 0.7f, 1, 1},  {0.35f, 0.85f, 0.4f, 1}, {1, 0.85f, 0.25f, 1},
                                {1, 0.55f, 0.2f, 1}, {0.9f, 0.25f, 0.3f, 1},  {0.6f, 0.3f, 0.9f, 1}};
   std::vector<float> wallX{-3, 0, 3};
@@ -66,6 +68,7 @@ void BuildWall(GameObject& row, float x, float width) {
   GameObject& money = Child(root, "WallMoney", {0, 1.5f, 0});
   money.tag("FinMoney");
   AddTrigger(money, {0, 0, 0}, {1, 1, 0.4f});
+  money.Add<MoneyPickup>();
   GameObject& coin = Child(money, "Coin");
   coin.transform().localEulerAngles({90, 0, 0});
   AddShape(coin, "cylinder", {0.9f, 0.08f, 0.9f}, kMoneyColor).material().name = "GlowCoin";
@@ -156,6 +159,8 @@ const FieldTable<RoadValues> kRoadFields{
     "The bonus road at the end of every level: rows of walls to break for money, level-end "
     "fashion doors after every fifth row, the end piece and the high-score flag.",
     {Field("WallArmor", &RoadValues::wallArmor, "whether some walls wear armour (1.5 × health)"),
+     Field("moneyPerWall", &RoadValues::moneyPerWall, {0, 1e9},
+           "what each broken wall's money pays; raise it level by level"),
      Field("Materials", &RoadValues::materials, {1, 64},
            "one wall colour per group of five rows (six for 30 rows)"),
      Field("wallX", &RoadValues::wallX, {1, 16}, {-100, 100},
@@ -171,6 +176,7 @@ ElementBuilder ParseLevelEnd(const Fields& f) {
     RegisterTemplates(prefabs, v);
     LevelEnd& road = object.Add<LevelEnd>();
     road.WallArmor = v.wallArmor;
+    road.moneyPerWall = v.moneyPerWall;
     road.FinRoadPrefab = prefabs.Find(kRoadTemplate);
     road.EndPrefab = prefabs.Find(kEndTemplate);
     road.fashionGate = prefabs.Find(kDoorTemplate);

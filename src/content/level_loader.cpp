@@ -40,6 +40,7 @@ struct PlacedElement {
 
 struct LevelValues {
   std::string name;
+  int par = 0;
   LevelCharacter character;
   std::vector<PlacedElement> track;
   std::vector<PlacedElement> elements;
@@ -88,6 +89,9 @@ const FieldTable<LevelValues> kLevelFields{
     "A level asset: Levels/Level_<name>.json. Elements of both lists are placed the same way; "
     "the track holds the floor, the elements what stands on it.",
     {Field("name", &LevelValues::name, "the level's name, for people reading the file"),
+     Field("par", &LevelValues::par, {0, 1000},
+           "walls of the level-end road to break for three stars; half of them (rounded up) give "
+           "two stars and any win one; 0: every win gives three"),
      Field("character", &LevelValues::character, kLevelCharacterFields,
            "the character as the level starts it"),
      Field("track", &LevelValues::track, {0, 2000}, "the floor pieces"),
@@ -112,10 +116,12 @@ void PlacePlaceholders(const std::string& file, int count) {
 }
 
 // Parses the file into its values and placed elements (track first); problems land in `file`.
-std::vector<PlacedElement> ParseLevel(ContentFile& file, LevelCharacter* character = nullptr) {
+std::vector<PlacedElement> ParseLevel(ContentFile& file, LevelCharacter* character = nullptr,
+                                      int* par = nullptr) {
   LevelValues level;
   kLevelFields.Read(Fields(file, file.root(), ""), level);
   if (character) *character = level.character;
+  if (par) *par = level.par;
   std::vector<PlacedElement> placed = std::move(level.track);
   for (PlacedElement& e : level.elements) placed.push_back(std::move(e));
   return placed;
@@ -128,13 +134,15 @@ std::shared_ptr<EX_Level> ReadLevelFile(const std::filesystem::path& file, Conte
                                         std::vector<std::string>* pointers) {
   std::vector<PlacedElement> placed;
   LevelCharacter values;
-  if (content.Load(file)) placed = ParseLevel(content, &values);
+  int par = 0;
+  if (content.Load(file)) placed = ParseLevel(content, &values, &par);
   if (!content.ok()) return nullptr;
   if (pointers) {
     pointers->clear();
     for (const PlacedElement& e : placed) pointers->push_back(e.pointer);
   }
   auto level = std::make_shared<EX_Level>();
+  level->par = par;
   auto elements = std::make_shared<const std::vector<PlacedElement>>(std::move(placed));
   level->LevelPrefab = Engine::Current().prefabs().Register(
       prefabName, [elements, values, name = content.name()](GameObject& root) {

@@ -13,7 +13,7 @@ class EventManager {
   static inline GameEvent OnGameStart;
   static inline GameEvent OnPlayerEnterPhase;
   static inline GameEvent OnPlayerExitPhase;
-  static inline GameEvent OnFireRateChage;  // nothing raises it
+  static inline GameEvent OnFireRateChage;  // a fire-rate gate was passed
   static inline GameEvent OnplayerHitFinWall;
 };
 

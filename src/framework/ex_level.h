@@ -9,6 +9,8 @@ namespace sr {
 class EX_Level : public Level {
  public:
   const Prefab* LevelPrefab = nullptr;
+  // Walls of the level-end road to break for three stars; 0: every win gives three.
+  int par = 0;
   // Instantiates LevelPrefab at its own pose without a parent; its creation hooks run at once.
   void InitiliazeLevel() override;
 };

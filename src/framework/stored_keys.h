@@ -142,6 +142,9 @@ inline constexpr StoredKey kLevelEndWallHealths{
     100,
     "`DPManager.LevelEndWallHealths`",
     "base healths of the level-end wall rows, separated by commas"};
+inline constexpr StoredKey kBestStars{
+    "BestStars<ID>", Type::Int, 0, 3, 0, "0",
+    "the most stars won on the level named ID (its entry in the level order), 0 before a win"};
 
 // In the order of the reference.
 inline constexpr const StoredKey* kAll[] = {&kLevel,
@@ -165,6 +168,7 @@ inline constexpr const StoredKey* kAll[] = {&kLevel,
                                             &kGateMaxEarn,
                                             &kLockedGateMultiplier,
                                             &kFinishWallDistance,
-                                            &kLevelEndWallHealths};
+                                            &kLevelEndWallHealths,
+                                            &kBestStars};
 
 }  // namespace sr::stored

@@ -138,6 +138,16 @@ std::vector<float> Effect(SoundEffect effect) {
       v.slide = -2;
       return Clip({v});
     }
+    case SoundEffect::Crash: {
+      // A low thud under a burst of grinding noise that falls away.
+      SfxVoice n = Tone(Wave::Noise, 3000, 0.05f, 0.35f, 0.3f);
+      n.lowpass = 0.25f;
+      n.slide = -1.5f;
+      SfxVoice thud = Tone(Wave::Triangle, 110, 0.04f, 0.3f, 0.4f);
+      thud.slide = -2.5f;
+      thud.punch = 0.5f;
+      return Clip({n, thud});
+    }
   }
   return {};
 }

@@ -50,6 +50,7 @@ void CharacterController::OnEnabled() {
   EventManager::OnPlayerEnterPhase.Add<&CharacterController::OnPlayerEnterPhase>(this);
   EventManager::OnPlayerExitPhase.Add<&CharacterController::OnPlayerExitPhase>(this);
   EventManager::OnplayerHitFinWall.Add<&CharacterController::OnplayerHitFinWall>(this);
+  EventManager::OnFireRateChage.Add<&CharacterController::OnFireRateChage>(this);
 }
 
 void CharacterController::OnDisabled() {
@@ -57,6 +58,7 @@ void CharacterController::OnDisabled() {
   EventManager::OnPlayerEnterPhase.Remove<&CharacterController::OnPlayerEnterPhase>(this);
   EventManager::OnPlayerExitPhase.Remove<&CharacterController::OnPlayerExitPhase>(this);
   EventManager::OnplayerHitFinWall.Remove<&CharacterController::OnplayerHitFinWall>(this);
+  EventManager::OnFireRateChage.Remove<&CharacterController::OnFireRateChage>(this);
 }
 
 void CharacterController::OnDestroyed() {
@@ -105,6 +107,12 @@ void CharacterController::OnplayerHitFinWall() {
     anim->SetBool(RUNNING, false);
     anim->SetBool(FIRE, false);
   }
+}
+
+void CharacterController::OnFireRateChage() {
+  const PlayerStatManager* stats = PlayerStatManager::Instance();
+  if (Animator* anim = _animator.get(); anim && stats)
+    anim->SetFloat(FIRE_RATE, stats->BulletRate());
 }
 
 void CharacterController::Fire() {

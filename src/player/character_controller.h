@@ -71,6 +71,8 @@ class CharacterController : public Behaviour {
   void OnPlayerEnterPhase();
   void OnPlayerExitPhase();
   void OnplayerHitFinWall();
+  // A fire-rate gate changed the rate: the firing clip takes the new pace.
+  void OnFireRateChage();
 
   void OnCreated() override;
   void OnEnabled() override;

@@ -22,6 +22,7 @@
 #include "platform/tween/tween_engine.h"
 #include "player/character_controller.h"
 #include "track/level_end.h"
+#include "track/money_pickup.h"
 #include "track/platforms.h"
 
 namespace sr {
@@ -31,7 +32,6 @@ namespace {
 constexpr float kSteerResponse = 14;   // per second: share of the sideways gap closed
 constexpr float kRecoverResponse = 5;  // per second: share of the knock-back gap closed
 constexpr float kPhaseCreepSpeed = 3;
-constexpr float kFinMoney = 25;
 
 // 2 while the cheat panel's speed mode is on.
 float CheatSpeedFactor() {
@@ -194,10 +194,13 @@ void PlayerController::OnTriggerEntered(Collider& other) {
 
   if (object.CompareTag("FinMoney") && !object.transform().parent()) {
     other.enabled(false);
+    // A pick-up without a worth of its own pays the standard 25.
+    const MoneyPickup* pickup = object.Get<MoneyPickup>();
+    const float worth = pickup ? pickup->worth : MoneyPickup::kDefaultWorth;
     if (EX_CurrencyManager* currency = EX_CurrencyManager::Instance())
-      currency->InGameMoney += kFinMoney;
+      currency->InGameMoney += worth;
     Sounds().Play(SoundEffect::Coin);
-    Feedback().NumberPop(object.transform().position(), kFinMoney);
+    Feedback().NumberPop(object.transform().position(), worth);
     if (ParticleManager* particles = ParticleManager::Instance()) {
       const Vec3 p = object.transform().position();
       particles->InsParticle(particles->FinMoneyCollectParticle, {p.x, 0.75f, p.z + 1}, 2);

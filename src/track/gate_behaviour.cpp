@@ -5,6 +5,7 @@
 
 #include "fashion/fashion_bar_controller.h"
 #include "framework/dp_manager.h"
+#include "framework/event_manager.h"
 #include "framework/ex_game_manager.h"
 #include "framework/stored_keys.h"
 #include "platform/core/content_checks.h"
@@ -64,8 +65,11 @@ void GateBehaviour::OnFirstFrame() {
 }
 
 void GateBehaviour::GateValue(float v) {
-  if (Require(GateValueText, *this, "GateValueText"))
-    GateValueText->text = isLimitedGate ? FormatGeneral(v) : FormatInt(SaturatingToInt(v));
+  if (Require(GateValueText, *this, "GateValueText")) {
+    std::string text = isLimitedGate ? FormatGeneral(v) : FormatInt(SaturatingToInt(v));
+    if (!GateValueUnit.empty()) text = (v > 0 ? "+" : "") + text + GateValueUnit;
+    GateValueText->text = std::move(text);
+  }
   _gateValue = v;
   SetGateMaterial();
 }
@@ -229,6 +233,9 @@ void GateBehaviour::Interact() {
   if (!isLockedGate) {
     if (PlayerStatManager* stats = PlayerStatManager::Instance())
       stats->SetGateValue(StatID(_gateType), _gateValue);
+    // The character's firing follows the new rate from its next shot on.
+    if (_gateType == GateTypes::FireRate && !EventManager::OnFireRateChage.empty())
+      EventManager::OnFireRateChage.Raise();
   }
   CloseGate();
   for (const Ref<GateBehaviour>& neighbour : NeighbourGates)

@@ -61,6 +61,9 @@ class GateBehaviour : public Behaviour, public IInteractable, public IDamageable
   Ref<Image> GateBG;
   Ref<Text> GateTitleText;
   Ref<Text> GateValueText;
+  // Shown after the value ("%": the value is the per cent the stat gains); with a unit a positive
+  // value reads with a "+" in front. Empty: the bare number.
+  std::string GateValueUnit;
   // Index 0 for a negative number, 1 for zero or above (GateColors likewise, for GateBG).
   std::vector<Material> GateMaterials;
   std::vector<Material> LimitedMaterials;  // by the sign of LimitValue

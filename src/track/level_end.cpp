@@ -18,6 +18,7 @@
 #include "player/player_controller.h"
 #include "track/fin_wall.h"
 #include "track/level_end_fashion_door_controller.h"
+#include "track/money_pickup.h"
 
 namespace sr {
 
@@ -165,6 +166,9 @@ void LevelEnd::SpawnRoad() {
         extra->gameObject().SetActive(true);
       if (Transform* extra = ChildOf(decoration, 2); extra && tier >= 5)
         extra->gameObject().SetActive(true);
+
+      if (GameObject* money = wall->WallMoney.get())
+        if (auto* pickup = money->Get<MoneyPickup>()) pickup->worth = moneyPerWall;
 
       const int health = WrappingProduct(h, endCounter);
       // Drawn for every wall, armour or not, so the random sequence does not depend on it.

@@ -29,6 +29,8 @@ class LevelEnd : public Behaviour {
   std::vector<Material> Materials;
   // Rows built so far.
   int count = 0;
+  // What each wall's money pick-up pays.
+  float moneyPerWall = 25;
 
   // Registers as the game manager's level end, builds the road, shows a stored high score.
   void OnFirstFrame() override;

@@ -37,7 +37,7 @@ TEST_F(ContentCheck, ShippedContentHasNoProblems) {
 }
 
 TEST_F(ContentCheck, ABrokenCopyIsReportedWithFileAndField) {
-  Replace(copy / "game.json", "\"GateMaxEarn\": 150", "\"GateMaxEarn\": \"lots\"");
+  Replace(copy / "game.json", "\"GateMaxEarn\": 500", "\"GateMaxEarn\": \"lots\"");
   Replace(copy / "Levels" / "Level_2.json", "\"kind\": \"Finish\"", "\"kind\": \"Finsh\"");
   std::ofstream(copy / "Levels" / "Level_9.json") << "{ \"track\": [";
   const auto problems = CheckContent({copy});
@@ -98,7 +98,7 @@ TEST_F(ContentCheck, HugeNumbersAndCountsAreProblemsNotAborts) {
   }
   EXPECT_EQ(problems.size(), std::size(cases));
 
-  Replace(copy / "game.json", "\"GateMaxEarn\": 150", "\"GateMaxEarn\": 1e999");
+  Replace(copy / "game.json", "\"GateMaxEarn\": 500", "\"GateMaxEarn\": 1e999");
   EXPECT_EQ(CheckContent({copy / "game.json"}),
             std::vector<std::string>{(copy / "game.json").string() +
                                      ": /: malformed JSON ([json.exception.out_of_range.406] "

@@ -46,8 +46,9 @@ TEST(HeadlessRun, TheRunnerRunsAndTheCharacterFiresPooledShotsAtTheDesignedCaden
   EXPECT_EQ(runner.transform().position().z, z0);
 
   EX_GameManager::Instance()->StartGame();
-  // Four seconds of running stay clear of Level_1's phase station (z 50), which slows the run.
-  const float seconds = 4;
+  // These seconds of running stay short of Level_1's first gate (z 30), a fire-rate gate that
+  // changes the cadence, and of its phase station (z 50), which slows the run.
+  const float seconds = 2.8f;
   std::vector<bool> wasActive(shots.size(), false);
   std::vector<double> fired;  // game time of each shot leaving the pool
   std::size_t mostInFlight = 0;

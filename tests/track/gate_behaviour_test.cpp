@@ -51,11 +51,11 @@ TEST_F(Gates, APlainGateShowsItsTitleAndWholeValueColouredBySign) {
     int sign;  // index into the two-entry lists
   };
   const Case cases[] = {
-      {"FireRate", 2.9f, "FIRE RATE", "2", 1},
+      {"FireRate", 2.9f, "FIRE RATE", "+2%", 1},
       {"Damage", -2.9f, "DAMAGE", "-2", 0},
-      {"Range", 0, "RANGE", "0", 1},
+      {"Range", 0, "RANGE", "0%", 1},
       {"Damage", -0.5f, "DAMAGE", "0", 0},
-      {"FireRate", 3e9f, "FIRE RATE", "2147483647", 1},
+      {"FireRate", 3e9f, "FIRE RATE", "+2147483647%", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.type) + " " + std::to_string(c.value));
@@ -100,7 +100,7 @@ TEST_F(Gates, ALimitedGateAddsItsStepWhateverTheDamageAndShowsDecimals) {
     EXPECT_TRUE(Shown(gate.LimitText->gameObject()));
     EXPECT_EQ(gate.LimitText->text, c.label);
     EXPECT_EQ(gate.LimitText->color, (Color{1, 1, 1, 1}));
-    EXPECT_EQ(gate.GateValueText->text, "0.5");
+    EXPECT_EQ(gate.GateValueText->text, "+0.5%");
     EXPECT_FLOAT_EQ(gate.GateValueText->maxFontSize, 0.75f);
     EXPECT_EQ(LimitMaterialColor(gate), gate.LimitedMaterials[c.sign].color);
     gate.Hit(1);
@@ -109,7 +109,7 @@ TEST_F(Gates, ALimitedGateAddsItsStepWhateverTheDamageAndShowsDecimals) {
   }
   GateBehaviour& gate = One(R"({"type": "Range", "value": 0, "limit": 0.25})");
   gate.Hit(7);
-  EXPECT_EQ(gate.GateValueText->text, "0.25");
+  EXPECT_EQ(gate.GateValueText->text, "+0.25%");
 }
 
 TEST_F(Gates, LockedGateOpensAtExactlyZeroAndThatShotAddsNothing) {
@@ -136,7 +136,7 @@ TEST_F(Gates, LockedGateOpensAtExactlyZeroAndThatShotAddsNothing) {
   EXPECT_TRUE(Shown(gate.GateCanvas));
   EXPECT_TRUE(Shown(gate.LimitHolder));
   EXPECT_EQ(gate.LimitText->text, "+2");
-  EXPECT_EQ(gate.GateValueText->text, "5");
+  EXPECT_EQ(gate.GateValueText->text, "+5%");
   EXPECT_EQ(gate.GateTitleText->text, "FIRE RATE");
   EXPECT_EQ(GateMaterialColor(gate), gate.GateMaterials[1].color);
   EXPECT_EQ(LimitMaterialColor(gate), gate.LimitedMaterials[1].color);
@@ -182,7 +182,7 @@ TEST_F(Gates, PassingHandsTheValueToItsStatAndSinksTheWholeGroup) {
   ASSERT_EQ(gates.size(), 3u);
   gates[1]->Hit(2);
   gates[1]->Interact();
-  EXPECT_FLOAT_EQ(stats.GateDamageValue, 32);
+  EXPECT_FLOAT_EQ(stats.GateDamageValue, 32 * 5);  // the shipped GateEarnMultiplier
   EXPECT_FLOAT_EQ(stats.GateFireRateValue, 0);
   EXPECT_FLOAT_EQ(stats.GateRangeValue, 0);
   for (GateBehaviour* g : gates) EXPECT_FALSE(g->gameObject().Get<BoxCollider>()->enabled());
@@ -237,7 +237,7 @@ TEST_F(Gates, AFashionGateRegistersShowsItsRequirementAndKeepsAHiddenValue) {
   EXPECT_TRUE(gate.isFasionGate);
   EXPECT_FLOAT_EQ(gate.GateValue(), 7);
   gate.Interact();
-  EXPECT_FLOAT_EQ(PlayerStatManager::Instance()->GateDamageValue, 7);
+  EXPECT_FLOAT_EQ(PlayerStatManager::Instance()->GateDamageValue, 7 * 5);  // shipped multiplier
 }
 
 TEST_F(Gates, AFashionGateWithinReachOpensOnTheShotThatAlsoAddsItsDamage) {
@@ -250,7 +250,7 @@ TEST_F(Gates, AFashionGateWithinReachOpensOnTheShotThatAlsoAddsItsDamage) {
   EXPECT_FALSE(Shown(gate.fashionGateCanvas));
   EXPECT_TRUE(Shown(gate.GateCanvas));
   EXPECT_FLOAT_EQ(gate.GateValue(), 5);
-  EXPECT_EQ(gate.GateValueText->text, "5");
+  EXPECT_EQ(gate.GateValueText->text, "+5%");
   EXPECT_EQ(GateMaterialColor(gate), gate.GateMaterials[1].color);
   gate.SetFashionGate();  // an opened gate no longer recolours its markers
 }

@@ -2,10 +2,12 @@
 
 #include "framework/ex_game_manager.h"
 #include "gate_fixture.h"
+#include "platform/anim/animator.h"
 #include "platform/core/log.h"
 #include "platform/physics/box_collider.h"
 #include "platform/text/number_format.h"
 #include "platform/ui/text.h"
+#include "player/character_controller.h"
 #include "player/player_controller.h"
 #include "player/player_stat_manager.h"
 
@@ -37,7 +39,9 @@ TEST(GateRun, TheCharactersShotsGrowAGateAheadAndRunningThroughHandsTheValueOver
   const auto hits = static_cast<float>(world.haptics.calls().size());
   EXPECT_GE(hits, 3);
   EXPECT_FLOAT_EQ(gate.GateValue(), hits * shotDamage);
-  EXPECT_EQ(gate.GateValueText->text, FormatInt(SaturatingToInt(gate.GateValue())));
+  // One point is one per cent of the base rate with the shipped stat tables.
+  EXPECT_EQ(gate.GateValueText->text, "+" + FormatInt(SaturatingToInt(gate.GateValue())) + "%");
+  const float rateBefore = stats.BulletRate();
 
   float passedWith = 0;
   world.Seconds(0.6f, [&](long, Input&) {
@@ -47,7 +51,11 @@ TEST(GateRun, TheCharactersShotsGrowAGateAheadAndRunningThroughHandsTheValueOver
   EXPECT_FALSE(gate.gameObject().Get<BoxCollider>()->enabled());
   EXPECT_GT(passedWith, 0);
   EXPECT_FLOAT_EQ(gate.GateValue(), passedWith);
-  EXPECT_FLOAT_EQ(stats.GateFireRateValue, passedWith);
+  EXPECT_FLOAT_EQ(stats.GateFireRateValue, passedWith * 5);  // the shipped GateEarnMultiplier
+  EXPECT_NEAR(stats.BulletRate() - rateBefore, passedWith / 100, 1e-4f);  // of a base rate of 1
+  // The firing takes the new pace from the next shot on.
+  const Animator& anim = *runner.characterController()->animator();
+  EXPECT_FLOAT_EQ(anim.GetFloat(CharacterController::FIRE_RATE), stats.BulletRate());
   EXPECT_FLOAT_EQ(gate.transform().position().y, -5);
   for (const LogEntry& e : log.entries())
     if (e.message.find("Gate") != std::string::npos) ADD_FAILURE() << e.message;

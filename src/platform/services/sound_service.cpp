@@ -15,7 +15,7 @@ SoundService* current = nullptr;
 
 constexpr std::array<std::string_view, kSoundEffectCount> kNames{
     "shot", "hit",  "gate",   "spool", "stack_break", "wall_break",
-    "coin", "door", "evolve", "win",   "lose",        "click"};
+    "coin", "door", "evolve", "win",   "lose",        "click", "crash"};
 
 }  // namespace
 

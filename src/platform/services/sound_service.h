@@ -21,8 +21,9 @@ enum class SoundEffect : std::int32_t {
   Win,
   Lose,
   Click,  // a HUD button is pressed
+  Crash,  // the runner runs into a hazard: the run is lost
 };
-inline constexpr int kSoundEffectCount = 12;
+inline constexpr int kSoundEffectCount = 13;
 
 // "shot", "hit", "gate" ... for logs and test messages.
 [[nodiscard]] std::string_view SoundEffectName(SoundEffect effect);
