@@ -226,6 +226,10 @@ void WebHost::Start() {
 void WebHost::Frame() {
   Page& p = *page_;
   const double now = emscripten_get_now();
+  if (hold_ && hold_()) {
+    p.lastFrame = now;  // the wait is no leap in game time
+    return;
+  }
   const float seconds =
       p.lastFrame < 0
           ? kFixedFrame
@@ -236,7 +240,10 @@ void WebHost::Frame() {
   engine_.screen = {static_cast<int>(fit.screen().x), static_cast<int>(fit.screen().y)};
   p.touch.BeforeFrame(engine_.input());
   engine_.RunFrame(seconds);
-  if (!p.lost) p.Draw(engine_, fit, seconds);
+  if (!p.lost && !(hold_ && hold_())) {
+    p.Draw(engine_, fit, seconds);
+    drawnFrame_ = engine_.time().frameCount;
+  }
   if (afterFrame_) afterFrame_(seconds);
 }
 

@@ -3,9 +3,13 @@
 // through the exported spoolrun_web_* functions.
 #include <emscripten.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "content/data_folder.h"
 #include "content/game_scene.h"
@@ -18,11 +22,13 @@
 #include "platform/services/json_lines_analytics.h"
 #include "platform/services/json_lines_app_events.h"
 #include "platform/services/scoped_service.h"
+#include "platform/storage/memory_settings_store.h"
 #include "platform/storage/profile_store.h"
 #include "platform/storage/scoped_settings.h"
+#include "platform/storage/sqlite_settings_store.h"
 #include "player/player_controller.h"
 #include "web/browser_storage.h"
-#include "web/synced_settings_store.h"
+#include "web/browser_settings_store.h"
 #include "web/vibration_haptics.h"
 #include "web/web_audio_output.h"
 #include "web/web_host.h"
@@ -33,10 +39,54 @@ namespace {
 constexpr const char* kDataFolder = "/data";  // where the page's data bundle lands
 constexpr const char* kCanvas = "#canvas";
 
+// The settings rows read from the browser before the game starts.
+MemorySettingsStore& StoredRows() {
+  static MemorySettingsStore rows;
+  return rows;
+}
+std::vector<char>& RowBuffer() {
+  static std::vector<char> buffer;
+  return buffer;
+}
+
+// The settings file an earlier version kept in the profile folder: its values become the rows of
+// a new database once, and it is then renamed (left as it was, under a name of its own). One
+// that is damaged is reported and left untouched, and this page plays without saving, as the
+// desktop game does. False in that case.
+bool TakeEarlierStore(MemorySettingsStore& rows, bool fresh) {
+  namespace fs = std::filesystem;
+  const fs::path file = fs::path(BrowserStorage::kProfileFolder) / kSettingsFileName;
+  std::error_code ec;
+  if (!fs::exists(file, ec)) return true;
+  {
+    SqliteSettingsStore::OpenResult opened = SqliteSettingsStore::Open(file);
+    if (!opened) {
+      LogError(opened.message);
+      StoredRows().DeleteAll();
+      BrowserStorage::Note("The progress saved by an earlier version is damaged and was left as "
+                           "it was: this game is not saved.");
+      rows.DeleteAll();
+      return false;
+    }
+    if (fresh)
+      opened.store->values().ForEach(
+          [&rows](std::string_view key, const SettingsStore::Value& value) { rows.Set(key, value); });
+  }
+  fs::rename(file, fs::path(file) += ".imported", ec);
+  BrowserStorage::SaveFolder();
+  return true;
+}
+
 // Everything a running page holds, in the order it must be built and torn down.
 struct WebGame {
-  std::unique_ptr<SettingsStore> file = OpenProfileStore(BrowserStorage::kProfileFolder);
-  SyncedSettingsStore store{*file};
+  // `carried`: the values of an earlier version's store, which go to the database in one commit.
+  explicit WebGame(const MemorySettingsStore& carried) : store(StoredRows()) {
+    SettingsStore::Batch all(store);
+    carried.ForEach([this](std::string_view key, const SettingsStore::Value& value) {
+      store.Set(key, value);
+    });
+  }
+  BrowserSettingsStore store;
   ScopedSettings useStore{store};
   VibrationHaptics haptics;
   JsonLinesAnalytics analytics{BrowserStorage::kProfileFolder};
@@ -52,23 +102,10 @@ struct WebGame {
   WebAudioOutput output{mixer};
   ScopedService<SoundService> useSounds{audio};
   Engine engine;
-  WebHost host{engine, kCanvas, [this](float seconds) { AfterFrame(seconds); },
-               [this] { SaveAll(); }};
-
-  void AfterFrame(float seconds) {
-    audio.Update(seconds);
-    SaveWrites();
-  }
-
-  // Every frame's stored writes go to the browser's storage together.
-  void SaveWrites() {
-    if (store.TakeWrites()) BrowserStorage::Save();
-  }
-  // The whole folder, logs included, before the page may be closed.
-  void SaveAll() {
-    (void)store.TakeWrites();
-    BrowserStorage::Save();
-  }
+  // Settings are committed as they are written; the folder's logs when the page is hidden, which
+  // may be the last the page hears before it is closed.
+  WebHost host{engine, kCanvas, [this](float seconds) { audio.Update(seconds); },
+               [] { BrowserStorage::SaveFolder(); }};
 };
 
 std::unique_ptr<WebGame> game;
@@ -84,9 +121,43 @@ EM_JS(void, TellPageFailed, (const char* why), { Module.spoolrunFailed(UTF8ToStr
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void spoolrun_web_storage_ready(int /*persistent*/) {
+// Room for one row's key and text, which the page copies in before spoolrun_web_storage_row.
+EMSCRIPTEN_KEEPALIVE char* spoolrun_web_storage_buffer(int bytes) {
+  sr::RowBuffer().resize(static_cast<std::size_t>(bytes > 0 ? bytes : 0) + 1);
+  return sr::RowBuffer().data();
+}
+
+// One settings row read from the browser: its type (0 int, 1 float bits, 2 text), its number, and
+// its key and text in the buffer. A row of another shape is left out.
+EMSCRIPTEN_KEEPALIVE void spoolrun_web_storage_row(int type, double number, int keyBytes,
+                                                   int textBytes) {
   using namespace sr;
-  game = std::make_unique<WebGame>();
+  const std::vector<char>& buffer = RowBuffer();
+  if (keyBytes < 0 || textBytes < 0 ||
+      static_cast<std::size_t>(keyBytes) + static_cast<std::size_t>(textBytes) > buffer.size())
+    return;
+  const std::string_view key(buffer.data(), static_cast<std::size_t>(keyBytes));
+  if (type == 0 && number >= INT32_MIN && number <= INT32_MAX) {
+    StoredRows().SetInt(key, static_cast<int>(number));
+  } else if (type == 1 && number >= 0 && number <= UINT32_MAX) {
+    const auto bits = static_cast<std::uint32_t>(number);
+    float f = 0;
+    std::memcpy(&f, &bits, sizeof f);
+    StoredRows().SetFloat(key, f);
+  } else if (type == 2) {
+    StoredRows().SetString(key, std::string_view(buffer.data() + keyBytes,
+                                                 static_cast<std::size_t>(textBytes)));
+  }
+}
+
+// The rows are read: `keeping` says whether this page saves (BrowserStorage::Keeping), `fresh`
+// whether the browser's database was new.
+EMSCRIPTEN_KEEPALIVE void spoolrun_web_storage_ready(int keeping, int fresh) {
+  using namespace sr;
+  const bool owner = keeping == static_cast<int>(BrowserStorage::Keeping::Saving);
+  MemorySettingsStore carried;
+  if (owner && !TakeEarlierStore(carried, fresh != 0)) BrowserStorage::KeepNothing();
+  game = std::make_unique<WebGame>(carried);
   game->output.Open();
   InstallGame(game->engine);
   game->engine.LoadScene(0);
@@ -96,6 +167,8 @@ EMSCRIPTEN_KEEPALIVE void spoolrun_web_storage_ready(int /*persistent*/) {
     TellPageFailed(error.c_str());
     return;
   }
+  // Nothing new shows while a commit is under way: a won level is stored before its panel shows.
+  game->host.HoldWhile([] { return BrowserStorage::Holding(); });
   game->host.Start();
   TellPageStarted();
 }
@@ -121,7 +194,7 @@ EMSCRIPTEN_KEEPALIVE double spoolrun_web_time_frames(int frames) {
 // The running game as JSON: the level number, the game state, frames run and the runner's x.
 EMSCRIPTEN_KEEPALIVE const char* spoolrun_web_status() {
   using namespace sr;
-  static char text[160];
+  static char text[200];
   if (!game) return "{\"running\":false}";
   // Looked up, not through Instance(), which would make a manager where the scene has none.
   const EX_GameManager* gm = CurrentScene().FindFirstActive<EX_GameManager>();
@@ -133,9 +206,10 @@ EMSCRIPTEN_KEEPALIVE const char* spoolrun_web_status() {
   float x = 0;
   if (gm && gm->player) x = gm->player->transform().position().x;
   std::snprintf(text, sizeof text,
-                "{\"running\":true,\"level\":%d,\"state\":\"%s\",\"frames\":%ld,\"runnerX\":%.4f}",
+                "{\"running\":true,\"level\":%d,\"state\":\"%s\",\"frames\":%ld,\"runnerX\":%.4f,"
+                "\"drawn\":%ld}",
                 EX_GameManager::LevelNumber(), state, game->engine.time().frameCount,
-                static_cast<double>(x));
+                static_cast<double>(x), game->host.drawnFrame());
   return text;
 }
 

@@ -21,6 +21,11 @@ class MemorySettingsStore final : public SettingsStore {
   void DeleteAll() override { values_.clear(); }
 
   [[nodiscard]] std::size_t size() const { return values_.size(); }
+  // Calls `f(key, value)` for every value, in no fixed order.
+  template <class F>
+  void ForEach(F&& f) const {
+    for (const auto& [key, value] : values_) f(std::string_view(key), value);
+  }
   // Replaces the values with those of `from`, which is left empty.
   void Take(MemorySettingsStore& from) {
     values_ = std::move(from.values_);

@@ -73,6 +73,8 @@ class SqliteSettingsStore final : public SettingsStore {
   void DeleteAll() override;
 
   [[nodiscard]] const std::filesystem::path& file() const { return file_; }
+  // Every value the store holds.
+  [[nodiscard]] const MemorySettingsStore& values() const { return cache_; }
   // True when changes stay in memory because the file cannot be written.
   [[nodiscard]] bool readOnly() const { return db_ == nullptr; }
   // Changes that are in memory only: their commit failed and waits for the next one.
