@@ -50,9 +50,9 @@ std::vector<char>& RowBuffer() {
 }
 
 // The settings file an earlier version kept in the profile folder: its values become the rows of
-// a new database once, and it is then renamed (left as it was, under a name of its own). One
-// that is damaged is reported and left untouched, and this page plays without saving, as the
-// desktop game does. False in that case.
+// a new database once, and it is then renamed to settings.db.imported, never to be read again.
+// One that is damaged is reported and left untouched, and this page plays from nothing without
+// saving, as the desktop game does. False in that case.
 bool TakeEarlierStore(MemorySettingsStore& rows, bool fresh) {
   namespace fs = std::filesystem;
   const fs::path file = fs::path(BrowserStorage::kProfileFolder) / kSettingsFileName;
