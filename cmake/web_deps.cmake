@@ -24,8 +24,11 @@ target_compile_definitions(fmt::fmt INTERFACE FMT_HEADER_ONLY)
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE "${web_include}")
 
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# The JSON parser reports errors by exception, which the loaders catch. WebAssembly's own
+# exceptions cost nothing until one is thrown; emscripten's JavaScript-based ones send every call
+# that may unwind through a JavaScript trampoline, which made a game frame many times slower.
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)
 enable_language(C)
 set(sqlite_dir "${SPOOLRUN_WEB_SOURCES}/sqlite")
 if(NOT EXISTS "${sqlite_dir}/sqlite3.c")

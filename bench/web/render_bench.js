@@ -1,98 +1,187 @@
-// Render benchmark of the browser build: time per drawn frame in headless Chromium (WebGL2 on
-// SwiftShader, the CPU), beside the native build's figures from the same machine and run: the
-// desktop host's frame with drawing (Mesa's CPU rasteriser under Xvfb) and one frame of the game
-// itself. Both draw 540 x 960 pixels. Only the ratios carry over to other machines.
-//   node render_bench.js SITE [NATIVE_SPOOLRUN] [NATIVE_GAME_FRAME_BENCH]
+// Benchmark of the browser build in headless Chromium (WebGL2 on SwiftShader, the CPU), beside the
+// native build in the same run:
+// - the game frame, paired: the same level played whole the same way (reload, start, to two
+//   seconds past its end, no drawing, no services) by the wasm in the page and by the native
+//   game-frame benchmark, in alternating rounds; per round the mean of five plays after one
+//   untimed play, after four seconds of untimed plays in the page;
+// - the drawn frame at pixel ratio 3 with the render scale on (at most 2 device pixels per CSS
+//   pixel, lower when frames run long) and off (all 3);
+// - the first visit: time to the splash and to the game ready, on the local link and under a
+//   slow 4G link (1.6 Mbit/s down, 150 ms latency), beside the first paint of a bare page.
+// Only the ratios carry over to other machines.
+//   node render_bench.js SITE [NATIVE_GAME_FRAME_BENCH]
 "use strict";
-const { execFileSync } = require("child_process");
+const { spawnSync } = require("child_process");
 const fs = require("fs");
 const os = require("os");
 const path = require("path");
 const { Chromium } = require("../../tests/web/chromium");
 const { startServer } = require("../../tests/web/site_server");
 
-const [site, nativeGame, nativeBench] = process.argv.slice(2);
-const kWidth = 270, kHeight = 480, kRatio = 2;  // 540 x 960 device pixels
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const [site, nativeBench] = process.argv.slice(2);
+const kRounds = 9, kPlays = 5, kLevel = 1;
+const f = (x, d = 1) => x.toFixed(d);
+const spread = (values, d = 1) => {
+  const v = [...values].sort((a, b) => a - b);
+  return `min ${f(v[0], d)} / median ${f(v[Math.floor(v.length / 2)], d)} / max ${f(v[v.length - 1], d)}`;
+};
 
-async function web() {
+async function withPage(options, body) {
   const server = await startServer(site);
-  const browser = await Chromium.launch({ width: kWidth, height: kHeight, pixelRatio: kRatio });
+  const browser = await Chromium.launch(options);
   try {
-    await browser.goto(server.url);
-    await browser.until("spoolrun.ready || spoolrun.failed", 60000, "the game to start");
-    // Start the run with a tap and let the track fill with shots.
-    await browser.touch("touchStart", [{ x: kWidth / 2, y: kHeight / 2, id: 0 }]);
-    await sleep(50);
-    await browser.touch("touchEnd", []);
-    await browser.until("spoolrun.status().state === 'play'", 10000, "the run to start");
-    await browser.eval("spoolrun.advance(120)");
-    const start = await browser.eval("[spoolrun.status().frames, performance.now()]");
-    await sleep(3000);
-    const end = await browser.eval("[spoolrun.status().frames, performance.now()]");
-    await browser.eval("spoolrun.timeDraws(20)");
-    const drawMs = await browser.eval("spoolrun.timeDraws(120)");
-    const gameUs = await browser.eval("spoolrun.timeFrames(600)");
-    const pixels = await browser.eval("[canvas.width, canvas.height]");
-    return { drawMs, gameUs, fps: ((end[0] - start[0]) * 1000) / (end[1] - start[1]), pixels };
+    return await body(browser, server);
   } finally {
     await browser.close();
     await server.stop();
   }
 }
 
-// The desktop host in screenshot mode runs frames back to back; the time of a long run less that
-// of a short one is what the extra frames cost, without the start-up.
-function nativeDraw() {
-  if (!nativeGame || !fs.existsSync(nativeGame)) return null;
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "spoolrun-bench-"));
-  const run = (frames) => {
-    const t0 = process.hrtime.bigint();
-    const out = execFileSync("xvfb-run", ["-a", "-s", "-screen 0 1280x1200x24", nativeGame, "play",
-      "--profile", profile, "--screenshot", path.join(profile, "shot.png"), "--frames", String(frames)],
-      { encoding: "utf8", env: { ...process.env, LIBGL_ALWAYS_SOFTWARE: "1" } });
-    if (!/wrote/.test(out)) throw new Error("the desktop host did not draw: " + out);
-    return [Number(process.hrtime.bigint() - t0) / 1e6, /\((\d+) x (\d+)\)/.exec(out).slice(1, 3).map(Number)];
-  };
-  try {
-    run(10);
-    const [short] = run(60);
-    const [long, pixels] = run(420);
-    return { frameMs: (long - short) / 360, pixels };
-  } catch (e) {
-    console.log(`native draw: not measured (${e.message.split("\n")[0]})`);
-    return null;
-  } finally {
-    fs.rmSync(profile, { recursive: true, force: true });
-  }
+async function ready(browser) {
+  await browser.until("spoolrun.ready || spoolrun.failed", 120000, "the game to start");
+  const failed = await browser.eval("spoolrun.failed");
+  if (failed) throw new Error("the game did not start: " + failed);
 }
 
-function nativeGameFrame() {
-  if (!nativeBench || !fs.existsSync(nativeBench)) return null;
-  const out = execFileSync(nativeBench, ["--benchmark_format=json", "--benchmark_filter=BM_PlayLevel/1/"],
-                           { encoding: "utf8" });
-  const b = JSON.parse(out).benchmarks[0];
-  return b.us_per_frame;  // µs, averaged over the whole of Level_1
+// One run of the native benchmark for the level: its summary line, which it prints also when a
+// check of its own (no allocations in played frames) fails.
+function nativeRound() {
+  const run = spawnSync(nativeBench, [`--benchmark_filter=^BM_PlayLevel/${kLevel}/`], { encoding: "utf8" });
+  const m = new RegExp(`^level ${kLevel}: (\\d+) frames, ([0-9.]+) us per frame`, "m").exec(run.stderr || "");
+  if (!m) throw new Error("the native benchmark printed no figures:\n" + run.stdout + run.stderr);
+  return { us: Number(m[2]), frames: Number(m[1]) };
+}
+
+async function webRound(browser) {
+  // A fresh store and one untimed play, then the timed ones, as one run of the native benchmark.
+  await browser.eval(`spoolrun.timeLevel(${kLevel}, true)`);
+  let us = 0, frames = 0;
+  for (let i = 0; i < kPlays; ++i) {
+    const play = await browser.eval(`spoolrun.timeLevel(${kLevel}, false)`);
+    us += play.us;
+    frames += play.frames;
+  }
+  return { us: us / kPlays, frames: frames / kPlays };
+}
+
+async function gameFrames() {
+  return withPage({ width: 360, height: 640, pixelRatio: 1 }, async (browser, server) => {
+    await browser.goto(server.url);
+    await ready(browser);
+    // The browser compiles the wasm quickly first and optimises what runs hot in the background:
+    // plays until that has settled, so that both sides are timed in their steady state.
+    await browser.eval(`(() => { const end = performance.now() + 4000;
+      while (performance.now() < end) spoolrun.timeLevel(${kLevel}, true); })()`);
+    const rounds = [];
+    for (let r = 0; r < kRounds; ++r) {
+      // Alternating which side goes first, so that neither always meets a cooler machine.
+      let web, native;
+      if (r % 2 === 0) {
+        web = await webRound(browser);
+        native = nativeRound();
+      } else {
+        native = nativeRound();
+        web = await webRound(browser);
+      }
+      rounds.push({ web, native, ratio: web.us / native.us });
+    }
+    return rounds;
+  });
+}
+
+async function drawnFrames() {
+  return withPage({ width: 360, height: 640, pixelRatio: 3 }, async (browser, server) => {
+    await browser.goto(server.url);
+    await ready(browser);
+    await browser.touch("touchStart", [{ x: 180, y: 320, id: 0 }]);
+    await new Promise((r) => setTimeout(r, 50));
+    await browser.touch("touchEnd", []);
+    await browser.until("spoolrun.status().state === 'play'", 10000, "the run to start");
+    await browser.eval("spoolrun.advance(120)");
+    const measure = async (on) => {
+      await browser.eval(`spoolrun.renderScale(${on})`);
+      await new Promise((r) => setTimeout(r, 300));  // the canvas follows at the next frame
+      await browser.eval("spoolrun.timeDraws(2)");
+      const ms = await browser.eval("spoolrun.timeDraws(8)");
+      return { ms, pixels: await browser.eval("[canvas.width, canvas.height]"),
+               ratio: (await browser.eval("spoolrun.status()")).pixelRatio };
+    };
+    // Let the render scale settle on this machine's frame time first.
+    await browser.eval("spoolrun.renderScale(true)");
+    await new Promise((r) => setTimeout(r, 6000));
+    const on = await measure(true);
+    const off = await measure(false);
+    return { on, off };
+  });
+}
+
+// A site of one bare page, served the same way.
+const bareSite = fs.mkdtempSync(path.join(os.tmpdir(), "spoolrun-bare-"));
+fs.writeFileSync(path.join(bareSite, "index.html"),
+                 '<!doctype html><html lang="en"><meta charset="utf-8"><title>Spoolrun</title><h1>Spoolrun</h1>');
+process.on("exit", () => fs.rmSync(bareSite, { recursive: true, force: true }));
+
+// Per fresh browser: the first paint of the page (its splash) and the game ready, and the first
+// paint of the bare page in another fresh browser, the floor of a first paint here.
+async function loads(conditions) {
+  const splash = [], readyMs = [], bare = [];
+  const firstPaint = (browser) => browser.until(
+    `performance.getEntriesByName("first-contentful-paint").map((e) => e.startTime)[0]`, 20000, "the first paint");
+  const throttle = async (browser) => {
+    if (!conditions) return;
+    await browser.send("Network.enable");
+    await browser.send("Network.emulateNetworkConditions", { offline: false, ...conditions });
+  };
+  for (let i = 0; i < 3; ++i) {
+    await withPage({ width: 390, height: 844, pixelRatio: 3 }, async (browser, server) => {
+      await throttle(browser);
+      await browser.goto(server.url);
+      await ready(browser);
+      splash.push(await firstPaint(browser));
+      readyMs.push(await browser.eval("spoolrun.readyAt"));
+    });
+    const server = await startServer(bareSite);
+    const browser = await Chromium.launch({ width: 390, height: 844, pixelRatio: 3 });
+    try {
+      await throttle(browser);
+      await browser.goto(server.url);
+      bare.push(await firstPaint(browser));
+    } finally {
+      await browser.close();
+      await server.stop();
+    }
+  }
+  return { splash, readyMs, bare };
 }
 
 (async () => {
-  const w = await web();
-  const nd = nativeDraw();
-  const ng = nativeGameFrame();
-  const f = (x, d = 1) => x.toFixed(d);
-  console.log(`web, headless Chromium, SwiftShader, ${w.pixels.join(" x ")}:`);
-  console.log(`  drawn frame (scene + HUD, GPU finished): ${f(w.drawMs, 2)} ms`);
-  console.log(`  game frame without drawing (wasm):       ${f(w.gameUs)} us`);
-  console.log(`  frames per second on the page:           ${f(w.fps)}`);
-  if (nd) {
-    console.log(`native desktop host, Mesa llvmpipe under Xvfb, ${nd.pixels.join(" x ")}:`);
-    console.log(`  frame with drawing and swap:             ${f(nd.frameMs, 2)} ms`);
-    console.log(`  ratio web drawn frame / native:          ${f(w.drawMs / nd.frameMs, 2)}`);
+  const load = os.loadavg().map((l) => f(l, 2)).join(" ");
+  console.log(`load average at the start: ${load} (${os.cpus().length} cores)`);
+  if (nativeBench && fs.existsSync(nativeBench)) {
+    const rounds = await gameFrames();
+    console.log(`game frame, level ${kLevel} played whole, ${kRounds} alternating rounds of ${kPlays} plays:`);
+    rounds.forEach((r, i) => console.log(`  round ${i + 1}: wasm ${f(r.web.us, 2)} us (${f(r.web.frames, 0)} frames), ` +
+                                         `native ${f(r.native.us, 2)} us (${f(r.native.frames, 0)} frames), ratio ${f(r.ratio, 2)}`));
+    console.log(`  wasm   ${spread(rounds.map((r) => r.web.us), 2)} us`);
+    console.log(`  native ${spread(rounds.map((r) => r.native.us), 2)} us`);
+    console.log(`  ratio wasm / native: ${spread(rounds.map((r) => r.ratio), 2)}`);
+    // The fastest round of each side is the one a busy machine disturbed the least.
+    const fastest = (side) => Math.min(...rounds.map((r) => r[side].us));
+    console.log(`  ratio of the fastest rounds: ${f(fastest("web") / fastest("native"), 2)}`);
+  } else {
+    console.log("game frame: no native benchmark given, not paired");
   }
-  if (ng) {
-    console.log(`native game frame (bench_game_frame_bench): ${f(ng)} us`);
-    console.log(`  ratio web game frame / native:           ${f(w.gameUs / ng, 2)}`);
-  }
+  const draws = await drawnFrames();
+  console.log("drawn frame (scene + HUD, GPU finished) at pixel ratio 3, 360 x 640 CSS pixels:");
+  for (const [name, d] of [["render scale on ", draws.on], ["render scale off", draws.off]])
+    console.log(`  ${name}: ${f(d.ms, 1)} ms at ${d.pixels.join(" x ")} (${f(d.ratio, 2)} per CSS pixel)`);
+  const fast = await loads(null);
+  const slow = await loads({ latency: 150, downloadThroughput: (1.6e6 / 8), uploadThroughput: (750e3 / 8) });
+  console.log("first visit (3 fresh browsers each):");
+  for (const [name, l] of [["local link", fast], ["slow 4G   ", slow]])
+    console.log(`  ${name}: splash ${spread(l.splash, 0)} ms (a bare page's first paint ${spread(l.bare, 0)} ms), ` +
+                `ready ${spread(l.readyMs, 0)} ms`);
+  console.log(`load average at the end: ${os.loadavg().map((l) => f(l, 2)).join(" ")}`);
 })().catch((e) => {
   console.error(e);
   process.exit(1);

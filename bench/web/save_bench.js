@@ -26,10 +26,21 @@ async function freshGame(browser, url) {
 
 // Milliseconds from the win until its rows are stored, and the longest transaction meanwhile.
 async function saveOfAWin(browser) {
-  await browser.touch("touchStart", [{ x: kWidth / 2, y: kHeight / 2, id: 0 }]);
-  await sleep(50);
-  await browser.touch("touchEnd", []);
-  await browser.until("spoolrun.status().state === 'play'", 10000, "the run to start");
+  // Space starts the run (P first closes a pause panel).
+  const press = async (code, key, keyCode) => {
+    for (const type of ["keyDown", "keyUp"]) {
+      await browser.send("Input.dispatchKeyEvent", { type, code, key, windowsVirtualKeyCode: keyCode });
+      await sleep(40);
+    }
+  };
+  for (const end = Date.now() + 10000; ;) {
+    const s = await browser.eval("spoolrun.status()");
+    if (s.state === "play") break;
+    if (Date.now() > end) throw new Error("the run did not start: " + JSON.stringify(s));
+    if (s.paused) await press("KeyP", "p", 80);
+    else await press("Space", " ", 32);
+    await sleep(150);
+  }
   return browser.eval(`new Promise((resolve) => {
     const S = Module.spoolrunStore;
     let longest = 0;

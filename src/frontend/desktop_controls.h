@@ -12,6 +12,7 @@
 #include <bitset>
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include "frontend/hud_focus.h"
 #include "frontend/hud_layout.h"
@@ -63,6 +64,9 @@ class DesktopControls {
   [[nodiscard]] bool paused() const { return paused_; }
   [[nodiscard]] bool fullScreen() const { return fullScreen_; }
   [[nodiscard]] bool quitRequested() const { return quit_; }
+  // For a host that outlives a quit (a browser page that cannot close itself): true once per
+  // request.
+  [[nodiscard]] bool TakeQuit() { return std::exchange(quit_, false); }
   [[nodiscard]] const HudFocus& focus() const { return focus_; }
   [[nodiscard]] const PausePanel& pausePanel() const { return panel_; }
   [[nodiscard]] Vec2 screen() const { return screen_; }

@@ -43,7 +43,7 @@ void GameView::Draw(Scene& scene, const ScreenFit& fit, Vec2 pixels, float secon
         at, t.rotation(), camera->fieldOfView,
         static_cast<float>(viewport.width) / static_cast<float>(std::max(viewport.height, 1)));
   }
-  if (fit.safeSize().x < fit.window().x)
+  if (fit.safeSize().x < fit.window().x || fit.safeSize().y < fit.window().y)
     renderer_->ClearWindow(static_cast<int>(std::lround(pixels.x)),
                            static_cast<int>(std::lround(pixels.y)));
   renderer_->Draw(world_, view ? &*view : nullptr, viewport);

@@ -23,6 +23,8 @@ class MouseTouch {
   void WriteTo(std::vector<Touch>& touches);
 
   [[nodiscard]] bool down() const { return down_; }
+  // Nothing to report: no press waiting and no touch the game has seen begin and not end.
+  [[nodiscard]] bool idle() const { return !active_ && !pressed_; }
 
  private:
   Vec2 position_{0, 0};

@@ -1,7 +1,8 @@
 // How the game's phone screen sits in a window: the game sees a screen 1080 pixels wide with y up
 // (as a phone reports touches), shown in a phone-shaped safe area centred in the window with y
 // down. A window wider than a phone shows the safe area with bands beside it; a narrower (taller)
-// one is all safe area. The 3D view and the HUD both live inside the safe area.
+// one is all safe area. The 3D view and the HUD both live inside the safe area, which also keeps
+// clear of the window's insets (a phone's notch and home bar, as a browser reports them).
 #pragma once
 
 #include "platform/core/math.h"
@@ -14,8 +15,14 @@ class ScreenFit {
   // The widest the safe area gets, as width over height: a phone held upright.
   static constexpr float kWidestAspect = 9.0f / 16.0f;
 
+  // Window points the screen's hardware covers on each side.
+  struct Insets {
+    float top = 0, right = 0, bottom = 0, left = 0;
+  };
+
   // `window` in window points.
   explicit ScreenFit(Vec2 window);
+  ScreenFit(Vec2 window, Insets insets);
 
   [[nodiscard]] Vec2 window() const { return window_; }
   // The safe area in window points: top-left corner and size.

@@ -1,6 +1,7 @@
-// The page's fingers and mouse as the game's input. The first finger down is touch 0 and the
-// pointer, as on a phone; further fingers are ignored until it lifts. The mouse, on a desktop
-// browser, acts as that finger. A press and release on the same HUD button clicks it: a tap.
+// The page's fingers as the game's input. The first finger down is touch 0 and the pointer, as on a
+// phone; further fingers are ignored until it lifts. A press and release on the same HUD button
+// clicks it: a tap. A finger that lands on the start control (a button filling the screen) and
+// drags starts the run at once and steers on, as a player who holds and drags expects.
 #pragma once
 
 #include <optional>
@@ -14,8 +15,8 @@ namespace sr {
 
 class TouchInput {
  public:
-  // The mouse's finger id.
-  static constexpr int kMouse = -1;
+  // Screen pixels a finger on the start control slides before the run starts.
+  static constexpr float kDragToStart = 24;
 
   // Events between two frames, in the game's screen pixels (y up). `hud` is the HUD as last drawn.
   void Down(int finger, Vec2 point, const HudLayout& hud, Input& input);
@@ -24,16 +25,19 @@ class TouchInput {
   // The page lost the fingers (hidden, touch cancelled): the touch ends on the next frame.
   void Cancel(Input& input);
 
-  // Once before each frame: writes touch 0 and the pointer, and queues the click of a tapped
-  // button, which the frame runs at its start.
+  // Once before each frame: while a finger is down or has just lifted, writes touch 0 and the
+  // pointer over whatever the frame's input holds (the keyboard's or the mouse's); queues the
+  // click of a tapped button, which the frame runs at its start.
   void BeforeFrame(Input& input);
 
  private:
   MouseTouch touch_;
   std::optional<int> finger_;
   Vec2 point_{0, 0};
-  Ref<Button> pressed_;  // the button under the press
-  Ref<Button> click_;    // to click in the next frame
+  Vec2 pressPoint_{0, 0};
+  Ref<Button> pressed_;        // the button under the press
+  bool pressedStart_ = false;  // that button is the start control
+  Ref<Button> click_;          // to click in the next frame
 };
 
 }  // namespace sr

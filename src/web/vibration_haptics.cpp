@@ -24,19 +24,31 @@ EM_JS(void, Vibrate, (int on1, int off1, int on2, int off2, int on3), {
 
 }  // namespace
 
+namespace {
+int Length(const std::array<int, 5>& p) {
+  return p[0] + p[1] + p[2] + p[3] + p[4];
+}
+}  // namespace
+
+void VibrationHaptics::Want(const Pattern& pattern) {
+  if (!wanted_ || Length(pattern) > Length(pending_)) pending_ = pattern;
+  wanted_ = true;
+  stop_ = false;
+}
+
 void VibrationHaptics::DoPlay(HapticPreset preset) {
   switch (preset) {
     case HapticPreset::Selection:
-      Vibrate(10, 0, 0, 0, 0);
+      Want({10, 0, 0, 0, 0});
       break;
     case HapticPreset::Success:
-      Vibrate(20, 60, 40, 0, 0);
+      Want({20, 60, 40, 0, 0});
       break;
     case HapticPreset::Failure:
-      Vibrate(40, 40, 40, 40, 60);
+      Want({40, 40, 40, 40, 60});
       break;
     case HapticPreset::MediumImpact:
-      Vibrate(25, 0, 0, 0, 0);
+      Want({25, 0, 0, 0, 0});
       break;
   }
 }
@@ -44,11 +56,26 @@ void VibrationHaptics::DoPlay(HapticPreset preset) {
 void VibrationHaptics::DoPlayConstant(float amplitude, float /*frequency*/, float duration) {
   if (!(amplitude > 0) || !(duration > 0)) return;
   const int ms = static_cast<int>(std::lround(std::min(duration, kLongestSeconds) * 1000));
-  if (ms > 0) Vibrate(ms, 0, 0, 0, 0);
+  if (ms > 0) Want({ms, 0, 0, 0, 0});
 }
 
 void VibrationHaptics::DoStop() {
-  Vibrate(0, 0, 0, 0, 0);
+  wanted_ = false;
+  stop_ = true;
+}
+
+void VibrationHaptics::Flush(double nowMs) {
+  if (stop_) {
+    stop_ = false;
+    busyUntil_ = 0;
+    Vibrate(0, 0, 0, 0, 0);
+  }
+  if (!wanted_) return;
+  wanted_ = false;
+  const double ends = nowMs + Length(pending_);
+  if (ends <= busyUntil_) return;  // a longer buzz still runs
+  busyUntil_ = ends;
+  Vibrate(pending_[0], pending_[1], pending_[2], pending_[3], pending_[4]);
 }
 
 }  // namespace sr

@@ -1,7 +1,7 @@
-// Plays a mixer through the browser's Web Audio: mono floats at the sound bank's rate, pulled by
-// a script processor on the page's main thread. Browsers start audio only from a user's gesture,
-// so the page's audio starts on the first touch, click or key; a browser without Web Audio plays
-// silently.
+// Plays a mixer through the browser's Web Audio: mono floats at the sound bank's rate, mixed on the
+// page's main thread and played by an audio worklet (a script processor where there is none).
+// Browsers start audio only from a user's gesture, so the page's audio starts on the first touch,
+// click or key; a browser without Web Audio plays silently.
 #pragma once
 
 #include <vector>

@@ -1,7 +1,9 @@
-// The web host: the game on a page's canvas with WebGL2, played by touch (or mouse). Each
-// animation frame it writes the input, runs the engine's frame on real time, draws the scene from
-// the main camera with the HUD over it, and hands stored writes to the browser's storage. The
-// canvas fills the page at the device's pixel ratio and follows its size and orientation.
+// The web host: the game on a page's canvas with WebGL2, played by touch, or with the mouse and
+// the window program's keys in a desktop browser (steering, start and panel buttons, the pause
+// panel). Each animation frame it writes the input, runs the engine's frame on real time, draws
+// the scene from the main camera with the HUD over it inside the page's safe-area insets, and hands
+// stored writes to the browser's storage. The canvas fills the page and follows its size and
+// orientation at the render scale's pixel ratio.
 #pragma once
 
 #include <functional>
@@ -42,10 +44,18 @@ class WebHost {
   // Draws `frames` frames of the current state one after another and waits for the GPU to finish
   // them; the mean time of one in milliseconds (the render benchmark).
   double TimeDraws(int frames);
+  // The render scale on (capped device pixels that follow the frame time) or off (every device
+  // pixel); the canvas follows at the next frame.
+  void UseRenderScale(bool on);
+  // Device pixels per CSS pixel drawn now.
+  [[nodiscard]] double pixelRatio() const;
+  [[nodiscard]] bool paused() const;
 
  private:
   struct Page;
   void Frame();
+  // This frame's input from the keys, the mouse and the fingers; false while paused.
+  bool BeforeFrame();
   Engine& engine_;
   std::function<void(float seconds)> afterFrame_;
   std::function<void()> hidden_;

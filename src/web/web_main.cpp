@@ -14,6 +14,7 @@
 #include "content/data_folder.h"
 #include "content/game_scene.h"
 #include "framework/ex_game_manager.h"
+#include "framework/stored_keys.h"
 #include "frontend/game_audio.h"
 #include "frontend/mixer.h"
 #include "frontend/sound_bank.h"
@@ -77,6 +78,17 @@ bool TakeEarlierStore(MemorySettingsStore& rows, bool fresh) {
   return true;
 }
 
+// clang-format off
+// Browsers may clear a site's storage when space runs short unless it is marked persistent.
+EM_JS(void, AskToKeepStorage, (), {
+  if (!navigator.storage || !navigator.storage.persist) return;
+  navigator.storage.persisted()
+    .then((kept) => kept || navigator.storage.persist())
+    .then((kept) => { Module.spoolrunStorageKept = kept; })
+    .catch(() => {});
+});
+// clang-format on
+
 // Everything a running page holds, in the order it must be built and torn down.
 struct WebGame {
   // `carried`: the values of an earlier version's store, which go to the database in one commit.
@@ -104,8 +116,22 @@ struct WebGame {
   Engine engine;
   // Settings are committed as they are written; the folder's logs when the page is hidden, which
   // may be the last the page hears before it is closed.
-  WebHost host{engine, kCanvas, [this](float seconds) { audio.Update(seconds); },
+  WebHost host{engine, kCanvas, [this](float seconds) { AfterFrame(seconds); },
                [] { BrowserStorage::SaveFolder(); }};
+
+  int firstCounter = store.GetInt(stored::kLevel.key);
+  bool askedToKeep = false;
+
+  // A won level (the counter moved on) is the moment to ask the browser to keep the storage
+  // through a clean-up.
+  void AfterFrame(float seconds) {
+    audio.Update(seconds);
+    haptics.Flush(emscripten_get_now());
+    if (!askedToKeep && store.GetInt(stored::kLevel.key) > firstCounter) {
+      askedToKeep = true;
+      AskToKeepStorage();
+    }
+  }
 };
 
 std::unique_ptr<WebGame> game;
@@ -115,6 +141,70 @@ std::unique_ptr<WebGame> game;
 EM_JS(void, TellPageStarted, (), { Module.spoolrunStarted(); });
 EM_JS(void, TellPageFailed, (const char* why), { Module.spoolrunFailed(UTF8ToString(why)); });
 // clang-format on
+
+// The game's services as the native benchmark has them: none installed, each the silent one; the
+// player's logs hear nothing of a benchmark's plays.
+struct NoServices {
+  HapticsService* haptics = SetCurrentHaptics(nullptr);
+  AnalyticsService* analytics = SetCurrentAnalytics(nullptr);
+  AppEventService* appEvents = SetCurrentAppEvents(nullptr);
+  SoundService* sounds = SetCurrentSounds(nullptr);
+  FeedbackService* feedback = SetCurrentFeedback(nullptr);
+  NoServices() = default;
+  NoServices(const NoServices&) = delete;
+  NoServices& operator=(const NoServices&) = delete;
+  ~NoServices() {
+    SetCurrentHaptics(haptics);
+    SetCurrentAnalytics(analytics);
+    SetCurrentAppEvents(appEvents);
+    SetCurrentSounds(sounds);
+    SetCurrentFeedback(feedback);
+  }
+};
+
+bool Over() {
+  const EX_GameManager* gm = EX_GameManager::Instance();
+  return gm &&
+         (gm->state == EX_GameManager::STATE::Win || gm->state == EX_GameManager::STATE::Lose);
+}
+
+// Plays `level` as the native game-frame benchmark plays it: on a store of its own (a fresh one
+// when `fresh`, else the one of the last call, whose level counter the wins move on, as in one
+// run of that benchmark) with that level alone in the level order, reloaded, started, and run
+// until it ends and two seconds on, without drawing or services. Then the player's own level
+// comes back.
+// Microseconds per frame; the frames in `frames`.
+double TimeLevel(WebGame& g, int level, bool fresh, long& frames) {
+  constexpr float kFrame = 1.0f / 60.0f;
+  constexpr long kAfterTheEnd = 120, kLongest = 60 * 600;
+  static std::unique_ptr<MemorySettingsStore> own;
+  if (fresh || !own) own = std::make_unique<MemorySettingsStore>();
+  double microseconds = 0;
+  frames = 0;
+  {
+    own->SetString("levels", std::to_string(level));
+    ScopedSettings use{*own};
+    NoServices none;
+    LogCapture quiet;
+    g.engine.ReloadScene();
+    g.engine.RunFrame(kFrame);
+    g.engine.RunFrame(kFrame);
+    if (EX_GameManager* gm = EX_GameManager::Instance()) gm->StartGame();
+    long after = -1;
+    const double start = emscripten_get_now();
+    while (after != 0 && frames < kLongest) {
+      g.engine.RunFrame(kFrame);
+      ++frames;
+      if (after < 0 && Over())
+        after = kAfterTheEnd;
+      else if (after > 0)
+        --after;
+    }
+    microseconds = (emscripten_get_now() - start) * 1000.0 / static_cast<double>(frames);
+  }
+  g.engine.ReloadScene();
+  return microseconds;
+}
 
 }  // namespace
 }  // namespace sr
@@ -183,18 +273,25 @@ EMSCRIPTEN_KEEPALIVE double spoolrun_web_time_draws(int frames) {
   return sr::game ? sr::game->host.TimeDraws(frames) : -1;
 }
 
-// Mean microseconds of one frame of the game itself, over `frames` frames (no drawing).
-EMSCRIPTEN_KEEPALIVE double spoolrun_web_time_frames(int frames) {
-  if (!sr::game) return -1;
-  const double start = emscripten_get_now();
-  sr::game->host.Advance(frames);
-  return (emscripten_get_now() - start) * 1000.0 / (frames > 0 ? frames : 1);
+// Microseconds per frame of the game itself over a whole play of level `level`, and the frames
+// played, as JSON (the web benchmark, beside the native one); `fresh` starts a new store.
+EMSCRIPTEN_KEEPALIVE const char* spoolrun_web_time_level(int level, int fresh) {
+  static char text[96];
+  long frames = 0;
+  const double us = sr::game ? sr::TimeLevel(*sr::game, level, fresh != 0, frames) : -1;
+  std::snprintf(text, sizeof text, "{\"us\":%.4f,\"frames\":%ld}", us, frames);
+  return text;
+}
+
+// The render scale on (1) or off (0).
+EMSCRIPTEN_KEEPALIVE void spoolrun_web_render_scale(int on) {
+  if (sr::game) sr::game->host.UseRenderScale(on != 0);
 }
 
 // The running game as JSON: the level number, the game state, frames run and the runner's x.
 EMSCRIPTEN_KEEPALIVE const char* spoolrun_web_status() {
   using namespace sr;
-  static char text[200];
+  static char text[256];
   if (!game) return "{\"running\":false}";
   // Looked up, not through Instance(), which would make a manager where the scene has none.
   const EX_GameManager* gm = CurrentScene().FindFirstActive<EX_GameManager>();
@@ -207,9 +304,10 @@ EMSCRIPTEN_KEEPALIVE const char* spoolrun_web_status() {
   if (gm && gm->player) x = gm->player->transform().position().x;
   std::snprintf(text, sizeof text,
                 "{\"running\":true,\"level\":%d,\"state\":\"%s\",\"frames\":%ld,\"runnerX\":%.4f,"
-                "\"drawn\":%ld}",
+                "\"paused\":%s,\"pixelRatio\":%.4f,\"drawn\":%ld}",
                 EX_GameManager::LevelNumber(), state, game->engine.time().frameCount,
-                static_cast<double>(x), game->host.drawnFrame());
+                static_cast<double>(x), game->host.paused() ? "true" : "false",
+                game->host.pixelRatio(), game->host.drawnFrame());
   return text;
 }
 

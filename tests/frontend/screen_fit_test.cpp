@@ -43,5 +43,22 @@ TEST(ScreenFit, KeepsAPhoneShapedSafeAreaAndSurvivesAnEmptyWindow) {
   EXPECT_GT(collapsed.screen().y, 0);
 }
 
+// A phone with a notch and a home bar: the game keeps clear of both, and a touch at the top of
+// what is left is the top of the game's screen.
+TEST(ScreenFit, KeepsClearOfTheInsets) {
+  const ScreenFit fit({390, 844}, {47, 0, 34, 0});
+  EXPECT_EQ(fit.safeOrigin(), Vec2(0, 47));
+  EXPECT_EQ(fit.safeSize(), Vec2(390, 844 - 47 - 34));
+  EXPECT_NEAR(fit.ToScreen({0, 47}).y, fit.screen().y, 0.5);  // the screen height is rounded
+  EXPECT_NEAR(fit.ToScreen({0, 844 - 34}).y, 0, 0.5);
+  // Turned, with the notch on the left: the column centres in what the insets leave.
+  const ScreenFit turned({844, 390}, {0, 34, 21, 47});
+  EXPECT_EQ(turned.safeSize().y, 390 - 21);
+  EXPECT_GE(turned.safeOrigin().x, 47);
+  EXPECT_LE(turned.safeOrigin().x + turned.safeSize().x, 844 - 34);
+  // Insets that leave nothing are ignored rather than collapsing the game.
+  EXPECT_EQ(ScreenFit({100, 100}, {60, 0, 60, 0}).safeSize(), ScreenFit({100, 100}).safeSize());
+}
+
 }  // namespace
 }  // namespace sr

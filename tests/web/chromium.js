@@ -6,21 +6,34 @@ const os = require("os");
 const path = require("path");
 
 class Chromium {
-  // Starts the browser with a fresh profile folder (kept for the whole run: reloads keep storage).
-  static async launch({ width = 412, height = 732, pixelRatio = 2 } = {}) {
-    const profile = fs.mkdtempSync(path.join(os.tmpdir(), "spoolrun-chromium-"));
+  // The command line of a headless Chromium on a profile folder of its own; the browser is the
+  // chromium on PATH or SPOOLRUN_CHROMIUM.
+  static command() {
+    return process.env.SPOOLRUN_CHROMIUM || "chromium";
+  }
+
+  static flags(profile) {
     const args = [
-      "--headless=new", "--remote-debugging-pipe", `--user-data-dir=${profile}`,
+      "--headless=new", `--user-data-dir=${profile}`,
       "--no-first-run", "--no-default-browser-check", "--disable-extensions", "--mute-audio",
       "--disable-background-networking", "--disable-component-update", "--disable-sync",
-      // WebGL2 on the CPU: there is no GPU on a CI machine.
-      "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist",
+      "--disable-quic",
+      // No GPU on a CI machine: the page composited in software, WebGL2 on SwiftShader (the CPU).
+      // Starting a GPU process only to emulate one delays the first paint by a second.
+      "--disable-gpu", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist",
       "--disable-dev-shm-usage",
-      `--window-size=${width},${height}`, "about:blank",
     ];
     // Chromium's sandbox cannot start as root.
     if (process.getuid && process.getuid() === 0) args.unshift("--no-sandbox");
-    const proc = spawn(process.env.SPOOLRUN_CHROMIUM || "chromium", args,
+    return args;
+  }
+
+  // Starts the browser with a fresh profile folder (kept for the whole run: reloads keep storage).
+  static async launch({ width = 412, height = 732, pixelRatio = 2 } = {}) {
+    const profile = fs.mkdtempSync(path.join(os.tmpdir(), "spoolrun-chromium-"));
+    const args = [...Chromium.flags(profile), "--remote-debugging-pipe", `--window-size=${width},${height}`,
+                  "about:blank"];
+    const proc = spawn(Chromium.command(), args,
                        { stdio: ["ignore", "ignore", "pipe", "pipe", "pipe"] });
     const browser = new Chromium(proc, profile);
     await browser.attach({ width, height, pixelRatio });

@@ -10,7 +10,7 @@ const { execFileSync } = require("child_process");
 const fs = require("fs");
 const os = require("os");
 const path = require("path");
-const { test, before, after } = require("node:test");
+const { test, before, after, afterEach } = require("node:test");
 const { Chromium } = require("./chromium");
 const { startServer } = require("./site_server");
 
@@ -19,6 +19,7 @@ const kWidth = 412, kHeight = 732;
 let server, browser, origin;
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const openTabs = new Set();
 
 // A tab of the browser, driven through its own protocol session.
 class Tab {
@@ -28,6 +29,7 @@ class Tab {
     const { targetId } = await browser.send("Target.createTarget", { url: "about:blank" }, null);
     const { sessionId } = await browser.send("Target.attachToTarget", { targetId, flatten: true }, null);
     const tab = new Tab(targetId, sessionId);
+    openTabs.add(tab);
     tab.console = [];
     browser.listeners.push((m) => {
       if (m.sessionId === sessionId && m.method === "Runtime.consoleAPICalled")
@@ -114,14 +116,27 @@ class Tab {
     })`);
   }
 
-  // A tap mid-screen starts the level; the run is then played to its win at once.
+  // One key press, as a desktop browser sends it.
+  async press(code, key, keyCode) {
+    for (const type of ["keyDown", "keyUp"]) {
+      await this.send("Input.dispatchKeyEvent", { type, code, key, windowsVirtualKeyCode: keyCode });
+      await sleep(40);
+    }
+  }
+
+  // Space starts the level (P first closes the pause panel that a tab once hidden shows); the run
+  // is then played to its win at once.
   async winLevel() {
     const level = (await this.status()).level;
     await this.send("Page.bringToFront");
-    await this.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x: kWidth / 2, y: kHeight * 0.6, id: 1 }] });
-    await sleep(80);
-    await this.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
-    await this.until("spoolrun.status().state === 'play'", 10000, "the run to start");
+    for (const end = Date.now() + 10000; ;) {
+      const now = await this.status();
+      if (now.state === "play") break;
+      if (Date.now() > end) throw new Error("the run did not start: " + JSON.stringify(now));
+      if (now.paused) await this.press("KeyP", "p", 80);
+      else await this.press("Space", " ", 32);
+      await sleep(150);
+    }
     await this.eval("spoolrun.advance(60 * 60)");
     const s = await this.status();
     assert.deepStrictEqual([s.level, s.state], [level, "win"]);
@@ -129,6 +144,7 @@ class Tab {
   }
 
   async close() {
+    openTabs.delete(this);
     await browser.send("Target.closeTarget", { targetId: this.targetId }, null);
   }
 }
@@ -138,6 +154,11 @@ before(async () => {
   server = await startServer(site);
   origin = new URL(server.url).origin;
   browser = await Chromium.launch({ width: kWidth, height: kHeight, pixelRatio: 2 });
+});
+
+// A test that failed leaves no tab to hold the profile for the next.
+afterEach(async () => {
+  for (const tab of [...openTabs]) await tab.close().catch(() => {});
 });
 
 after(async () => {

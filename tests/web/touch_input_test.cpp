@@ -37,8 +37,10 @@ class TouchInputTest : public ::testing::Test {
     hud.Build(canvases, kScreen);
   }
 
-  // The touch the next frame sees, if any; the frame runs as the web host runs it.
+  // The touch the next frame sees, if any; the frame runs as the web host runs it, where the
+  // mouse and keys write the frame's touches first.
   std::vector<Touch> Frame() {
+    input.touches.clear();
     touch.BeforeFrame(input);
     std::vector<Touch> seen = input.touches;
     engine.RunFrame(1.0f / 60);
@@ -95,14 +97,53 @@ TEST_F(TouchInputTest, ATapClicksTheButtonItStartedAndEndedOn) {
   };
   int expected = 0;
   for (const Case& c : cases) {
-    touch.Down(TouchInput::kMouse, c.down, hud, input);
+    touch.Down(1, c.down, hud, input);
     if (c.cancel) touch.Cancel(input);
-    touch.Up(TouchInput::kMouse, c.up, hud, input);
+    touch.Up(1, c.up, hud, input);
     Frame();
     Frame();
     expected += c.clicks;
     EXPECT_EQ(taps->count, expected) << "down at " << c.down.x << ", up at " << c.up.x;
   }
+}
+
+// The start control fills the screen: a finger that lands on it and drags starts the run at
+// once and goes on steering; on a smaller button a drag clicks nothing until the lift.
+TEST_F(TouchInputTest, HoldingAndDraggingOnTheStartControlStartsTheRunAtOnce) {
+  Canvas& canvas = NewObject("Start").Add<Canvas>();
+  canvas.sortOrder =
+      -1;  // behind the small button, as the HUD's start control is behind its strips
+  GameObject& start = NewObject("PlayButton", &canvas.transform());
+  LayoutRect& fill = start.Add<LayoutRect>();
+  fill.anchorMin = {0, 0};
+  fill.anchorMax = {1, 1};
+  fill.size = {0, 0};
+  start.Add<Button>().Bind(start, "Tap");
+  Taps& starts = start.Add<Taps>();
+  canvases.push_back(&canvas);
+  hud.Build(canvases, kScreen);
+
+  touch.Down(1, corner, hud, input);
+  Frame();
+  touch.Move(1, corner + Vec2(TouchInput::kDragToStart / 2, 0));
+  Frame();
+  EXPECT_EQ(starts.count, 0) << "a finger settling is not a drag";
+  touch.Move(1, corner + Vec2(TouchInput::kDragToStart + 10, 0));
+  const std::vector<Touch> seen = Frame();
+  EXPECT_EQ(starts.count, 1) << "the drag started the run with the finger still down";
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].phase, TouchPhase::Moved);
+  touch.Move(1, corner + Vec2(200, 0));
+  EXPECT_EQ(Frame()[0].phase, TouchPhase::Moved);
+  touch.Up(1, corner + Vec2(200, 0), hud, input);
+  Frame();
+  EXPECT_EQ(starts.count, 1) << "the lift does not start it again";
+
+  touch.Down(2, centre, hud, input);  // the small button, over the start control
+  touch.Move(2, centre + Vec2(90, 0));
+  Frame();
+  EXPECT_EQ(taps->count, 0);
+  EXPECT_EQ(starts.count, 1);
 }
 
 // Reloads the scene when its button is tapped, noting whether a frame was running.
