@@ -11,6 +11,8 @@ BrowserSettingsStore::BrowserSettingsStore(MemorySettingsStore& stored) {
 }
 
 void BrowserSettingsStore::Set(std::string_view key, Value value) {
+  // Writing what is stored already (the money counter does on every scene load) commits nothing.
+  if (values_.Holds(key, value)) return;
   BrowserStorage::Put(key, value);
   values_.Set(key, std::move(value));
   Commit();

@@ -87,7 +87,8 @@ EM_JS(void, StartLoading, (const char* folder), {
       S.inFlight = false;
       S.saves++;
       S.lastMs = performance.now() - started;
-      S.since = 0;
+      // The hold lasts from the first unsaved change until all is stored, a second at most.
+      if (!S.clear && S.pending.size === 0) S.since = 0;
       if (S.failed !== null) { S.failed = null; note(null); }
       S.commit();
     };

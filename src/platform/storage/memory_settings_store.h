@@ -21,6 +21,8 @@ class MemorySettingsStore final : public SettingsStore {
   void DeleteAll() override { values_.clear(); }
 
   [[nodiscard]] std::size_t size() const { return values_.size(); }
+  // True when `key` holds `value` already: the same type and, for a float, the same bits.
+  [[nodiscard]] bool Holds(std::string_view key, const Value& value) const;
   // Calls `f(key, value)` for every value, in no fixed order.
   template <class F>
   void ForEach(F&& f) const {

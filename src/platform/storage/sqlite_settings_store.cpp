@@ -958,6 +958,8 @@ void SqliteSettingsStore::Changed(std::string_view key) {
 }
 
 void SqliteSettingsStore::Set(std::string_view key, Value value) {
+  // Writing what is stored already (the money counter does on every scene load) commits nothing.
+  if (!unsaved() && cache_.Holds(key, value)) return;
   cache_.Set(key, std::move(value));
   Changed(key);
   Commit();

@@ -66,8 +66,9 @@ class SqliteSettingsStore final : public SettingsStore {
   ~SqliteSettingsStore() override;
 
   [[nodiscard]] const Value* Find(std::string_view key) const override { return cache_.Find(key); }
-  // Each write outside a batch is one durable commit. A commit that fails keeps its values in
-  // memory; they are written again with the next commit that succeeds, and at close.
+  // Each write outside a batch is one durable commit (none when it changes nothing). A commit that
+  // fails keeps its values in memory; they are written again with the next commit that succeeds,
+  // and at close.
   void Set(std::string_view key, Value value) override;
   void DeleteKey(std::string_view key) override;
   void DeleteAll() override;

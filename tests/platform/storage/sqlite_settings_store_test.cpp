@@ -924,5 +924,34 @@ TEST(SqliteSettingsStore, TheNextStartRemovesWhatAStoppedFirstStartLeft) {
   EXPECT_EQ(NamesIn(folder.path()), expected);
 }
 
+// The count of commits the store's record holds, read with SQLite directly.
+std::int64_t CommitsOf(const fs::path& file) {
+  sqlite3* db = nullptr;
+  std::int64_t commits = -1;
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+      sqlite3_prepare_v2(db, "SELECT commits FROM store", -1, &st, nullptr) == SQLITE_OK &&
+      sqlite3_step(st) == SQLITE_ROW)
+    commits = sqlite3_column_int64(st, 0);
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  return commits;
+}
+
+// Writing what is stored already (the money counter does on every scene load) costs no commit;
+// a float of other bits (-0 for 0) is another value.
+TEST(SqliteSettingsStore, AWriteOfTheStoredValueCommitsNothing) {
+  test::TempFolder folder;
+  const fs::path file = folder / "settings.db";
+  auto store = OpenOk(file);
+  store->SetFloat("Currency", 0.0f);
+  const std::int64_t commits = CommitsOf(file);
+  store->SetFloat("Currency", 0.0f);
+  EXPECT_EQ(CommitsOf(file), commits);
+  store->SetFloat("Currency", -0.0f);
+  store->SetInt("Currency", 0);
+  EXPECT_EQ(CommitsOf(file), commits + 2);
+}
+
 }  // namespace
 }  // namespace sr
