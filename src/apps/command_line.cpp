@@ -3,13 +3,16 @@
 #include <charconv>
 #include <string_view>
 
+#include "apps/sim_bot.h"
+
 namespace sr {
 
 const char* Usage() {
-  return "usage: spoolrun [play|sim|check|reference] [options] [PATH...]\n"
+  return "usage: spoolrun [play|sim|check|balance|reference] [options] [PATH...]\n"
          "  play              play the game in a window\n"
          "  sim               run the game headless: start the level and let it play\n"
          "  check [PATH...]   validate game.json and level files (default: the data folder)\n"
+         "  balance           play the bots on the levels and check the rules of balance.json\n"
          "  reference         print the content reference (docs/content.md)\n"
          "options:\n"
          "  --data DIR        content folder (default: data/ beside the program, else the "
@@ -31,9 +34,15 @@ const char* Usage() {
          "  --level K         start at the stored level counter K (0 is the first level)\n"
          "  --buy POLICY      upgrades bought between levels: none, cheapest (default), "
          "round-robin\n"
+         "  --bot MODE        how the bot plays: best (default), still (never steers), worst\n"
+         "                    (the worst gates, into obstacles), noisy (late and a little off)\n"
          "  --replay FILE     play a recording back instead of the bot\n"
          "  --report FILE     write the per-level report as JSON (fields: docs/sim-report.md)\n"
-         "  --plot FILE       draw money, stats, fashion level and level time as SVG\n";
+         "  --plot FILE       draw money, stats, walls, upgrades, fashion level and level time as "
+         "SVG\n"
+         "balance options:\n"
+         "  --seeds N         play each run on seeds 1 to N (default: as balance.json says)\n"
+         "  --rules           list the rules as docs/levels.md shows them, playing nothing\n";
 }
 
 namespace {
@@ -44,6 +53,7 @@ enum Commands : unsigned {
   kSim = 2,
   kCheck = 4,
   kReference = 8,
+  kBalance = 16,
   kGame = kPlay | kSim,
 };
 
@@ -54,9 +64,8 @@ struct CommandInfo {
 };
 
 constexpr CommandInfo kCommands[] = {
-    {"play", kPlay, false},
-    {"sim", kSim, false},
-    {"check", kCheck, true},
+    {"play", kPlay, false},           {"sim", kSim, false},
+    {"check", kCheck, true},          {"balance", kBalance, false},
     {"reference", kReference, false},
 };
 
@@ -83,7 +92,7 @@ struct Option {
 };
 
 constexpr Option kOptions[] = {
-    {"--data", kGame | kCheck, true,
+    {"--data", kGame | kCheck | kBalance, true,
      [](CommandLine& cl, std::string_view v) {
        return Path(cl.dataFolder, v, "--data needs a folder");
      }},
@@ -145,6 +154,23 @@ constexpr Option kOptions[] = {
        if (v != "none" && v != "cheapest" && v != "round-robin")
          return "--buy takes none, cheapest or round-robin";
        cl.buy = std::string(v);
+       return {};
+     }},
+    {"--bot", kSim, true,
+     [](CommandLine& cl, std::string_view v) -> std::string {
+       if (!SimBot::ModeNamed(v)) return "--bot takes best, still, worst or noisy";
+       cl.bot = std::string(v);
+       return {};
+     }},
+    {"--seeds", kBalance, true,
+     [](CommandLine& cl, std::string_view v) -> std::string {
+       if (!ParseNumber(v, cl.seeds) || cl.seeds < 1 || cl.seeds > 100)
+         return "--seeds takes a whole number from 1 to 100";
+       return {};
+     }},
+    {"--rules", kBalance, false,
+     [](CommandLine& cl, std::string_view) -> std::string {
+       cl.listRules = true;
        return {};
      }},
     {"--replay", kSim, true,

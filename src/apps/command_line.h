@@ -10,7 +10,7 @@
 namespace sr {
 
 struct CommandLine {
-  std::string command = "play";  // play, sim, check, reference, help
+  std::string command = "play";  // play, sim, check, balance, reference, help
   std::optional<std::filesystem::path> dataFolder;
   std::optional<std::string> profile;
   long frames = 60 * 60;                            // sim: one minute at 60 frames per second
@@ -24,9 +24,12 @@ struct CommandLine {
   int levels = 1;
   std::optional<int> level;
   std::string buy = "cheapest";
+  std::string bot = "best";  // best, still, worst or noisy
   std::optional<std::filesystem::path> record, replay, report, plot;
   std::vector<std::filesystem::path> paths;  // check
-  std::string error;                         // set when the arguments do not parse
+  int seeds = 0;           // balance: seeds to play each run on; 0: as the rules file says
+  bool listRules = false;  // balance: list the rules instead of checking them
+  std::string error;       // set when the arguments do not parse
 };
 
 // Options take their value as the next argument or after "=" (--frames=600); "--" ends the

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <system_error>
 
+#include "apps/balance_check.h"
 #include "apps/controls_help.h"
 #include "apps/game_session.h"
 #include "content/content_check.h"
@@ -74,6 +75,7 @@ int CommandMain(int argc, char** argv, const PlayCommand& play) {
     return 2;
   }
   SetDataFolder(*data);
+  if (cl.command == "balance") return BalanceCheck::Run(*data, cl.seeds, cl.listRules);
   return cl.command == "play" ? play(cl) : RunGame(cl);
 }
 

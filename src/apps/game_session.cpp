@@ -30,8 +30,6 @@ namespace sr {
 
 namespace {
 
-constexpr long kLevelFrames = 3 * 60 * 60;
-
 // The services of a profile folder: logs of haptics, analytics and app events.
 struct ProfileServices {
   explicit ProfileServices(const std::filesystem::path& folder)
@@ -110,6 +108,7 @@ int RunSim(const CommandLine& cl) {
   } else {
     run = {{"seed", std::to_string(cl.seed)},
            {"buy", cl.buy},
+           {"bot", cl.bot},
            {"levels", std::to_string(cl.levels)},
            {"startLevel", cl.level ? std::to_string(*cl.level) : "stored"}};
     if (cl.profile) {
@@ -147,7 +146,10 @@ int RunSim(const CommandLine& cl) {
   Simulation::Options options;
   options.levels = levels;
   options.buy = cl.buy;
-  options.frameCap = cl.framesGiven ? cl.frames : kLevelFrames;
+  options.bot = SimBot::ModeNamed(cl.bot).value_or(SimBot::Mode::Best);
+  options.seed = seed;
+  options.frameCap = cl.framesGiven ? cl.frames : Simulation::kLevelFrames;
+  options.progress = true;
   Simulation sim(engine, report, options, cl.record ? &recording : nullptr);
   const bool ok = cl.replay ? sim.Replay(replay) : sim.Play();
   report.simulatedSeconds = engine.time().time;
@@ -155,6 +157,9 @@ int RunSim(const CommandLine& cl) {
   report.PrintTable(stdout);
   std::printf("spoolrun sim: %zu level(s), %s\n", report.levels.size(),
               report.AllWon() ? "all won" : "not all won");
+  if (const LevelRecord* failed = report.LoadError())
+    std::fprintf(stderr, "spoolrun: level %d did not load, so the sim stopped: %s\n", failed->level,
+                 EscapeControlCharacters(failed->error).c_str());
   std::string error;
   bool written = true;
   if (cl.report && !report.WriteJson(*cl.report, error)) written = false;

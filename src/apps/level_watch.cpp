@@ -1,7 +1,10 @@
 #include "apps/level_watch.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "content/data_folder.h"
+#include "content/level_loader.h"
 #include "economy_ui/ex_currency_manager.h"
 #include "economy_ui/ex_incremental_manager.h"
 #include "fashion/fashion_bar_controller.h"
@@ -10,6 +13,7 @@
 #include "framework/ex_level_manager.h"
 #include "framework/stored_keys.h"
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "platform/physics/box_collider.h"
 #include "platform/storage/settings_store.h"
 #include "player/character_controller.h"
@@ -76,11 +80,21 @@ const char* GateType(GateBehaviour::GateTypes t) {
   return "FireRate";
 }
 
+// Each upgrade's level as stored: what the upgrade manager loads (or has loaded) this scene, so
+// that its load is not taken for purchases.
 std::vector<int> UpgradeLevels() {
   std::vector<int> levels;
   if (const EX_IncrementalManager* m = EX_IncrementalManager::Instance())
-    for (const auto& inc : m->IncrementalList) levels.push_back(inc.level);
+    for (const auto& inc : m->IncrementalList)
+      levels.push_back(
+          std::max(inc.level, stored::kUpgradeLevel.ReadInt(0, stored::kUpgradeLevel.For(inc.ID))));
   return levels;
+}
+
+// "Levels/Level_3" -> "3".
+std::string LevelName(const std::string& path) {
+  const std::string prefix = "Levels/Level_";
+  return path.rfind(prefix, 0) == 0 ? path.substr(prefix.size()) : path;
 }
 
 }  // namespace
@@ -95,9 +109,41 @@ LevelRecord* LevelWatch::Tail() {
   return report_.levels.empty() ? nullptr : &report_.levels.back();
 }
 
+std::string LevelWatch::LoadFailure() {
+  const EX_LevelManager* lm = EX_LevelManager::Instance();
+  if (!lm || (!lm->levels.empty() && lm->levels.front())) return {};
+  // The loader has logged why; read the asset again, quietly, to say it once more here.
+  std::string why;
+  {
+    LogCapture quiet;
+    (void)ReadLevelAsset(lm->levelPath, DataFolder(), why);
+  }
+  return why.empty() ? "Level asset '" + lm->levelPath + "' did not load" : why;
+}
+
+void LevelWatch::LoadFailed(const std::string& why) {
+  scene_.ended = true;
+  scene_.failed = true;
+  LevelRecord r;
+  r.level = EX_GameManager::LevelNumber();
+  if (const EX_LevelManager* lm = EX_LevelManager::Instance())
+    r.levelName = LevelName(lm->levelPath);
+  r.end = "error";
+  r.error = why;
+  report_.levels.push_back(std::move(r));
+  scene_.recordIndex = static_cast<int>(report_.levels.size()) - 1;
+}
+
 void LevelWatch::NewScene(int gameId) {
   scene_ = SceneState{};
   scene_.gameId = gameId;
+  if (const EX_CurrencyManager* currency = EX_CurrencyManager::Instance())
+    scene_.money = currency->Money();
+  scene_.upgradeLevels = UpgradeLevels();
+  if (const std::string why = LoadFailure(); !why.empty()) {
+    LoadFailed(why);
+    return;
+  }
   Scene& scene = CurrentScene();
   for (GateBehaviour* gate : scene.FindAll<GateBehaviour>()) {
     Transform* parent = gate->transform().parent();
@@ -115,20 +161,14 @@ void LevelWatch::NewScene(int gameId) {
     scene_.spoolGates.push_back({Ref<SpoolGateController>(gate),
                                  Ref<BoxCollider>(gate->gameObject().Get<BoxCollider>()),
                                  static_cast<int>(gate->_spoolCount) + 1});
-  if (const EX_CurrencyManager* currency = EX_CurrencyManager::Instance())
-    scene_.money = currency->Money();
-  scene_.upgradeLevels = UpgradeLevels();
 }
 
 void LevelWatch::StartRun() {
   scene_.running = true;
   LevelRecord r;
   r.level = EX_GameManager::LevelNumber();
-  if (const EX_LevelManager* lm = EX_LevelManager::Instance(); lm && !lm->levels.empty()) {
-    const std::string& path = lm->levels.front()->assetPath;
-    const std::string prefix = "Levels/Level_";
-    r.levelName = path.rfind(prefix, 0) == 0 ? path.substr(prefix.size()) : path;
-  }
+  if (const EX_LevelManager* lm = EX_LevelManager::Instance())
+    r.levelName = LevelName(lm->levelPath);
   r.before = Stats();
   for (const Stack& s : scene_.stacks)
     if (s.stack) r.stackLevels.push_back(s.stack->_level);
@@ -155,6 +195,13 @@ void LevelWatch::WatchRun() {
   }
   const EX_GameManager* gm = EX_GameManager::Instance();
   const float runnerX = gm && gm->player ? gm->player->transform().position().x : 0;
+  // A knock-back sets the runner's speed back, also while it recovers from the one before.
+  if (const PlayerController* runner = gm ? gm->player.get() : nullptr) {
+    if (runner->ObstacleHit && (!scene_.knockedBack || runner->currentSpeed < scene_.runnerSpeed))
+      ++r.obstacleHits;
+    scene_.knockedBack = runner->ObstacleHit;
+    scene_.runnerSpeed = runner->currentSpeed;
+  }
   for (Group& group : scene_.groups) {
     if (group.done) continue;
     const Gate* passed = nullptr;
@@ -200,14 +247,33 @@ void LevelWatch::EndRun(const std::string& end) {
   r.after = Stats();
   r.spoolsJoined = r.after.spools - scene_.spoolsAtStart;
   r.spoolsLost = r.spoolsFromStacks + r.spoolsFromGates - r.spoolsJoined;
-  if (const EX_GameManager* gm = EX_GameManager::Instance(); gm && gm->fashionBarController) {
+  const EX_GameManager* gm = EX_GameManager::Instance();
+  if (gm && gm->fashionBarController) {
     r.fashionLevel = gm->fashionBarController->fashionLevel();
     r.fashionScore = gm->fashionBarController->fashionScore();
   }
+  if (gm && end == "lost") r.lostTo = gm->lostTo;
+  // A row is reached once the runner's front has come to the front of its walls (rows are told
+  // apart by the z they stand at).
+  const PlayerController* runner = gm ? gm->player.get() : nullptr;
+  const BoxCollider* body = runner ? runner->gameObject().Get<BoxCollider>() : nullptr;
+  const float front = body ? body->bounds().max.z : runner ? runner->transform().position().z : 0;
+  std::vector<float> rows, reached;
+  auto add = [](std::vector<float>& list, float z) {
+    if (std::none_of(list.begin(), list.end(),
+                     [z](float row) { return std::fabs(row - z) < 0.5f; }))
+      list.push_back(z);
+  };
   for (const FinWall* wall : CurrentScene().FindAll<FinWall>(true)) {
     ++r.walls;
     r.wallsBroken += wall->WallHealth() <= 0;
+    const float z = wall->transform().position().z;
+    add(rows, z);
+    const auto* box = wall->gameObject().Get<BoxCollider>();
+    if (runner && (box ? box->bounds().min.z : z) <= front + 0.05f) add(reached, z);
   }
+  r.wallRows = static_cast<int>(rows.size());
+  r.wallRowsReached = static_cast<int>(reached.size());
   if (const EX_CurrencyManager* currency = EX_CurrencyManager::Instance())
     r.moneyEarned = currency->InGameMoney;
   r.highScore = stored::kHighScoreZ.ReadFloat(0);
@@ -222,13 +288,14 @@ void LevelWatch::WatchMoneyAndPurchases() {
   if (tail && scene_.ended && money > scene_.money) tail->moneyBanked += money - scene_.money;
   scene_.money = money;
   const EX_IncrementalManager* upgrades = EX_IncrementalManager::Instance();
-  // The levels seen last frame are brought up to date in place, not made anew every frame.
+  // The levels seen so far are brought up to date in place, not made anew every frame; a level
+  // only rises by a purchase (the load brings it to the stored level it starts from).
   if (upgrades && upgrades->IncrementalList.size() == scene_.upgradeLevels.size()) {
     for (std::size_t i = 0; i < scene_.upgradeLevels.size(); ++i) {
       const auto& inc = upgrades->IncrementalList[i];
       for (int n = scene_.upgradeLevels[i]; n < inc.level; ++n)
         if (tail) tail->upgradesBought.push_back(inc.ID);
-      scene_.upgradeLevels[i] = inc.level;
+      scene_.upgradeLevels[i] = std::max(scene_.upgradeLevels[i], inc.level);
     }
   } else {
     scene_.upgradeLevels = UpgradeLevels();

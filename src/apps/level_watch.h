@@ -1,7 +1,8 @@
 // Watches a run frame by frame, the way a player's screen shows it, and fills one LevelRecord per
-// level played: the run's start and win, shots, gates passed, spools handed over and joined, walls,
-// money, purchases and the random draws of the level. It decides nothing, so a replay that feeds
-// the same input writes the same records.
+// level played: the run's start and end (won, or lost and to what), shots, obstacle hits, gates
+// passed, spools handed over and joined, walls and rows reached, money, purchases and the random
+// draws of the level. A level that did not load gets an "error" record. It decides nothing, so a
+// replay that feeds the same input writes the same records.
 #pragma once
 
 #include <string>
@@ -28,8 +29,13 @@ class LevelWatch {
   [[nodiscard]] bool running() const { return scene_.running; }
   // True once the level of the current scene has ended (won, or lost).
   [[nodiscard]] bool ended() const { return scene_.ended; }
+  // True when the level of the current scene did not load; its record says why.
+  [[nodiscard]] bool failed() const { return scene_.failed; }
   // Closes a run that has not ended with `end` ("timeout", "unfinished").
   void Stop(const std::string& end);
+
+  // Why the level of the current scene did not load, or empty when it did.
+  [[nodiscard]] static std::string LoadFailure();
 
  private:
   struct Gate {
@@ -54,7 +60,9 @@ class LevelWatch {
   // What is known of the scene being played; made afresh on every scene load.
   struct SceneState {
     int gameId = 0;
-    bool running = false, ended = false;
+    bool running = false, ended = false, failed = false;
+    bool knockedBack = false;
+    float runnerSpeed = 0;
     int recordIndex = -1;
     std::vector<Group> groups;
     std::vector<Stack> stacks;
@@ -69,6 +77,7 @@ class LevelWatch {
   };
 
   void NewScene(int gameId);
+  void LoadFailed(const std::string& why);
   void StartRun();
   void WatchRun();
   void EndRun(const std::string& end);

@@ -8,7 +8,7 @@ namespace sr {
 
 class ProgressBar {
  public:
-  // Draws only when `out` is a terminal.
+  // Draws only when `out` is a terminal and there is more than one step.
   ProgressBar(std::FILE* out, int total);
   ~ProgressBar();
   void Show(int done, const std::string& note);

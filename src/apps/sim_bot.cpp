@@ -32,6 +32,21 @@ constexpr float kObstacleWakeMargin = 16;
 
 constexpr int kLanes = 29;
 
+// The noisy player looks again every this many frames, and then sees obstacles only this near.
+constexpr int kNoisyReplanFrames = 12;
+constexpr float kNoisyAvoidAhead = 6;
+// How far its finger misses the lane it meant, at most, and how often it takes a wrong gate.
+constexpr float kNoisyAimError = 0.6f;
+constexpr float kNoisyMissedGroups = 0.3f;
+
+// A well-mixed 64-bit value of `x` (splitmix64's finaliser).
+std::uint64_t Mix(std::uint64_t x) {
+  x += 0x9e3779b97f4a7c15ULL;
+  x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
+  x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
+  return x ^ (x >> 31);
+}
+
 float LaneX(int i) {
   return -3.5f + kLaneStep * static_cast<float>(i);
 }
@@ -69,8 +84,42 @@ bool Shoots(float x, const Aabb& box) {
 
 }  // namespace
 
+namespace {
+
+constexpr std::pair<std::string_view, SimBot::Mode> kModeNames[] = {{"best", SimBot::Mode::Best},
+                                                                    {"still", SimBot::Mode::Still},
+                                                                    {"worst", SimBot::Mode::Worst},
+                                                                    {"noisy", SimBot::Mode::Noisy}};
+
+}  // namespace
+
+std::optional<SimBot::Mode> SimBot::ModeNamed(std::string_view name) {
+  for (const auto& [text, mode] : kModeNames)
+    if (text == name) return mode;
+  return std::nullopt;
+}
+
+std::string_view SimBot::Name(Mode mode) {
+  for (const auto& [text, m] : kModeNames)
+    if (m == mode) return text;
+  return "best";
+}
+
+// The bot draws from a generator of its own, so its mode changes no draw of the game.
+SimBot::SimBot(Mode mode, std::uint64_t seed)
+    : mode_(mode), seed_(seed), random_(Mix(seed ^ 0xb07b07b07ULL)) {}
+
+bool SimBot::MissesGroup(int group) const {
+  // By the level and the group, which repeat from run to run (object ids need not).
+  const auto level = static_cast<std::uint64_t>(static_cast<std::uint32_t>(levelNumber_));
+  const std::uint64_t h = Mix(
+      seed_ ^ Mix(level) ^ (static_cast<std::uint64_t>(static_cast<std::uint32_t>(group)) << 32));
+  return static_cast<double>(h >> 11) * 0x1.0p-53 < kNoisyMissedGroups;
+}
+
 void SimBot::NewScene(int gameId) {
   gameId_ = gameId;
+  levelNumber_ = EX_GameManager::LevelNumber();
   roadFound_ = false;
   things_.clear();
   awake_.clear();
@@ -83,8 +132,11 @@ void SimBot::NewScene(int gameId) {
   for (GateBehaviour* g : scene.FindAll<GateBehaviour>()) {
     if (g->transform().parent() != lastParent) ++group;
     lastParent = g->transform().parent();
-    things_.push_back({Kind::Gate, Ref<GameObject>(&g->gameObject()),
-                       Ref<Collider>(g->gameObject().Get<BoxCollider>()), {}, Ref<Behaviour>(g),
+    things_.push_back({Kind::Gate,
+                       Ref<GameObject>(&g->gameObject()),
+                       Ref<Collider>(g->gameObject().Get<BoxCollider>()),
+                       {},
+                       Ref<Behaviour>(g),
                        group});
   }
   for (CollectibleSpools* s : scene.FindAll<CollectibleSpools>()) {
@@ -105,10 +157,11 @@ void SimBot::NewScene(int gameId) {
                        Ref<Collider>(d->gameObject().Get<BoxCollider>()), Ref<Collider>(hit),
                        Ref<Behaviour>(d)});
   }
-  for (Obstacles* o : scene.FindAll<Obstacles>(true)) {
-    Thing t{Kind::Obstacle, Ref<GameObject>(&o->gameObject()),
-            Ref<Collider>(o->gameObject().Get<BoxCollider>())};
-    if (t.collider) t.lastX = t.collider->bounds().Centre().x;
+  // Obstacles, traps and hazards all carry the tag that lets shots through them.
+  for (BoxCollider* box : scene.FindAll<BoxCollider>(true)) {
+    if (box->gameObject().tag() != "Obstacle") continue;
+    Thing t{Kind::Obstacle, Ref<GameObject>(&box->gameObject()), Ref<Collider>(box)};
+    t.lastX = box->bounds().Centre().x;
     things_.push_back(t);
   }
   WatchNewThings();
@@ -118,8 +171,11 @@ void SimBot::NewScene(int gameId) {
 void SimBot::FindRoad() {
   roadFound_ = true;
   for (FinWall* w : CurrentScene().FindAll<FinWall>()) {
-    things_.push_back({Kind::Wall, Ref<GameObject>(&w->gameObject()),
-                       Ref<Collider>(w->gameObject().Get<BoxCollider>()), {}, Ref<Behaviour>(w)});
+    things_.push_back({Kind::Wall,
+                       Ref<GameObject>(&w->gameObject()),
+                       Ref<Collider>(w->gameObject().Get<BoxCollider>()),
+                       {},
+                       Ref<Behaviour>(w)});
     if (w->WallMoney)
       things_.push_back(
           {Kind::Money, w->WallMoney, Ref<Collider>(w->WallMoney->Get<BoxCollider>())});
@@ -179,17 +235,26 @@ float SimBot::GateUtility(const Thing& t) const {
 float SimBot::Lane(float x, float z) {
   float score[kLanes] = {};
   const float front = z + kHalfWidth;
+  // The worst player seeks what the best keeps clear of, and shuns what the best seeks.
+  const float seek = mode_ == Mode::Worst ? -1.0f : 1.0f;
+  const float avoidAhead = mode_ == Mode::Noisy ? kNoisyAvoidAhead : kAvoidAhead;
+  // What the best keeps a margin from, the worst runs well into.
+  auto clearance = [this](float margin) { return mode_ == Mode::Worst ? -0.3f : margin; };
 
-  // Gate groups: the lane of the group's most useful gate.
+  // Gate groups: the lane of the group's most useful gate (the least useful one for the worst
+  // player, and for a hurried one in the groups it misses).
   int group = -1;
-  float best = 0;
-  int bestIndex = -1;
+  float best = 0, worst = 0;
+  int bestIndex = -1, worstIndex = -1;
   auto settleGroup = [&] {
-    if (bestIndex < 0) return;
-    const Aabb box = things_[static_cast<std::size_t>(bestIndex)].collider->bounds();
+    const bool wrong = mode_ == Mode::Worst || (mode_ == Mode::Noisy && MissesGroup(group));
+    const int pick = wrong ? worstIndex : bestIndex;
+    if (pick < 0) return;
+    const Aabb box = things_[static_cast<std::size_t>(pick)].collider->bounds();
     const float w = 1 / (1 + std::max(0.0f, box.min.z - front) / 10);
+    const float pull = wrong ? 7 * w : 6 * w * best / (best + 10) + w;
     for (auto [i, last] = Near(box, -0.3f); i < last; ++i)
-      if (Touches(LaneX(i), box, -0.3f)) score[i] += 6 * w * best / (best + 10) + w;
+      if (Touches(LaneX(i), box, -0.3f)) score[i] += pull;
   };
 
   Wake(z);
@@ -225,18 +290,23 @@ float SimBot::Lane(float x, float z) {
           group = t.group;
           best = -1;
           bestIndex = -1;
+          worstIndex = -1;
         }
         const float u = GateUtility(t);
         if (u > best) {
           best = u;
           bestIndex = static_cast<int>(n);
         }
+        if (worstIndex < 0 || u < worst) {
+          worst = u;
+          worstIndex = static_cast<int>(n);
+        }
         break;
       }
       case Kind::Stack:
       case Kind::SpoolGate:
         for (auto [i, last] = Near(box, -0.2f); i < last; ++i)
-          if (Touches(LaneX(i), box, -0.2f)) score[i] += 5 * w;
+          if (Touches(LaneX(i), box, -0.2f)) score[i] += seek * 5 * w;
         break;
       case Kind::Stand: {
         const auto* stand = static_cast<const DressCollectable*>(t.element.get());
@@ -244,15 +314,18 @@ float SimBot::Lane(float x, float z) {
         const Aabb hit = t.target ? t.target->bounds() : box;
         if (dz < kStandTouch) {
           for (auto [i, last] = Near(box, 0.3f); i < last; ++i)
-            if (Touches(LaneX(i), box, 0.3f)) score[i] -= 40;
+            if (Touches(LaneX(i), box, clearance(0.3f))) score[i] -= seek * 40;
         } else if (dz >= kStandTouch && !stand->_maxed) {
           for (auto [i, last] = Span(hit.min.x, hit.max.x); i < last; ++i)
-            if (Shoots(LaneX(i), hit)) score[i] += 2.5f * w;
+            if (Shoots(LaneX(i), hit)) score[i] += seek * 2.5f * w;
         }
         break;
       }
       case Kind::Obstacle: {
-        if (dz > kAvoidAhead) break;
+        if (dz > avoidAhead) break;
+        // Once met, an obstacle is gone round even by the worst player, which would otherwise
+        // run into one that never breaks for ever.
+        const float away = t.met ? 1.0f : seek;
         const float ahead = std::clamp(std::max(0.0f, dz) / 10, 0.0f, 0.6f);
         Aabb at = box;
         at.min.x += t.vx * ahead;
@@ -261,8 +334,9 @@ float SimBot::Lane(float x, float z) {
         for (int i = std::min(moving.first, standing.first),
                  last = std::max(moving.last, standing.last);
              i < last; ++i)
-          if (Touches(LaneX(i), at, 0.4f) || Touches(LaneX(i), box, 0.2f))
-            score[i] -= 30 * (2 - std::max(0.0f, dz) / kAvoidAhead);
+          if (Touches(LaneX(i), at, t.met ? 0.4f : clearance(0.4f)) ||
+              Touches(LaneX(i), box, t.met ? 0.2f : clearance(0.2f)))
+            score[i] -= away * 30 * (2 - std::max(0.0f, dz) / avoidAhead);
         break;
       }
       case Kind::Wall: {
@@ -272,8 +346,8 @@ float SimBot::Lane(float x, float z) {
         // Shoot the weakest wall of the rows ahead; a wall about to be met that still stands
         // ends the run, so the lane of a broken one is taken then.
         for (auto [i, last] = Near(box, 0.1f); i < last; ++i) {
-          if (Shoots(LaneX(i), box)) score[i] += 4 * w / (1 + health / 20);
-          if (dz < 3.5f && Touches(LaneX(i), box, 0.1f)) score[i] -= 25;
+          if (Shoots(LaneX(i), box)) score[i] += seek * 4 * w / (1 + health / 20);
+          if (dz < 3.5f && Touches(LaneX(i), box, clearance(0.1f))) score[i] -= seek * 25;
         }
         break;
       }
@@ -282,7 +356,7 @@ float SimBot::Lane(float x, float z) {
         // A pick-up is narrow: the nearer the runner's middle to its middle, the surer.
         const float cx = box.Centre().x;
         for (auto [i, last] = Span(cx - 1, cx + 1); i < last; ++i)
-          score[i] += 8 * w * std::max(0.0f, 1 - std::fabs(LaneX(i) - cx));
+          score[i] += seek * 8 * w * std::max(0.0f, 1 - std::fabs(LaneX(i) - cx));
         break;
       }
     }
@@ -306,6 +380,16 @@ float SimBot::Lane(float x, float z) {
   return lane_;
 }
 
+void SimBot::MarkMet(const Vec3& runner) {
+  for (const std::uint32_t n : awake_) {
+    Thing& t = things_[n];
+    if (t.kind != Kind::Obstacle || !t.collider) continue;
+    const Aabb box = t.collider->bounds();
+    if (Touches(runner.x, box, 0.5f) && box.max.z > runner.z - 2 && box.min.z < runner.z + 3)
+      t.met = true;
+  }
+}
+
 void SimBot::Release(Input& input) {
   input.touches.clear();
   if (touching_) {
@@ -316,7 +400,7 @@ void SimBot::Release(Input& input) {
 
 void SimBot::Steer(Input& input, const ScreenSize& screen) {
   const EX_GameManager* gm = EX_GameManager::Instance();
-  if (!gm || !gm->player) {
+  if (mode_ == Mode::Still || !gm || !gm->player) {
     Release(input);
     return;
   }
@@ -324,7 +408,20 @@ void SimBot::Steer(Input& input, const ScreenSize& screen) {
   if (!roadFound_) FindRoad();
   const PlayerController& runner = *gm->player;
   const Vec3 at = runner.transform().position();
-  const float target = Lane(at.x, at.z);
+  if (mode_ == Mode::Worst && runner.ObstacleHit && !knockedBack_) MarkMet(at);
+  knockedBack_ = runner.ObstacleHit;
+  const float lane = Lane(at.x, at.z);
+  // The hurried player acts on what it saw when it last looked, and its finger misses a little.
+  float target = lane;
+  if (mode_ == Mode::Noisy) {
+    if (replanIn_ <= 0) {
+      replanIn_ = kNoisyReplanFrames;
+      aimError_ = random_.Range(-kNoisyAimError, kNoisyAimError);
+      noisyTarget_ = lane + aimError_;
+    }
+    --replanIn_;
+    target = noisyTarget_;
+  }
 
   const float gain = std::max(0.1f, runner.currentSpeedSideways);
   const float wanted = std::clamp((target - at.x) * 6, -12.0f, 12.0f);

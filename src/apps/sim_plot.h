@@ -1,6 +1,7 @@
 // Draws a sim's progression as one SVG page, a panel per measure over the levels played: money,
-// fire rate and range, firepower, fashion level and level time. A small writer of our own: the
-// page is a handful of polylines and labels, and the same report always gives the same bytes.
+// fire rate and range, firepower, walls broken and rows reached, upgrades bought, fashion level
+// and level time. A small writer of our own: the page is a handful of polylines and labels, and
+// the same report always gives the same bytes.
 #pragma once
 
 #include <filesystem>

@@ -39,9 +39,12 @@ Json LevelJson(const LevelRecord& r) {
               {"levelName", r.levelName},
               {"end", r.end},
               {"won", r.end == "won"},
+              {"lostTo", r.lostTo},
+              {"error", r.error},
               {"gameTime", Round(r.gameTime)},
               {"frames", r.frames},
               {"shots", r.shots},
+              {"obstacleHits", r.obstacleHits},
               {"gates", gates},
               {"statsBefore", StatsJson(r.before)},
               {"statsAfter", StatsJson(r.after)},
@@ -53,6 +56,8 @@ Json LevelJson(const LevelRecord& r) {
               {"fashionScore", Round(r.fashionScore)},
               {"walls", r.walls},
               {"wallsBroken", r.wallsBroken},
+              {"wallRows", r.wallRows},
+              {"wallRowsReached", r.wallRowsReached},
               {"moneyEarned", Round(r.moneyEarned)},
               {"moneyBanked", Round(r.moneyBanked)},
               {"moneyAfter", Round(r.moneyAfter)},
@@ -104,25 +109,35 @@ bool SimReport::AllWon() const {
   return !levels.empty();
 }
 
+const LevelRecord* SimReport::LoadError() const {
+  for (const LevelRecord& r : levels)
+    if (r.end == "error") return &r;
+  return nullptr;
+}
+
 void SimReport::PrintTable(std::FILE* out) const {
-  std::fprintf(out, "%5s %-6s %-7s %6s %5s %5s %-15s %-15s %-9s %4s %5s %7s %7s %8s  %s\n", "level",
-               "name", "end", "time", "shots", "gates", "rate/range/fire", "after", "spools",
-               "fash", "walls", "earned", "banked", "bank", "bought");
+  std::fprintf(
+      out, "%5s %-6s %-7s %-12s %6s %5s %4s %5s %-15s %-15s %-9s %4s %6s %5s %7s %7s %8s  %s\n",
+      "level", "name", "end", "lost to", "time", "shots", "hits", "gates", "rate/range/fire",
+      "after", "spools", "fash", "walls", "rows", "earned", "banked", "bank", "bought");
   for (const LevelRecord& r : levels) {
-    char before[48], after[48], spools[24], walls[16];
+    char before[48], after[48], spools[24], walls[24], rows[24];
     std::snprintf(before, sizeof before, "%.2f/%.2f/%.0f", r.before.fireRate, r.before.range,
                   r.before.firepower);
     std::snprintf(after, sizeof after, "%.2f/%.2f/%.0f", r.after.fireRate, r.after.range,
                   r.after.firepower);
     std::snprintf(spools, sizeof spools, "+%d/-%d", r.spoolsJoined, r.spoolsLost);
     std::snprintf(walls, sizeof walls, "%d/%d", r.wallsBroken, r.walls);
+    std::snprintf(rows, sizeof rows, "%d/%d", r.wallRowsReached, r.wallRows);
     std::string bought;
     for (const std::string& id : r.upgradesBought) bought += (bought.empty() ? "" : ",") + id;
     std::fprintf(out,
-                 "%5d %-6s %-7s %6.1f %5d %5zu %-15s %-15s %-9s %4d %5s %7.0f %7.0f %8.0f  %s\n",
-                 r.level, r.levelName.c_str(), r.end.c_str(), r.gameTime, r.shots, r.gates.size(),
-                 before, after, spools, r.fashionLevel, walls, r.moneyEarned, r.moneyBanked,
-                 r.moneyAfter, bought.empty() ? "-" : bought.c_str());
+                 "%5d %-6s %-7s %-12s %6.1f %5d %4d %5zu %-15s %-15s %-9s %4d %6s %5s %7.0f %7.0f "
+                 "%8.0f  %s\n",
+                 r.level, r.levelName.c_str(), r.end.c_str(),
+                 r.lostTo.empty() ? "-" : r.lostTo.c_str(), r.gameTime, r.shots, r.obstacleHits,
+                 r.gates.size(), before, after, spools, r.fashionLevel, walls, rows, r.moneyEarned,
+                 r.moneyBanked, r.moneyAfter, bought.empty() ? "-" : bought.c_str());
   }
 }
 

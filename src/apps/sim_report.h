@@ -28,17 +28,22 @@ struct GatePass {
 struct LevelRecord {
   int level = 0;  // the stage number shown (stored counter + 1)
   std::string levelName;
-  std::string end = "unfinished";  // "won", "lost", "timeout" or "unfinished"
-  double gameTime = 0;             // seconds from the start control to the win
+  // "won", "lost", "timeout", "unfinished" or "error" (the level did not load)
+  std::string end = "unfinished";
+  std::string lostTo;   // the element a lost run ended on (the game manager's lostTo)
+  std::string error;    // why the level did not load
+  double gameTime = 0;  // seconds from the start control to the end of the run
   long frames = 0;
   int shots = 0;
+  int obstacleHits = 0;  // knock-backs from obstacles and traps
   std::vector<GatePass> gates;
   StatSample before, after;
   int spoolsFromStacks = 0, spoolsFromGates = 0, spoolsJoined = 0, spoolsLost = 0;
   int fashionLevel = 0;
   float fashionScore = 0;
   int walls = 0, wallsBroken = 0;
-  float moneyEarned = 0;  // collected during the level
+  int wallRows = 0, wallRowsReached = 0;  // rows of the road, and those the runner came to
+  float moneyEarned = 0;                  // collected during the level
   float moneyBanked = 0;  // added to the bank by the continue button (income upgrade applied)
   float moneyAfter = 0;   // the bank after this level's purchases
   std::vector<std::string> upgradesBought;   // after this level, in order
@@ -60,6 +65,8 @@ class SimReport {
   void PrintTable(std::FILE* out) const;
   // True when every level was won.
   [[nodiscard]] bool AllWon() const;
+  // The first record of a level that did not load, or null.
+  [[nodiscard]] const LevelRecord* LoadError() const;
 };
 
 }  // namespace sr

@@ -4,6 +4,7 @@
 
 #include "apps/progress_bar.h"
 #include "economy_ui/ex_incremental_manager.h"
+#include "economy_ui/ex_ui_manager.h"
 #include "framework/ex_game_manager.h"
 #include "platform/core/log.h"
 #include "platform/ui/button.h"
@@ -18,6 +19,8 @@ constexpr long kSettleFrames = 36;
 constexpr long kClickGap = 6;
 // The panels' buttons show 1 s after the panel; give them a little more.
 constexpr long kPanelFrames = 150;
+// A player reads the game-over panel for a second before moving on.
+constexpr long kLostPanelFrames = 60;
 constexpr int kMostPurchases = 60;
 
 }  // namespace
@@ -106,14 +109,25 @@ void Simulation::BuyUpgrades() {
   }
 }
 
+bool Simulation::LeaveLevel() {
+  EX_UIManager* hud = EX_UIManager::Instance();
+  if (!hud) return false;
+  Frames(kLostPanelFrames);
+  engine_.input().Queue(*hud, "NextLevelButtonForLevelDesign");
+  Frame(false);
+  return true;
+}
+
 bool Simulation::Play() {
-  ProgressBar bar(stderr, options_.levels);
+  ProgressBar bar(stderr, options_.progress ? options_.levels : 0);
+  bool allEnded = true;
   for (int played = 0;; ++played) {
     Frames(kSettleFrames);
+    if (watch_.failed()) return false;
     // Purchases after a level are made on the next level's start screen, where the bank shows
     // the money just banked.
     BuyUpgrades();
-    if (played == options_.levels) return true;
+    if (played == options_.levels) return allEnded;
     bar.Show(played, "playing level " + std::to_string(EX_GameManager::LevelNumber()));
     Button* start = Control("StartGame");
     if (!start) {
@@ -121,13 +135,22 @@ bool Simulation::Play() {
       return false;
     }
     Click(*start);
+    // A level not won is left for the next one, unless it was the last to play (which leaves
+    // the stored level where it was).
+    const bool last = played + 1 == options_.levels;
     if (!Until([this] { return watch_.ended(); }, options_.frameCap, true)) {
       watch_.Stop("timeout");
-      return false;
+      if (last || !LeaveLevel()) return false;
+      allEnded = false;
+      continue;
     }
-    if (EX_GameManager* gm = EX_GameManager::Instance();
-        !gm || gm->state != EX_GameManager::STATE::Win)
-      return false;
+    EX_GameManager* gm = EX_GameManager::Instance();
+    if (gm && gm->state == EX_GameManager::STATE::Lose) {
+      if (last) return allEnded;
+      if (!LeaveLevel()) return false;
+      continue;
+    }
+    if (!gm || gm->state != EX_GameManager::STATE::Win) return false;
     Button* next = nullptr;
     for (const char* operation : {"ShowReward", "NextLevelButton"}) {
       if (!Until([&] { return (next = Control(operation)) != nullptr; }, kPanelFrames)) {
@@ -157,6 +180,7 @@ bool Simulation::Replay(const InputRecording& recording) {
     }
     engine_.RunFrame(f.delta);
     watch_.Observe();
+    if (watch_.failed()) return false;
   }
   watch_.Stop("unfinished");
   return ok;

@@ -1,7 +1,9 @@
 // `spoolrun sim`: the game played headless through its input and its wired controls only. The bot
 // steers; the flow presses start, clicks continue and next level, and buys upgrades through the
-// buy buttons between levels. Every frame's input and every click can be recorded, and a
-// recording replays the run exactly. A LevelWatch writes the report in both cases.
+// buy buttons between levels. A lost level, and one whose run took too long, is left for the
+// next one with the designers' next-level control, so that every level is played once. Every
+// frame's input and every click can be recorded, and a recording replays the run exactly. A
+// LevelWatch writes the report in both cases; a level that did not load stops the sim.
 #pragma once
 
 #include <cstdint>
@@ -19,19 +21,30 @@ class Button;
 
 class Simulation {
  public:
+  // Frames a level's run may take before it counts as a timeout, unless told otherwise.
+  static constexpr long kLevelFrames = 3 * 60 * 60;
+
   struct Options {
     int levels = 1;
     std::string buy = "cheapest";  // none, cheapest or round-robin
-    long frameCap = 0;             // frames a level's run may take before it counts as a timeout
-    bool progress = false;         // a progress bar on stderr
+    SimBot::Mode bot = SimBot::Mode::Best;
+    std::uint64_t seed = 0;  // the bot's own draws (the noisy player's)
+    long frameCap = 0;       // frames a level's run may take before it counts as a timeout
+    bool progress = false;   // a progress bar on stderr
   };
 
   Simulation(Engine& engine, SimReport& report, Options options, InputRecording* recording)
-      : engine_(engine), options_(std::move(options)), recording_(recording), watch_(report) {}
+      : engine_(engine),
+        options_(std::move(options)),
+        recording_(recording),
+        watch_(report),
+        bot_(options_.bot, options_.seed) {}
 
-  // Plays `levels` levels from scene 0 (already loaded); false when a run did not end in a win.
+  // Plays `levels` levels from scene 0 (already loaded); false when a run neither won nor lost
+  // (it timed out, or a panel showed no control) or a level did not load.
   bool Play();
-  // Feeds the recorded frames, clicks and other requests; false when a request finds no target.
+  // Feeds the recorded frames, clicks and other requests; false when a request finds no target or
+  // a level did not load.
   bool Replay(const InputRecording& recording);
 
  private:
@@ -47,6 +60,8 @@ class Simulation {
   // again only when a behaviour came or went, not every frame a panel is waited for.
   const std::vector<Ref<Button>>& Buttons();
   void BuyUpgrades();
+  // Moves on from a level that was not won, as the designers' next-level control does.
+  bool LeaveLevel();
 
   Engine& engine_;
   Options options_;

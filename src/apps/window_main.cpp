@@ -7,9 +7,11 @@
 
 #include "apps/command_main.h"
 #include "apps/game_session.h"
+#include "apps/level_watch.h"
 #include "economy_ui/ex_ui_manager.h"
 #include "frontend/desktop_host.h"
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "platform/storage/settings_store.h"
 #include "platform/text/number_format.h"
 
@@ -54,6 +56,12 @@ int PlayInWindow(const CommandLine& cl) {
       cl.dev || DevFromEnvironment() ? DesktopControls::Mode::Dev : DesktopControls::Mode::Player;
   options.restartLevel = RestartLevel;
   options.storedCounters = StoredCounters;
+  options.fault = [] {
+    const std::string failure = LevelWatch::LoadFailure();
+    return failure.empty()
+               ? failure
+               : "the level did not load, so the game stopped: " + EscapeControlCharacters(failure);
+  };
   return RunGame(cl, [&](Engine& engine, InputRecording* recording) {
     options.recording = recording;
     const int status = host.Run(engine, options);

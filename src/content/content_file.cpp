@@ -3,6 +3,7 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <set>
 #include <sstream>
 #include <system_error>
 
@@ -24,6 +25,7 @@ const Tree& EmptyTree() {
 struct Parsed {
   std::string text;
   Tree tree;
+  std::vector<std::string> duplicateKeys;
 };
 
 std::mutex parsedLock;
@@ -31,6 +33,70 @@ std::map<std::string, Parsed>& ParsedFiles() {
   static std::map<std::string, Parsed> files;
   return files;
 }
+
+// Finds keys given twice in one object, which the parser would keep only the last of: the JSON
+// pointer of each such key, in file order.
+class DuplicateKeys final : public nlohmann::json_sax<nlohmann::json> {
+ public:
+  std::vector<std::string> found;
+
+  bool null() override { return Value(); }
+  bool boolean(bool) override { return Value(); }
+  bool number_integer(number_integer_t) override { return Value(); }
+  bool number_unsigned(number_unsigned_t) override { return Value(); }
+  bool number_float(number_float_t, const string_t&) override { return Value(); }
+  bool string(string_t&) override { return Value(); }
+  bool binary(binary_t&) override { return Value(); }
+  bool start_object(std::size_t) override {
+    Value();
+    open_.push_back({true, {}, {}, 0});
+    return true;
+  }
+  bool key(string_t& name) override {
+    Open& o = open_.back();
+    o.name = name;
+    if (!o.keys.insert(name).second) found.push_back(Pointer());
+    return true;
+  }
+  bool end_object() override { return Close(); }
+  bool start_array(std::size_t) override {
+    Value();
+    open_.push_back({false, {}, {}, 0});
+    return true;
+  }
+  bool end_array() override { return Close(); }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+    return false;
+  }
+
+ private:
+  struct Open {
+    bool object;
+    std::set<std::string> keys;
+    std::string name;  // of the object's current key
+    std::size_t next;  // index of the array's next entry
+  };
+  // A value starts: in an array it takes the next index.
+  bool Value() {
+    if (!open_.empty() && !open_.back().object)
+      open_.back().name = std::to_string(open_.back().next++);
+    return true;
+  }
+  bool Close() {
+    open_.pop_back();
+    return true;
+  }
+  // Of the current key or entry, escaped as JSON pointers are.
+  std::string Pointer() const {
+    std::string pointer;
+    for (const Open& o : open_) {
+      pointer += '/';
+      for (const char c : o.name) pointer += c == '~' ? "~0" : c == '/' ? "~1" : std::string(1, c);
+    }
+    return pointer;
+  }
+  std::vector<Open> open_;
+};
 
 }  // namespace
 
@@ -64,16 +130,27 @@ bool ContentFile::Load(const std::filesystem::path& path) {
     const auto known = ParsedFiles().find(key);
     if (known != ParsedFiles().end() && known->second.text == text) {
       root_ = known->second.tree;
+      ReportDuplicateKeys(known->second.duplicateKeys);
       return true;
     }
   }
-  if (!Parse(text)) return false;
+  std::vector<std::string> duplicates;
+  if (!Parse(text, &duplicates)) return false;
   const std::lock_guard<std::mutex> hold(parsedLock);
-  ParsedFiles()[key] = {std::move(text), root_};
+  ParsedFiles()[key] = {std::move(text), root_, std::move(duplicates)};
   return true;
 }
 
 bool ContentFile::Parse(const std::string& text) {
+  return Parse(text, nullptr);
+}
+
+void ContentFile::ReportDuplicateKeys(const std::vector<std::string>& pointers) {
+  for (const std::string& pointer : pointers)
+    Problem(pointer, "given twice in one object; only the last would count");
+}
+
+bool ContentFile::Parse(const std::string& text, std::vector<std::string>* duplicateKeys) {
   if (text.size() > kMaxBytes) {
     Problem("", "holds more than " + std::to_string(kMaxBytes) + " bytes");
     return false;
@@ -90,6 +167,12 @@ bool ContentFile::Parse(const std::string& text) {
     Problem("", "expected a JSON object at the top");
     return false;
   }
+  // A key given twice is a problem, but the file is read (the last one counts, as the parser
+  // keeps it), so that a level with one is refused and game.json is still used.
+  DuplicateKeys duplicates;
+  (void)nlohmann::json::sax_parse(text, &duplicates);
+  ReportDuplicateKeys(duplicates.found);
+  if (duplicateKeys) *duplicateKeys = std::move(duplicates.found);
   return true;
 }
 

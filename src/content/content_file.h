@@ -23,6 +23,7 @@ class ContentFile {
   // kMaxBytes, cannot be read or is not JSON. A file read again with the same text is not parsed
   // again (every scene load reads game.json); any edit is.
   bool Load(const std::filesystem::path& path);
+  // Parses `text`; a key given twice in one object is a problem (the last one is kept).
   bool Parse(const std::string& text);
 
   [[nodiscard]] const std::string& name() const { return name_; }
@@ -36,6 +37,9 @@ class ContentFile {
   void LogProblems() const;
 
  private:
+  bool Parse(const std::string& text, std::vector<std::string>* duplicateKeys);
+  void ReportDuplicateKeys(const std::vector<std::string>& pointers);
+
   std::string name_;
   std::shared_ptr<const nlohmann::json> root_;
   std::vector<std::string> problems_;

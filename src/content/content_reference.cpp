@@ -122,6 +122,52 @@ std::string StoredRange(const StoredKey& k) {
   return "";
 }
 
+const char* PlaceText(ElementTraits::Place p) {
+  switch (p) {
+    case ElementTraits::Place::Track:
+      return "on the track";
+    case ElementTraits::Place::Ground:
+      return "floor";
+    case ElementTraits::Place::Scenery:
+      return "scenery";
+    case ElementTraits::Place::Road:
+      return "the level-end road";
+  }
+  return "";
+}
+
+const char* TouchText(ElementTraits::Touch t) {
+  switch (t) {
+    case ElementTraits::Touch::Passes:
+      return "passes";
+    case ElementTraits::Touch::KnocksBack:
+      return "knocked back";
+    case ElementTraits::Touch::Kills:
+      return "loses the run";
+  }
+  return "";
+}
+
+// What each kind is to the level checks, as its traits declare.
+void TraitsTable(Writer& w) {
+  w.Text(
+      "What each kind is to `spoolrun check`: how many a level holds, where it stands (an element "
+      "on the track takes room no other may share), what touching it does to the runner, and "
+      "what has to reach it.\n\n"
+      "| Kind | Per level | Stands | The runner | Needs |\n|---|---|---|---|---|\n");
+  for (const ElementKind* kind : ElementKinds()) {
+    const ElementTraits& t = kind->traits;
+    std::string needs;
+    if (t.runnerTakes) needs = "the runner";
+    if (t.shotsTarget) needs += std::string(needs.empty() ? "" : " and ") + "the shots";
+    std::string touch = TouchText(t.touch);
+    if (t.shotsBreak) touch += "; shots break it";
+    w.Text(fmt::format("| {} | {} | {} | {} | {} |\n", kind->name(), PerLevelText(t.perLevel),
+                       PlaceText(t.place), touch, needs.empty() ? "-" : needs));
+  }
+  w.Text("\n");
+}
+
 }  // namespace
 
 std::string ContentReference() {
@@ -146,6 +192,7 @@ std::string ContentReference() {
   w.Table(LevelFileFields(), 3);
   w.Table(PlacementFields(), 3);
   w.Text("### Element kinds\n\nEach element has the placement fields and those of its kind.\n\n");
+  TraitsTable(w);
   for (const ElementKind* kind : ElementKinds()) w.Table(kind->fields, 4);
 
   w.Text(

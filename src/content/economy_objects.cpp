@@ -9,6 +9,7 @@
 #include "content/object_builders.h"
 #include "economy_ui/ex_currency_manager.h"
 #include "economy_ui/ex_incremental_manager.h"
+#include "economy_ui/shop_preview.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/icons.h"
@@ -24,27 +25,26 @@ constexpr float kCanvasScale = 3.6f;
 constexpr float kButtonWidth = 60;
 constexpr Vec2 kCard{54, 84};
 constexpr Color kLevelColor{0.25f, 0.25f, 0.4f, 1};
-constexpr Color kEffectColor{0.15f, 0.6f, 0.3f, 1};
+constexpr Color kEffectColor{0.04f, 0.4f, 0.16f, 1};
 constexpr Color kPillColor{0.16f, 0.16f, 0.3f, 0.92f};
 constexpr const char* kRequiredIds[] = {"Income", "Damage", "FireRate", "Range", "Evolution"};
 
 struct CardFace {
   const char* icon;
   const char* name;
-  const char* effect;  // what a level adds, after its amount
   bool percent;        // the amount is a share, shown in per cent
 };
 
 CardFace FaceOf(const std::string& id) {
-  if (id == "Income") return {icons::kMoney, "INCOME", "income", true};
-  if (id == "Damage") return {icons::kCrosshairs, "DAMAGE", "damage", false};
-  if (id == "FireRate") return {icons::kBolt, "FIRE RATE", "rate", false};
-  if (id == "Range") return {icons::kArrows, "RANGE", "range", false};
-  if (id == "Evolution") return {icons::kFemale, "STYLE", "style", false};
-  return {icons::kStar, "BOOST", "", false};
+  if (id == "Income") return {icons::kMoney, "INCOME", true};
+  if (id == "Damage") return {icons::kCrosshairs, "DAMAGE", false};
+  if (id == "FireRate") return {icons::kBolt, "FIRE RATE", false};
+  if (id == "Range") return {icons::kArrows, "RANGE", false};
+  if (id == "Evolution") return {icons::kFemale, "STYLE", false};
+  return {icons::kStar, "BOOST", false};
 }
 
-// "+10 % income", "+8 range": the effect of one more level.
+// "+10%", "+8": the effect of one more level on the stat the card names.
 std::string EffectText(const EX_IncrementalManager::Incremental& inc, const CardFace& face) {
   // A purchase of the evolution adds two fashion points whatever its amount says.
   const float amount = inc.ID == "Evolution" ? 2
@@ -52,7 +52,7 @@ std::string EffectText(const EX_IncrementalManager::Incremental& inc, const Card
                                              : inc.IncreaseAmount;
   char number[32];
   std::snprintf(number, sizeof number, "%g", static_cast<double>(amount));
-  return std::string("+") + number + (face.percent ? " % " : " ") + face.effect;
+  return std::string("+") + number + (face.percent ? "%" : "");
 }
 
 using Incremental = EX_IncrementalManager::Incremental;
@@ -116,8 +116,8 @@ const FieldTable<NoFields> kCurrencyFields{"EX_CurrencyManager", "The money coun
 // One card: the buy button (the card face with the upgrade's icon, name, level, effect and cost),
 // the blocking overlay, the rewarded button under it. The group itself is what pulses on a
 // purchase.
-void BuildUpgradeButtons(EX_IncrementalManager::Incremental& inc, GameObject& strip, int index,
-                         int count, GameObject& manager) {
+GameObject& BuildUpgradeButtons(EX_IncrementalManager::Incremental& inc, GameObject& strip,
+                                int index, int count, GameObject& manager) {
   GameObject& group = Child(strip, inc.ID);
   const float x = (static_cast<float>(index) - static_cast<float>(count - 1) / 2.0f) * kButtonWidth;
   Place(group, {0.5f, 0.5f}, {x, 0}, kCard);
@@ -131,11 +131,11 @@ void BuildUpgradeButtons(EX_IncrementalManager::Incremental& inc, GameObject& st
   Place(icon, {0.5f, 1}, {0, -5}, {50, 22}, {0.5f, 1});
   AddLabel(icon, 17).text = face.icon;
   GameObject& name = Child(buy, "Name");
-  Place(name, {0.5f, 1}, {0, -28}, {50, 9}, {0.5f, 1});
-  AddLabel(name, 7.5f).text = face.name;
+  Place(name, {0.5f, 1}, {0, -26}, {52, 10}, {0.5f, 1});
+  AddLabel(name, 8.2f).text = face.name;
   GameObject& effect = Child(buy, "Effect");
-  Place(effect, {0.5f, 1}, {0, -52}, {52, 8}, {0.5f, 1});
-  Text& effectText = AddLabel(effect, 6.5f);
+  Place(effect, {0.5f, 1}, {0, -51}, {52, 10}, {0.5f, 1});
+  Text& effectText = AddLabel(effect, 8.2f);
   effectText.text = EffectText(inc, face);
   effectText.color = kEffectColor;
   GameObject& pill = Child(buy, "CostPill");
@@ -167,6 +167,16 @@ void BuildUpgradeButtons(EX_IncrementalManager::Incremental& inc, GameObject& st
   inc.EnabledBtn = buy;
   inc.DisableBtn = blocked;
   inc.RwBtn = rewarded;
+
+  // Over the card's corner: this one will be bought with the money the panel is about to bank.
+  GameObject& soon = Child(group, "SoonBadge");
+  Place(soon, {1, 1}, {3, 3}, {16, 16}, {1, 1});
+  AddImage(soon, "Toggle", {0.05f, 0.42f, 0.18f, 1});
+  GameObject& tick = Child(soon, "Tick");
+  Fill(tick);
+  AddLabel(tick, 9).text = icons::kCheck;
+  soon.SetActive(false);
+  return soon;
 }
 
 }  // namespace
@@ -211,10 +221,19 @@ void BuildEconomyObjects(Engine& engine, GameConfig& config) {
   GameObject& strip = Child(canvasObject, "IncrementalButtons");
   Place(strip, {0.5f, 0}, {0, 19}, {kButtonWidth * static_cast<float>(count), 92}, {0.5f, 0});
   strip.transform().localPosition({0, -200, 0});
+  ShopPreview& preview = managerObject.Add<ShopPreview>();
   for (int i = 0; i < count; ++i)
-    BuildUpgradeButtons(manager.IncrementalList[static_cast<std::size_t>(i)], strip, i, count,
-                        managerObject);
+    preview.badges.emplace_back(BuildUpgradeButtons(
+        manager.IncrementalList[static_cast<std::size_t>(i)], strip, i, count, managerObject));
   manager.IncrementalButtons = strip;
+  GameObject& caption = Child(strip, "SoonCaption");
+  Place(caption, {0.5f, 1}, {0, 14}, {170, 13}, {0.5f, 0});
+  AddImage(caption, "Pill");
+  GameObject& words = Child(caption, "Words");
+  Fill(words);
+  AddLabel(words, 8.2f).text = std::string(icons::kCheck) + " YOURS AFTER CONTINUE";
+  caption.SetActive(false);
+  preview.caption = caption;
 
   scene.EndBuild();
 }

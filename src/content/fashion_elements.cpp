@@ -98,14 +98,15 @@ void BuildStand(GameObject& root, const PlacedStand& s) {
   AddShape(stencil, "ring", {1.7f, 0.6f, 1.7f}, kGold);
   stand._stencil = stencil;
 
-  GameObject& canvas = WorldCanvas(root, "StandCanvas", {0, kStandSize.y + 0.6f, -0.3f});
+  // Just over the knob: the score and its bar read as the stand's own.
+  GameObject& canvas = WorldCanvas(root, "StandCanvas", {0, kStandSize.y + 0.3f, -0.3f});
   GameObject& holder = Child(canvas, "FillbarHolder");
   holder.transform().localScale({1.8f, 0.26f, 1});
   AddImage(holder, "FillbarFrame", {0.1f, 0.1f, 0.15f, 0.8f});
   Image& fill = AddImage(Child(holder, "Fillbar"), "Fillbar", {1, 0.45f, 0.75f, 1});
   fill.fillAmount(0);
   stand._fillbar = fill;
-  stand._fashionScoreText = AddLabel(Child(canvas, "FashionScoreText", {0, 0.5f, 0}), 0.6f);
+  stand._fashionScoreText = AddLabel(Child(canvas, "FashionScoreText", {0, 0.4f, 0}), 0.6f);
 }
 
 std::string FillAmountsProblem(const PlacedStand& s) {
@@ -135,8 +136,8 @@ const FieldTable<PlacedStand> kStandFields{
 
 }  // namespace
 
-const ElementKind kDressStandKind{kStandFields,
-                                  &ReadThenBuild<PlacedStand, kStandFields, &BuildStand>};
+const ElementKind kDressStandKind{
+    kStandFields, &ReadThenBuild<PlacedStand, kStandFields, &BuildStand>, {.shotsTarget = true}};
 
 ProgressDoorController& BuildProgressDoor(GameObject& station, Vec3 at, int bars) {
   GameObject& door = Child(station, "ProgressDoor", at);

@@ -55,13 +55,17 @@ void BuildFashionObjects(Engine& engine, GameConfig& config) {
   GameObject& root = Child(canvas, "FashionBar");
   Place(root, look.anchor, look.position, {width + look.levelFontSize * 3, look.barSize.y * 3});
   FashionBarController& bar = root.Add<FashionBarController>();
+  // What the bar shows, apart from the controller: a level without anything of fashion hides it.
+  GameObject& shown = Child(root, "Look");
+  Fill(shown);
+  AddImage(shown, "Pill");  // the star and the level read over any sky
 
-  GameObject& star = Child(root, "Star");
+  GameObject& star = Child(shown, "Star");
   Place(star, {0, 0.5f}, {look.levelFontSize * 0.5f, 0}, Vec2(look.levelFontSize));
   Text& starText = AddLabel(star, look.levelFontSize);
   starText.text = icons::kStar;
   starText.color = {1, 0.82f, 0.25f, 1};
-  GameObject& label = Child(root, "FashionLevelText");
+  GameObject& label = Child(shown, "FashionLevelText");
   Place(label, {0, 0.5f}, {look.levelFontSize * 1.5f, 0},
         {look.levelFontSize * 1.2f, look.levelFontSize});
   Text& text = AddLabel(label, look.levelFontSize);
@@ -69,7 +73,7 @@ void BuildFashionObjects(Engine& engine, GameConfig& config) {
   text.color = look.labelColor;
   bar._fashionLevelText = text;
 
-  GameObject& bars = Child(root, "Bars");
+  GameObject& bars = Child(shown, "Bars");
   Place(bars, {0.5f, 0.5f}, {look.levelFontSize * 1.5f / 2 + look.levelFontSize * 0.5f, 0},
         {width, look.barSize.y});
   bar._fashionBar = bars.transform();

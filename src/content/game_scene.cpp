@@ -13,6 +13,7 @@ void BuildGameScene(Engine& engine, GameConfig& config) {
   BuildToolsObjects(engine, config);
   BuildPlayerObjects(engine, config);
   BuildFashionObjects(engine, config);
+  BuildWorldObjects(engine, config);
   BuildLevelObjects(engine, config);
   config.RejectUnknownSections();
 }

@@ -24,6 +24,8 @@ void BuildToolsObjects(Engine& engine, GameConfig& config);
 void BuildPlayerObjects(Engine& engine, GameConfig& config);
 // The fashion bar on the HUD; after the player objects, whose character it evolves.
 void BuildFashionObjects(Engine& engine, GameConfig& config);
+// The world templates levels dress themselves in; before the level objects.
+void BuildWorldObjects(Engine& engine, GameConfig& config);
 // Last: the level manager, whose creation instantiates the level content.
 void BuildLevelObjects(Engine& engine, GameConfig& config);
 

@@ -65,7 +65,8 @@ std::string SlamProblem(const HazardValues& v) {
   if (v.shape != Type::Crusher) return {};
   if (!(v.slamSeconds > 0)) return "a crusher needs a slamSeconds above 0";
   // Raised, the head must clear the runner, or it could never be passed.
-  if (!(v.slamHeight >= kRunnerHeight)) return "a crusher's head must rise at least 2 to clear the runner";
+  if (!(v.slamHeight >= kRunnerHeight))
+    return "a crusher's head must rise at least 2 to clear the runner";
   return {};
 }
 
@@ -145,8 +146,8 @@ void BuildCrusher(GameObject& root, const HazardValues& v) {
              kFrameColor);
 
   GameObject& head = Child(root, "Head");
-  Hazard& hazard = AddHazard(head, Type::Crusher, {0, kHeadHeight / 2, 0},
-                             {v.width, kHeadHeight, v.depth});
+  Hazard& hazard =
+      AddHazard(head, Type::Crusher, {0, kHeadHeight / 2, 0}, {v.width, kHeadHeight, v.depth});
   hazard.sweepX = v.sweep;
   hazard.sweepSeconds = v.sweepSeconds;
   hazard.slamHeight = v.slamHeight;
@@ -227,9 +228,24 @@ ElementBuilder ParseBarrier(const Fields& f) {
   };
 }
 
+// The room a hazard takes: where its deadly part can be over its whole movement.
+std::optional<Aabb> HazardSweep(const GameObject& element, const Aabb& atRest) {
+  const Hazard* hazard = element.GetInChildren<Hazard>(true);
+  if (!hazard) return atRest;
+  const Aabb reach = hazard->Reach();
+  return Aabb{glm::min(atRest.min, reach.min), glm::max(atRest.max, reach.max)};
+}
+
 }  // namespace
 
-const ElementKind kHazardKind{kHazardFields, &ParseHazard};
-const ElementKind kBarrierKind{kBarrierFields, &ParseBarrier};
+using Touch = ElementTraits::Touch;
+
+const ElementKind kHazardKind{
+    kHazardFields, &ParseHazard, {.touch = Touch::Kills, .sweep = &HazardSweep}};
+// A barrier stops being in the way once the shots break it, so they must reach it.
+const ElementKind kBarrierKind{
+    kBarrierFields,
+    &ParseBarrier,
+    {.touch = Touch::Kills, .shotsBreak = true, .shotsTarget = true, .sweep = &HazardSweep}};
 
 }  // namespace sr

@@ -6,11 +6,15 @@
 
 #include "content/game_scene.h"
 #include "content/object_builders.h"
+#include "economy_ui/confetti_fall.h"
 #include "economy_ui/drag_hint.h"
 #include "economy_ui/ex_incremental_manager.h"
 #include "economy_ui/ex_ui_manager.h"
 #include "economy_ui/level_goal.h"
+#include "economy_ui/music_toggle.h"
+#include "economy_ui/onboarding_hints.h"
 #include "economy_ui/progress_tracker.h"
+#include "economy_ui/run_moments.h"
 #include "economy_ui/stage_ui_manager.h"
 #include "framework/ex_game_manager.h"
 #include "platform/render/audio_listener.h"
@@ -88,12 +92,12 @@ GameObject& Panel(GameObject& canvas, std::string name, const HudLook& look, std
 }
 
 // A toggle: a round button whose two children are the looks for off ([0]) and on ([1]), each an
-// icon on a disc with the toggle's name under it.
-GameObject& Toggle(GameObject& parent, std::string name, float x, std::string caption,
+// icon on a disc, the off one with "OFF" under it.
+GameObject& Toggle(GameObject& parent, std::string name, float x,
                    const char* onIcon, const char* offIcon, const HudLook& look, GameObject& hud,
                    std::string operation, std::vector<Ref<GameObject>>& looks) {
   GameObject& toggle = Child(parent, name);
-  Place(toggle, {0, 1}, {x, -36}, {112, 112}, {0, 1});
+  Place(toggle, {0, 1}, {x, -30}, {100, 100}, {0, 1});
   toggle.Add<Button>().Bind(hud, std::move(operation));
   const Color faces[] = {look.toggleOffColor, look.confirmColor};
   const char* states[] = {"Off", "On"};
@@ -102,18 +106,25 @@ GameObject& Toggle(GameObject& parent, std::string name, float x, std::string ca
     Fill(state);
     AddImage(state, "Toggle", faces[i]);
     GameObject& icon = Child(state, "Icon");
-    Place(icon, {0.5f, 0.55f}, {0, 0}, {100, 80});
-    Label(icon, i == 0 ? offIcon : onIcon, 54);
-    GameObject& label = Child(state, "Name");
-    Place(label, {0.5f, 0}, {0, -24}, {124, 34});
-    Label(label, caption, 24);
+    Place(icon, {0.5f, 0.55f}, {0, 0}, {90, 72});
+    Label(icon, i == 0 ? offIcon : onIcon, 50);
+    // Off reads "OFF" as well as looking grey and crossed out: the state never hangs on the
+    // colour alone. The icon names the toggle.
+    if (i == 0) {
+      GameObject& label = Child(state, "Off");
+      Place(label, {0.5f, 0}, {0, -26}, {84, 40});
+      AddImage(label, "Pill", look.panelColor);
+      GameObject& words = Child(label, "Words");
+      Fill(words);
+      Label(words, "OFF", 28);
+    }
     looks.emplace_back(state);
   }
   return toggle;
 }
 
 // The hand that sways under the runner until the first drag, with its caption.
-void BuildDragHint(GameObject& playUi, GameObject& hudObject) {
+void BuildDragHint(GameObject& playUi, GameObject& hudObject, const HudLook& look) {
   GameObject& hint = Child(playUi, "DragHint");
   Place(hint, {0.5f, 0}, {0, 360}, {640, 220});
   GameObject& track = Child(hint, "Track");
@@ -121,7 +132,10 @@ void BuildDragHint(GameObject& playUi, GameObject& hudObject) {
   track.Add<Image>().color = {1, 1, 1, 0.55f};
   GameObject& hand = Child(hint, "Hand");
   Place(hand, {0.5f, 0.5f}, {0, 0}, {140, 140});
-  Label(hand, icons::kHand, 110);
+  AddImage(hand, "Toggle", look.panelColor);  // a dark disc: the white hand shows on any track
+  GameObject& glyph = Child(hand, "Glyph");
+  Fill(glyph);
+  Label(glyph, icons::kHand, 96);
   GameObject& caption = Child(hint, "Caption");
   Place(caption, {0.5f, 0}, {0, 10}, {470, 70});
   Image& pill = caption.Add<Image>();
@@ -129,9 +143,47 @@ void BuildDragHint(GameObject& playUi, GameObject& hudObject) {
   GameObject& words = Child(caption, "Words");
   Fill(words);
   Label(words, "DRAG TO STEER", 44);
+  pill.color = look.panelColor;
   DragHint& behaviour = hudObject.Add<DragHint>();
   behaviour.hint = hint;
   behaviour.hand = hand.transform();
+}
+
+const FieldTable<OnboardingHints::Hint> kHintFields{
+    "Hint",
+    "A hint shown the first time a player meets a kind of thing on the track.",
+    {Field("kind", &OnboardingHints::Hint::kind,
+           "a level element's kind (SpoolStack, DressStand, LevelEnd, Obstacle ...) or StatGate, "
+           "BadGate, LockedGate, FashionGate for what a gate group's first gate is")
+         .Required(),
+     Field("text", &OnboardingHints::Hint::text, "what the hint says, in one short line")
+         .Required()}};
+
+struct HintsValues {
+  std::vector<OnboardingHints::Hint> hints;
+};
+
+const FieldTable<HintsValues> kHintsFields{
+    "Hints",
+    "The hints a player gets in play, once each.",
+    {Field("hints", &HintsValues::hints, {0, 64}, kHintFields, "the hints")}};
+
+// The hint: a plate with a bulb under the top band, its text filled in when one shows.
+void BuildHints(GameObject& playUi, GameObject& hudObject, GameConfig& config, const HudLook& look) {
+  HintsValues values;
+  config.Read(kHintsFields, values);
+  OnboardingHints& hints = hudObject.Add<OnboardingHints>();
+  hints.hints = std::move(values.hints);
+  GameObject& panel = Child(playUi, "HintPanel");
+  Place(panel, {0.5f, 1}, {0, -330}, {1000, 96}, {0.5f, 1});
+  AddImage(panel, "Pill", look.panelColor);
+  GameObject& bulb = Child(panel, "Bulb");
+  Place(bulb, {0, 0.5f}, {24, 0}, {64, 64}, {0, 0.5f});
+  Label(bulb, icons::kBulb, 50, look.rewardColor);
+  GameObject& words = Child(panel, "Words");
+  Place(words, {0.5f, 0.5f}, {36, 0}, {880, 80});
+  hints.label = Label(words, "", 40);
+  hints.panel = panel;
 }
 
 void RegisterStageIndicator(Engine& engine, const HudLook& look) {
@@ -147,7 +199,8 @@ void RegisterStageIndicator(Engine& engine, const HudLook& look) {
 // Pieces spread over the top of the screen, clear of the panels' buttons.
 void BuildConfetti(GameObject& confetti, const HudLook& look) {
   Fill(confetti);
-  constexpr int kPieces = 28;
+  confetti.Add<ConfettiFall>();
+  constexpr int kPieces = 40;
   for (int i = 0; i < kPieces; ++i) {
     GameObject& piece = Child(confetti, "Piece");
     const float x = 0.04f + 0.92f * static_cast<float>((i * 37) % kPieces) / (kPieces - 1);
@@ -211,7 +264,9 @@ void BuildHudObjects(Engine& engine, GameConfig& config) {
   startButton.Bind(hudObject, "PlayButton");
   GameObject& startCaption = Child(start, "StartCaption");
   Place(startCaption, {0.5f, 0.6f}, {0, 0}, {640, 120});
-  startCaption.Add<Image>().sprite = "Pill";
+  Image& startPill = startCaption.Add<Image>();
+  startPill.sprite = "Pill";
+  startPill.color = look.panelColor;
   GameObject& startWords = Child(startCaption, "Words");
   Fill(startWords);
   Label(startWords, "TAP TO PLAY", 72);
@@ -233,16 +288,24 @@ void BuildHudObjects(Engine& engine, GameConfig& config) {
   // The top band: toggles on the left, the stage caption and the progress bar in the middle (the
   // money counter shows on the right before the run); the fashion bar sits under them.
   GameObject& levelText = Child(playUi, "StageCaption");
-  Place(levelText, {0.5f, 1}, {0, -40}, {360, 80}, {0.5f, 1});
-  hud.levelTxts.emplace_back(Label(levelText, "STAGE", 58));
+  Place(levelText, {0.5f, 1}, {0, -36}, {330, 84}, {0.5f, 1});
+  AddImage(levelText, "Pill", look.panelColor);
+  GameObject& levelWords = Child(levelText, "Words");
+  Fill(levelWords);
+  hud.levelTxts.emplace_back(Label(levelWords, "STAGE", 54));
   GameObject& progress = Child(playUi, "ProgressSlider");
   Place(progress, {0.5f, 1}, {0, -150}, {480, 30}, {0.5f, 1});
   hud.progressionSlider = progress.Add<Slider>();
-  Toggle(playUi, "HapticButton", 28, "VIBRATE", icons::kMobile, icons::kBellSlash, look, hudObject,
+  Toggle(playUi, "HapticButton", 20, icons::kMobile, icons::kBellSlash, look, hudObject,
          "HapticButton", hud.HapticButtonUIs);
-  Toggle(playUi, "SoundButton", 164, "SOUND", icons::kVolume, icons::kVolumeOff, look, hudObject,
+  Toggle(playUi, "SoundButton", 128, icons::kVolume, icons::kVolumeOff, look, hudObject,
          "SoundButton", hud.SoundButtonUIs);
-  BuildDragHint(playUi, hudObject);
+  MusicToggle& music = hudObject.Add<MusicToggle>();
+  Toggle(playUi, "MusicButton", 236, icons::kMusic, icons::kMusic, look, hudObject,
+         "MusicButton", music.looks);
+  hudObject.Add<RunMoments>();
+  BuildDragHint(playUi, hudObject, look);
+  BuildHints(playUi, hudObject, config, look);
   hudObject.Add<ProgressTracker>();
 
   GameObject& row = Child(playUi, "StageIndicators");
@@ -254,7 +317,7 @@ void BuildHudObjects(Engine& engine, GameConfig& config) {
   // Levels of one stage show no row.
   if (game && game->stageCount > 1) stages.StartStageUIManager();
 
-  GameObject& complete = Panel(canvasObject, "LevelCompletePanel", look, "LEVEL COMPLETE!",
+  GameObject& complete = Panel(canvasObject, "LevelCompletePanel", look, "STAGE COMPLETE!",
                                icons::kTrophy, look.rewardColor);
   hud.levelCompletePanel = complete;
   StarRow(complete, "Stars", {0.5f, 0.635f}, 120, goal.wonStars);
@@ -277,7 +340,7 @@ void BuildHudObjects(Engine& engine, GameConfig& config) {
   hud.cntIncButton = MakeButton(complete, "ContinueButton", {0.5f, 0.42f}, {520, 140},
                                 look.confirmColor, "CONTINUE", hudObject, "ShowReward");
   hud.nextLevelButton = MakeButton(complete, "NextLevelButton", {0.5f, 0.42f}, {520, 140},
-                                   look.confirmColor, "NEXT LEVEL", hudObject, "NextLevelButton");
+                                   look.confirmColor, "NEXT STAGE", hudObject, "NextLevelButton");
   MakeButton(complete, "ReplayButton", {0.5f, 0.32f}, {360, 100}, look.toggleOffColor, "REPLAY",
              hudObject, "ReplayButton");
   // The strip the level-complete panel slides in and out is the economy's upgrade strip.
@@ -301,12 +364,13 @@ void BuildHudObjects(Engine& engine, GameConfig& config) {
   MakeButton(revive, "SkipButton", {0.5f, 0.35f}, {360, 100}, look.toggleOffColor, "NO THANKS",
              hudObject, "SkipButton");
 
-  GameObject& over = Panel(canvasObject, "GameOverPanel", look, "LEVEL FAILED", icons::kHeart,
+  GameObject& over = Panel(canvasObject, "GameOverPanel", look, "STAGE FAILED", icons::kHeart,
                            look.toggleOffColor);
   hud.gameOverPanel = over;
   GameObject& cause = Child(over, "LostText");
   Place(cause, {0.5f, 0.6f}, {0, 0}, {900, 70});
-  goal.lostText = Label(cause, "", 50, look.declineColor);
+  // A light red: it reads on the dark panel, where the buttons' deep red would not.
+  goal.lostText = Label(cause, "", 50, {1, 0.62f, 0.56f, 1});
   MakeButton(over, "ReplayButton", {0.5f, 0.45f}, {520, 140}, look.declineColor, "TRY AGAIN",
              hudObject, "ReplayButton");
   MakeButton(over, "HomeButton", {0.5f, 0.35f}, {360, 100}, look.toggleOffColor, "HOME", hudObject,

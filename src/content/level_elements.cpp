@@ -21,6 +21,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "track/gate_behaviour.h"
+#include "track/gate_look.h"
 
 namespace sr {
 
@@ -78,10 +79,11 @@ struct PlacedGate {
   float lock = 0;
   bool fashion = false;
   float fashionLevel = 0;
-  // [negative, zero or above]
-  std::vector<Color> colors{{0.85f, 0.15f, 0.15f, 1}, {0.15f, 0.7f, 0.3f, 1}};
-  std::vector<Color> materialColors{{0.95f, 0.25f, 0.25f, 0.55f}, {0.25f, 0.65f, 1, 0.55f}};
-  std::vector<Color> limitColors{{0.8f, 0.2f, 0.2f, 1}, {0.2f, 0.5f, 0.9f, 1}};
+  // [negative, zero or above]: orange against blue, which stay apart for colour-blind eyes too;
+  // the sign, an arrow and the value's plate say it as well.
+  std::vector<Color> colors{{0.72f, 0.24f, 0.0f, 1}, {0.05f, 0.3f, 0.75f, 1}};
+  std::vector<Color> materialColors{{1.0f, 0.5f, 0.1f, 0.5f}, {0.2f, 0.55f, 1, 0.5f}};
+  std::vector<Color> limitColors{{0.85f, 0.38f, 0.05f, 1}, {0.15f, 0.42f, 0.9f, 1}};
   // Moves the gate while idle or once shot.
   bool moves = false;
   Movement movement;
@@ -196,9 +198,19 @@ GateBehaviour& BuildGate(GameObject& group, const PlacedGate& g) {
   const char* icon = g.type == Type::FireRate ? icons::kBolt
                      : g.type == Type::Damage ? icons::kCrosshairs
                                               : icons::kArrows;
-  AddLabel(Child(canvas, "GateIcon", {0, 1.05f, 0}), 0.55f).text = icon;
-  gate.GateTitleText = AddLabel(Child(canvas, "GateTitleText", {0, 0.5f, 0}), 0.42f);
+  AddLabel(Child(canvas, "GateIcon", {0, 1.1f, 0}), 0.6f).text = icon;
+  gate.GateTitleText = AddLabel(Child(canvas, "GateTitleText", {0, 0.5f, 0}), 0.46f);
   gate.GateValueText = AddLabel(Child(canvas, "GateValueText", {0, -0.3f, 0}), 1);
+  GateLook& look = root.Add<GateLook>();
+  look.gate = gate;
+  look.sign = AddLabel(Child(canvas, "GateSign", {-std::min(g.width * 0.3f, 1.3f) + 0.05f, -0.3f, 0}),
+                       0.5f);
+  if (g.moves) {
+    // A gate that moves says so with arrows at its sides.
+    for (const float side : {-1.0f, 1.0f})
+      AddLabel(Child(canvas, "MovesSign", {side * (g.width * 0.5f - 0.35f), 1.1f, 0}), 0.5f).text =
+          side < 0 ? icons::kArrowLeft : icons::kArrowRight;
+  }
 
   if (g.limited) {
     const float top = kGateHeight + 0.3f;
@@ -207,7 +219,8 @@ GateBehaviour& BuildGate(GameObject& group, const PlacedGate& g) {
     gate.LimitedObject = bar;
     GameObject& limitHolder = WorldCanvas(root, "LimitHolder", {0, top, -0.2f}, false);
     gate.LimitHolder = limitHolder;
-    gate.LimitText = AddLabel(Child(limitHolder, "LimitText", {0, 0, 0}, false), 0.5f);
+    gate.LimitText = AddLabel(Child(limitHolder, "LimitText", {-0.55f, 0, 0}, false), 0.5f);
+    AddLabel(Child(limitHolder, "PerHit", {0.75f, 0, 0}), 0.36f).text = "PER HIT";
   }
 
   if (g.locked) {
@@ -220,12 +233,17 @@ GateBehaviour& BuildGate(GameObject& group, const PlacedGate& g) {
     GameObject& lockBar = Child(lockCanvas, "LockedGateSlider", {0, -0.4f, 0});
     lockBar.transform().localScale({2.2f, 0.32f, 1});
     gate.LockedGateSlider = AddImage(lockBar, "LockBar", {1, 0.8f, 0.25f, 1});
+    // The hits the lock still needs, counting down as the bar empties.
+    look.lockCount = AddLabel(Child(lockCanvas, "LockHits", {0, -0.95f, 0}), 0.5f);
   }
 
   if (g.fashion) {
     GameObject& fashionCanvas = WorldCanvas(root, "FashionGateCanvas", labelAt, false);
     gate.fashionGateCanvas = fashionCanvas;
+    AddLabel(Child(fashionCanvas, "FashionTitle", {0, 1.2f, 0}), 0.42f).text =
+        std::string(icons::kStar) + " STYLE";
     gate.fashionGateText = AddLabel(Child(fashionCanvas, "FashionGateText", {0, 0.5f, 0}), 0.8f);
+    look.fashionMet = AddLabel(Child(fashionCanvas, "FashionMet", {0, -0.95f, 0}), 0.45f);
     GameObject& scores = Child(fashionCanvas, "FashionScores", {0, -0.4f, 0});
     gate.fashionScores = scores.transform();
     for (int i = 0; i < kFashionMarkers; ++i) {
@@ -233,7 +251,8 @@ GateBehaviour& BuildGate(GameObject& group, const PlacedGate& g) {
           Child(scores, "Score", {(i - (kFashionMarkers - 1) / 2.0f) * 0.5f, 0, 0});
       marker.transform().localScale({0.4f, 0.4f, 1});
       AddImage(Child(marker, "Frame"), "ScoreFrame", {0.1f, 0.1f, 0.2f, 0.6f});
-      AddImage(Child(marker, "Fill"), "ScoreFill");
+      Image& fill = AddImage(Child(marker, "Fill"), "ScoreFill");
+      if (i == 0) look.marker = fill;
     }
   }
   return gate;
@@ -273,10 +292,19 @@ const FieldTable<ElementPlacement> kPlacementFields{
      Field("rotation", &ElementPlacement::rotation, kAngleRange, "euler angles in degrees"),
      Field("scale", &ElementPlacement::scale, kScaleRange, "scale")}};
 
-constexpr ElementKind kFloorKind{kFloorFields, &ParseFloor};
-constexpr ElementKind kFinishKind{kTagFields<kFinish>, &ParseTagTrigger<kFinish>};
-constexpr ElementKind kEndKind{kTagFields<kEnd>, &ParseTagTrigger<kEnd>};
-constexpr ElementKind kGateGroupKind{kGateGroupFields, &ParseGateGroup};
+using Place = ElementTraits::Place;
+
+const ElementKind kFloorKind{kFloorFields,
+                             &ParseFloor,
+                             {.place = Place::Ground, .extent = ElementTraits::Extent::Placement}};
+// A line across the track the runner runs through; at most one of each per level.
+const ElementKind kFinishKind{
+    kTagFields<kFinish>, &ParseTagTrigger<kFinish>, {.runnerTakes = true, .perLevel = {0, 1}}};
+const ElementKind kEndKind{
+    kTagFields<kEnd>, &ParseTagTrigger<kEnd>, {.runnerTakes = true, .perLevel = {0, 1}}};
+const ElementKind kGateGroupKind{kGateGroupFields,
+                                 &ParseGateGroup,
+                                 {.runnerTakes = true, .shotsTarget = true, .partsApart = true}};
 
 constexpr const ElementKind* kKinds[] = {
     &kFloorKind,      &kFinishKind,       &kEndKind,      &kGateGroupKind,  &kObstacleKind,
@@ -291,10 +319,23 @@ std::span<const ElementKind* const> ElementKinds() {
   return kKinds;
 }
 
-ElementParser FindElementKind(std::string_view kind) {
+const ElementKind* ElementKindNamed(std::string_view kind) {
   for (const ElementKind* k : kKinds)
-    if (k->fields.name() == kind) return k->parse;
+    if (k->name() == kind) return k;
   return nullptr;
+}
+
+ElementParser FindElementKind(std::string_view kind) {
+  const ElementKind* k = ElementKindNamed(kind);
+  return k ? k->parse : nullptr;
+}
+
+std::string PerLevelText(const FieldCount& c) {
+  auto number = [](std::size_t n) { return n == 1 ? std::string("one") : std::to_string(n); };
+  if (c.min == c.max) return "exactly " + number(c.min);
+  if (c.min == 0) return c.max >= kMostElements ? "any number" : "at most " + number(c.max);
+  if (c.max >= kMostElements) return "at least " + number(c.min);
+  return number(c.min) + " to " + number(c.max);
 }
 
 const FieldTable<ElementPlacement>& PlacementFields() {

@@ -189,6 +189,11 @@ ElementBuilder ParseLevelEnd(const Fields& f) {
 
 }  // namespace
 
-const ElementKind kLevelEndKind{kRoadFields, &ParseLevelEnd};
+// Exactly one per level: the road the run ends on.
+const ElementKind kLevelEndKind{kRoadFields,
+                                &ParseLevelEnd,
+                                {.place = ElementTraits::Place::Road,
+                                 .extent = ElementTraits::Extent::Placement,
+                                 .perLevel = {1, 1}}};
 
 }  // namespace sr

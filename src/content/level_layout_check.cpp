@@ -7,6 +7,7 @@
 
 #include "content/game_scene.h"
 #include "content/level_loader.h"
+#include "content/level_placement_check.h"
 #include "fashion/dress_collectable.h"
 #include "fashion/phase_controller.h"
 #include "fashion/spool_controller.h"
@@ -291,7 +292,10 @@ LayoutFindings CheckLevelLayout(const std::filesystem::path& levelFile,
   const auto level = ReadLevelFile(levelFile, content, "LayoutCheck", &pointers);
   GameObject* root = level && level->LevelPrefab ? &Instantiate(*level->LevelPrefab) : nullptr;
   const EX_GameManager* game = scene.FindFirstActive<EX_GameManager>();
-  if (root && game) LayoutChecker(shownName, pointers, findings).Run(root->transform(), *game);
+  if (root && game) {
+    LayoutChecker(shownName, pointers, findings).Run(root->transform(), *game);
+    LevelPlacementCheck(shownName, pointers, findings).Run(root->transform(), *game);
+  }
   return findings;
 }
 

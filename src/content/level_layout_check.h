@@ -1,7 +1,8 @@
 // Layout rules of a level, checked on the real objects the level builds in a scratch game scene:
 // a stack's spool reaches its station before the runner does, a station has a rope-area slot for
 // every spool riding to it, the gates of a group do not overlap, and everything stands on the
-// track. Warnings mark what is a designer's choice rather than a fault.
+// track; then the placement rules of every element kind (level_placement_check.h). Warnings mark
+// what is a designer's choice rather than a fault.
 #pragma once
 
 #include <filesystem>

@@ -5,6 +5,7 @@
 #include "content/field_table.h"
 #include "content/fields.h"
 #include "content/level_elements.h"
+#include "content/level_world.h"
 #include "fashion/spool_controller.h"
 #include "framework/ex_game_manager.h"
 #include "platform/core/engine.h"
@@ -34,12 +35,14 @@ const FieldTable<LevelCharacter> kLevelCharacterFields{
 
 struct PlacedElement {
   ElementPlacement placement;
+  const ElementKind* kind = nullptr;
   std::string pointer;  // of the element in its file
   ElementBuilder build;
 };
 
 struct LevelValues {
   std::string name;
+  int world = 0;
   int par = 0;
   LevelCharacter character;
   std::vector<PlacedElement> track;
@@ -61,12 +64,13 @@ void ReadValue(const FieldValue& v, std::vector<PlacedElement>& out) {
     e.pointer = entry.pointer();
     PlacementFields().ReadInPlace(f, e.placement);
     if (e.placement.kind.empty()) continue;
-    const ElementParser parse = FindElementKind(e.placement.kind);
-    if (!parse) {
+    const ElementKind* kind = ElementKindNamed(e.placement.kind);
+    if (!kind) {
       f.Problem(kKindField, "unknown element kind \"" + e.placement.kind + "\"");
       continue;
     }
-    e.build = parse(f);
+    e.kind = kind;
+    e.build = kind->parse(f);
     out.push_back(std::move(e));
   }
 }
@@ -89,13 +93,35 @@ const FieldTable<LevelValues> kLevelFields{
     "A level asset: Levels/Level_<name>.json. Elements of both lists are placed the same way; "
     "the track holds the floor, the elements what stands on it.",
     {Field("name", &LevelValues::name, "the level's name, for people reading the file"),
+     Field("world", &LevelValues::world, {0, 15},
+           "the world the level stands in: an index into the \"Worlds\" section of game.json"),
      Field("par", &LevelValues::par, {0, 1000},
            "walls of the level-end road to break for three stars; half of them (rounded up) give "
            "two stars and any win one; 0: every win gives three"),
      Field("character", &LevelValues::character, kLevelCharacterFields,
            "the character as the level starts it"),
-     Field("track", &LevelValues::track, {0, 2000}, "the floor pieces"),
-     Field("elements", &LevelValues::elements, {0, 2000}, "what stands on the track")}};
+     Field("track", &LevelValues::track, {0, kMostElements}, "the floor pieces"),
+     Field("elements", &LevelValues::elements, {1, kMostElements}, "what stands on the track")
+         .Required()}};
+
+// Each kind's count against what one level may hold: one problem per kind, at its first element
+// past the most, or at the list when it has too few.
+void CheckKindCounts(ContentFile& file, const std::vector<PlacedElement>& placed) {
+  for (const ElementKind* kind : ElementKinds()) {
+    const FieldCount& allowed = kind->traits.perLevel;
+    std::size_t n = 0;
+    const PlacedElement* extra = nullptr;
+    for (const PlacedElement& e : placed)
+      if (e.kind == kind && ++n == allowed.max + 1) extra = &e;
+    const std::string name(kind->name());
+    if (extra)
+      file.Problem(extra->pointer, "a level holds " + PerLevelText(allowed) + " " + name +
+                                       "; this one has " + std::to_string(n));
+    else if (n < allowed.min)
+      file.Problem("/elements", "a level holds " + PerLevelText(allowed) + " " + name +
+                                    "; this one has " + (n == 0 ? "none" : std::to_string(n)));
+  }
+}
 
 // Marks the spools of the character's first slots as placeholders. More placeholders than slots
 // is a content error; every slot then holds one.
@@ -117,13 +143,16 @@ void PlacePlaceholders(const std::string& file, int count) {
 
 // Parses the file into its values and placed elements (track first); problems land in `file`.
 std::vector<PlacedElement> ParseLevel(ContentFile& file, LevelCharacter* character = nullptr,
-                                      int* par = nullptr) {
+                                      int* par = nullptr, int* world = nullptr) {
   LevelValues level;
   kLevelFields.Read(Fields(file, file.root(), ""), level);
   if (character) *character = level.character;
   if (par) *par = level.par;
+  if (world) *world = level.world;
   std::vector<PlacedElement> placed = std::move(level.track);
   for (PlacedElement& e : level.elements) placed.push_back(std::move(e));
+  // Counts mean something only for a file whose elements were all read.
+  if (file.ok()) CheckKindCounts(file, placed);
   return placed;
 }
 
@@ -135,7 +164,8 @@ std::shared_ptr<EX_Level> ReadLevelFile(const std::filesystem::path& file, Conte
   std::vector<PlacedElement> placed;
   LevelCharacter values;
   int par = 0;
-  if (content.Load(file)) placed = ParseLevel(content, &values, &par);
+  int world = 0;
+  if (content.Load(file)) placed = ParseLevel(content, &values, &par, &world);
   if (!content.ok()) return nullptr;
   if (pointers) {
     pointers->clear();
@@ -145,7 +175,7 @@ std::shared_ptr<EX_Level> ReadLevelFile(const std::filesystem::path& file, Conte
   level->par = par;
   auto elements = std::make_shared<const std::vector<PlacedElement>>(std::move(placed));
   level->LevelPrefab = Engine::Current().prefabs().Register(
-      prefabName, [elements, values, name = content.name()](GameObject& root) {
+      prefabName, [elements, values, world, name = content.name()](GameObject& root) {
         for (const PlacedElement& e : *elements) {
           GameObject& object = NewObject(e.placement.kind, &root.transform());
           object.transform().localPosition(e.placement.position);
@@ -153,37 +183,52 @@ std::shared_ptr<EX_Level> ReadLevelFile(const std::filesystem::path& file, Conte
           object.transform().localScale(e.placement.scale);
           e.build(object);
         }
+        DressLevelInWorld(root, world);
         PlacePlaceholders(name, values.placeholderSlots);
       });
   return level;
 }
 
-std::shared_ptr<EX_Level> LoadLevelAsset(std::string_view assetPath,
-                                         const std::filesystem::path& dataFolder) {
+std::shared_ptr<EX_Level> ReadLevelAsset(std::string_view assetPath,
+                                         const std::filesystem::path& dataFolder,
+                                         std::string& why) {
   const std::string path(assetPath);
   if (assetPath.substr(0, kLevelFolder.size()) != kLevelFolder ||
       !IsSafeAssetFileName(assetPath.substr(kLevelFolder.size()))) {
-    LogError("Level asset '" + path + "' is not a plain level name; no file was opened");
+    why = "Level asset '" + path + "' is not a plain level name; no file was opened";
     return nullptr;
   }
   const std::string fileName = path.substr(kLevelFolder.size()) + ".json";
   const std::filesystem::path file = dataFolder / "Levels" / fileName;
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) {
-    LogError("Level asset '" + path + "' is missing (Levels/" + fileName + ")");
+  const auto type = std::filesystem::status(file, ec).type();
+  if (type != std::filesystem::file_type::regular) {
+    const std::string where = " (Levels/" + fileName + ")";
+    why = "Level asset '" + path + "' " +
+          (type == std::filesystem::file_type::not_found ? "is missing" + where
+           : ec ? "cannot be read" + where + ": " + ec.message()
+                : "is not a regular file" + where);
     return nullptr;
   }
   ContentFile content("Levels/" + fileName);
   auto level = ReadLevelFile(file, content, path.substr(kLevelFolder.size()));
   if (!level) {
-    LogError(
+    why =
         "Level asset '" + path + "' has errors and was not loaded: " + content.problems().front() +
         (content.problems().size() > 1 ? " (and " + std::to_string(content.problems().size() - 1) +
                                              " more; run spoolrun check)"
-                                       : ""));
+                                       : "");
     return nullptr;
   }
   level->assetPath = path;
+  return level;
+}
+
+std::shared_ptr<EX_Level> LoadLevelAsset(std::string_view assetPath,
+                                         const std::filesystem::path& dataFolder) {
+  std::string why;
+  auto level = ReadLevelAsset(assetPath, dataFolder, why);
+  if (!level) LogError(why);
   return level;
 }
 

@@ -18,6 +18,10 @@ namespace sr {
 // The asset at `assetPath`, read from the level folder of `dataFolder`; null after logging why.
 [[nodiscard]] std::shared_ptr<EX_Level> LoadLevelAsset(std::string_view assetPath,
                                                        const std::filesystem::path& dataFolder);
+// The same without the log: null with the reason in `why`.
+[[nodiscard]] std::shared_ptr<EX_Level> ReadLevelAsset(std::string_view assetPath,
+                                                       const std::filesystem::path& dataFolder,
+                                                       std::string& why);
 // The fields of a level file's top-level object.
 [[nodiscard]] const FieldTableBase& LevelFileFields();
 // The level in `file` as an asset whose template is registered as `prefabName` in the current

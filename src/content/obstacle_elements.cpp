@@ -1,5 +1,6 @@
 #include "content/obstacle_elements.h"
 
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "platform/physics/box_collider.h"
 #include "platform/render/blob_shadow.h"
 #include "platform/render/renderer.h"
+#include "scenery/rotation.h"
 #include "track/obstacle_movement.h"
 #include "track/obstacle_rl.h"
 #include "track/obstacles.h"
@@ -61,6 +63,55 @@ Obstacles& MakeObstacle(GameObject& object, const Health& h, Color color,
   obstacle.DestroyOnHit = h.destroyOnHit;
   obstacle.ObstacleHealth = h.health;
   return obstacle;
+}
+
+constexpr Color kStripeColor{0.97f, 0.97f, 1, 1};
+constexpr Color kPostColor{0.3f, 0.32f, 0.42f, 1};
+constexpr float kRollerSpin = 240;  // degrees a second
+constexpr float kSawSpin = 540;
+
+// The shape drawn in place of a block, in the block's own unit box: what it does shows in it.
+// The block's collider and rules stay as they are.
+void HideBlock(GameObject& object) {
+  if (Renderer* block = object.Get<Renderer>()) block->enabled(false);
+}
+
+// A barrier bar on two posts, striped like a road block: it stops you.
+void DressAsBar(GameObject& object, Color color) {
+  HideBlock(object);
+  for (const float x : {-0.42f, 0.42f}) {
+    AddShape(Child(object, "Post", {x, -0.1f, 0}), "cylinder", {0.12f, 0.4f, 0.3f}, kPostColor);
+    AddShape(Child(object, "Foot", {x, -0.47f, 0}), "roundbox", {0.3f, 0.06f, 0.8f}, kPostColor);
+  }
+  constexpr int kStripes = 5;
+  for (int i = 0; i < kStripes; ++i) {
+    const float x = -0.5f + (static_cast<float>(i) + 0.5f) / kStripes;
+    AddShape(Child(object, "Stripe", {x, 0.25f, 0}), "roundbox", {1.0f / kStripes, 0.34f, 0.5f},
+             i % 2 == 0 ? color : kStripeColor);
+  }
+}
+
+// A striped roller lying across its path, rolling as it goes: it sweeps you aside.
+void DressAsRoller(GameObject& object, Color color) {
+  HideBlock(object);
+  GameObject& roller = Child(object, "Roller");
+  roller.transform().localEulerAngles({0, 0, 90});
+  roller.Add<Rotation>().speed = kRollerSpin;
+  AddShape(Child(roller, "Drum"), "cylinder", {0.9f, 0.5f, 0.9f}, color);
+  for (const float y : {-0.3f, 0.0f, 0.3f})
+    AddShape(Child(roller, "Band", {0, y, 0}), "ring", {0.97f, 0.25f, 0.97f}, kStripeColor);
+}
+
+// A disc with teeth, spinning: it cuts.
+void DressAsSaw(GameObject& object) {
+  object.Add<Rotation>().speed = kSawSpin;
+  constexpr int kTeeth = 10;
+  for (int i = 0; i < kTeeth; ++i) {
+    const float a = 6.2831853f * static_cast<float>(i) / kTeeth;
+    GameObject& tooth = Child(object, "Tooth", {0.5f * std::cos(a), 0, 0.5f * std::sin(a)});
+    tooth.transform().localEulerAngles({0, 45 - a * 57.29578f, 0});
+    AddShape(tooth, "cube", {0.16f, 1.0f, 0.16f}, kStripeColor);
+  }
 }
 
 const FieldTable<Movement> kMovementFields{
@@ -126,6 +177,7 @@ ElementBuilder ParseObstacle(const Fields& f) {
   ReadElement(f, kObstacleFields, v);
   return [v](GameObject& object) {
     MakeObstacle(object, v.health, v.color);
+    DressAsBar(object, v.color);
     if (v.moves) AddMovement(object, v.movement);
   };
 }
@@ -149,6 +201,30 @@ const FieldTable<SliderValues> kSliderFields{
      Field("color", &SliderValues::color, "colour of the shapes"),
      Include(&SliderValues::health, kHealthFields)}};
 
+// A shape shows when its flag is set; the selected one slides to either side of its place.
+std::optional<Aabb> SlideSweep(const GameObject& shape, const Aabb& atRest) {
+  const Transform* parent = shape.transform().parent();
+  const ObstacleRL* slider = parent ? parent->gameObject().Get<ObstacleRL>() : nullptr;
+  if (!slider) return atRest;
+  const GameObject* own = &shape;
+  const bool shown = (own == slider->WallObs.get() && slider->Wall) ||
+                     (own == slider->SpikeObs.get() && slider->Spike) ||
+                     (own == slider->SawObs.get() && slider->Saw);
+  if (!shown) return std::nullopt;
+  const GameObject* selected = slider->Wall    ? slider->WallObs.get()
+                               : slider->Spike ? slider->SpikeObs.get()
+                                               : slider->SawObs.get();
+  if (own != selected) return atRest;
+  const Vec3 side = parent->right() * (ObstacleRL::kSideX * parent->lossyScale().x);
+  Aabb swept = atRest;
+  for (const Vec3 at :
+       {atRest.min + side, atRest.max + side, atRest.min - side, atRest.max - side}) {
+    swept.min = glm::min(swept.min, at);
+    swept.max = glm::max(swept.max, at);
+  }
+  return swept;
+}
+
 ElementBuilder ParseObstacleRL(const Fields& f) {
   SliderValues v;
   ReadElement(f, kSliderFields, v);
@@ -164,6 +240,7 @@ ElementBuilder ParseObstacleRL(const Fields& f) {
       child.transform().localScale(s.scale);
       child.transform().localEulerAngles(s.euler);
       MakeObstacle(child, health, color, s.mesh);
+      if (i == 2) DressAsSaw(child);
       *slots[i] = child;
     }
   };
@@ -244,6 +321,7 @@ ElementBuilder ParseTrap(const Fields& f) {
   ReadElement(f, kTrapFields, v);
   return [v](GameObject& object) {
     MakeObstacle(object, v.health, v.color);
+    DressAsRoller(object, v.color);
     auto& trap = object.Add<Traps>();
     trap.startDelay = v.startDelay;
     trap.Phases = v.phases;
@@ -269,9 +347,15 @@ void AddMovement(GameObject& object, const Movement& m) {
   movement.isTaked = m.isTaked;
 }
 
-const ElementKind kObstacleKind{kObstacleFields, &ParseObstacle};
-const ElementKind kObstacleRLKind{kSliderFields, &ParseObstacleRL};
-const ElementKind kPlatformKind{kPlatformFields, &ParsePlatform};
-const ElementKind kTrapKind{kTrapFields, &ParseTrap};
+using Touch = ElementTraits::Touch;
+
+const ElementKind kObstacleKind{kObstacleFields, &ParseObstacle, {.touch = Touch::KnocksBack}};
+const ElementKind kObstacleRLKind{
+    kSliderFields,
+    &ParseObstacleRL,
+    {.touch = Touch::KnocksBack, .partsApart = true, .sweep = &SlideSweep}};
+const ElementKind kPlatformKind{
+    kPlatformFields, &ParsePlatform, {.place = ElementTraits::Place::Ground}};
+const ElementKind kTrapKind{kTrapFields, &ParseTrap, {.touch = Touch::KnocksBack}};
 
 }  // namespace sr

@@ -114,6 +114,7 @@ const FieldTable<PlacedStation> kStationFields{
 }  // namespace
 
 const ElementKind kPhaseStationKind{kStationFields,
-                                    &ReadThenBuild<PlacedStation, kStationFields, &BuildStation>};
+                                    &ReadThenBuild<PlacedStation, kStationFields, &BuildStation>,
+                                    {.runnerTakes = true}};
 
 }  // namespace sr

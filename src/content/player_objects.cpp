@@ -308,8 +308,12 @@ void BuildRopeIndicator(GameObject& parent, const std::string& name, Vec2 positi
   GameObject& icon = Child(parent, name);
   Place(icon, {0.5f, 0.5f}, position, size);
   image = AddImage(icon, "Rope");
-  GameObject& label = Child(icon, name + "Text");
-  Place(label, {0.5f, 0.5f}, {0, 0}, size);
+  // The damage of the next shot, on a plate that reads over any spool colour.
+  GameObject& plate = Child(icon, name + "Plate");
+  Place(plate, {0.5f, 0.5f}, {0, 0}, size * Vec2(0.62f, 0.5f));
+  AddImage(plate, "Pill");
+  GameObject& label = Child(plate, name + "Text");
+  Fill(label);
   Text& t = AddLabel(label, 44);
   t.text = "1";
   text = t;

@@ -72,7 +72,9 @@ ElementBuilder ParseShineGround(const Fields& f) {
 
 }  // namespace
 
-const ElementKind kSpinnerKind{kSpinnerFields, &ParseSpinner};
-const ElementKind kShineGroundKind{kGroundFields, &ParseShineGround};
+const ElementKind kSpinnerKind{
+    kSpinnerFields, &ParseSpinner, {.place = ElementTraits::Place::Scenery}};
+const ElementKind kShineGroundKind{
+    kGroundFields, &ParseShineGround, {.place = ElementTraits::Place::Scenery}};
 
 }  // namespace sr

@@ -176,8 +176,10 @@ const FieldTable<PlacedGate> kSpoolGateFields{
 }  // namespace
 
 const ElementKind kSpoolStackKind{kStackFields,
-                                  &ReadThenBuild<PlacedStack, kStackFields, &BuildStack>};
+                                  &ReadThenBuild<PlacedStack, kStackFields, &BuildStack>,
+                                  {.runnerTakes = true, .shotsTarget = true}};
 const ElementKind kSpoolGateKind{kSpoolGateFields,
-                                 &ReadThenBuild<PlacedGate, kSpoolGateFields, &BuildGate>};
+                                 &ReadThenBuild<PlacedGate, kSpoolGateFields, &BuildGate>,
+                                 {.runnerTakes = true, .shotsTarget = true}};
 
 }  // namespace sr

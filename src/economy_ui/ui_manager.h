@@ -20,7 +20,6 @@
 #include "platform/render/camera.h"
 #include "platform/services/feedback_service.h"
 #include "platform/services/haptics_service.h"
-#include "platform/services/sound_service.h"
 #include "platform/storage/settings_store.h"
 #include "platform/tween/tween_engine.h"
 #include "platform/ui/image.h"
@@ -56,6 +55,8 @@ class UIManager : public Singleton<T> {
 
   static constexpr int kReviveTweenId = 1;
   static constexpr int kFlyingCoins = 12;
+  // The level's money rolls up on the panel over this long, before its continue button shows.
+  static constexpr float kCountUpSeconds = 0.9f;
 
   void OnFirstFrame() override {
     SetHaptic();
@@ -77,9 +78,11 @@ class UIManager : public Singleton<T> {
     starValue = value;
     SetActive(playUi, "playUi", false);
     if (EX_CurrencyManager* currency = EX_CurrencyManager::Instance()) {
-      if (Require(levelCollectedMoneyText, *this, "levelCollectedMoneyText"))
+      if (Require(levelCollectedMoneyText, *this, "levelCollectedMoneyText")) {
         levelCollectedMoneyText->text =
             EX_CurrencyManager::MoneyToText(currency->InGameMoney * currency->IncomeMultiplier());
+        Feedback().CountUp(*levelCollectedMoneyText, kCountUpSeconds);
+      }
       SetActive(levelCompletePanel, "levelCompletePanel", true);
       currency->ShowCurrency();
     } else {
@@ -98,12 +101,12 @@ class UIManager : public Singleton<T> {
       Tweens().MoveLocalX(*Incrementals, 1.5f * screenWidth, 0.2f).WithEase(Ease::InBack);
     }
     if (EX_CurrencyManager* currency = EX_CurrencyManager::Instance()) {
-      // Coins fly from the level's money to the counter, which counts up meanwhile.
+      // Coins fly from the level's money to the counter, which counts up meanwhile; each coin
+      // sounds as it lands.
       if (levelCollectedMoneyText && currency->MoneyText &&
           currency->MoneyText->transform().parent())
         Feedback().CoinFlight(levelCollectedMoneyText->transform(),
                               *currency->MoneyText->transform().parent(), kFlyingCoins);
-      Sounds().Play(SoundEffect::Coin);
       currency->EarnMoney(currency->InGameMoney, 1);
     }
     SetActive(reward, "reward", true);

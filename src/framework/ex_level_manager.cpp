@@ -35,7 +35,8 @@ void EX_LevelManager::OnCreated() {
     index = Rng().Range(0, levelCount);
     levelnumber = index;
   }
-  levels.push_back(LevelAssets::Load(levelsurl + entries[static_cast<std::size_t>(index)]));
+  levelPath = levelsurl + entries[static_cast<std::size_t>(index)];
+  levels.push_back(LevelAssets::Load(levelPath));
   if (EX_Level* level = LoadLevel(0)) level->InitiliazeLevel();
 }
 

@@ -16,6 +16,8 @@ class EX_LevelManager : public LevelManager<EX_LevelManager, EX_Level> {
   int levelnumber = 0;
   std::string levelsurl = "Levels/Level_";
   int levelCount = 0;
+  // The asset path this scene load asked for ("Levels/Level_3"), loaded or not.
+  std::string levelPath;
 
   void OnCreated() override;
   void LevelCompleted() {}

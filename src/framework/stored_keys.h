@@ -56,6 +56,11 @@ inline constexpr StoredKey kHapticOn{"HapticOn", Type::Toggle,           INT32_M
                                      "1",        "1 when haptics are on"};
 inline constexpr StoredKey kSoundOn{"SoundOn", Type::Toggle, INT32_MIN,           INT32_MAX,
                                     0,         "1",          "1 when sound is on"};
+inline constexpr StoredKey kMusicOn{"MusicOn", Type::Toggle, INT32_MIN, INT32_MAX,
+                                    0,         "1",          "1 when the music plays (with sound on)"};
+inline constexpr StoredKey kHintSeen{"Hint<Kind>", Type::Toggle, INT32_MIN, INT32_MAX, 0, "0",
+                                     "1 once the hint of a kind of thing (StatGate, BadGate, "
+                                     "SpoolStack ...) has been shown"};
 inline constexpr StoredKey kHighScoreZ{
     "HighScoreZ",
     Type::Float,
@@ -155,6 +160,8 @@ inline constexpr const StoredKey* kAll[] = {&kLevel,
                                             &kShowRw,
                                             &kHapticOn,
                                             &kSoundOn,
+                                            &kMusicOn,
+                                            &kHintSeen,
                                             &kHighScoreZ,
                                             &kEndCounter,
                                             &kCheatPanelOn,

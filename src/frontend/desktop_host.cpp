@@ -109,6 +109,8 @@ struct DesktopHost::Window {
   ImFont* font = nullptr;
 
   std::string devLines;  // dev mode: what the overlay shows
+  bool fullScreen = false, covering = false;
+  SDL_Rect windowed{0, 0, 0, 0};
   std::vector<unsigned char> pixels;
 
   ~Window() {
@@ -179,9 +181,43 @@ struct DesktopHost::Window {
     return open && !controls.quitRequested();
   }
 
+  // Full screen: as the window system gives it, or a borderless window over the display.
   void ApplyFullScreen(bool on) {
-    const bool now = (SDL_GetWindowFlags(sdl) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    if (now != on) SDL_SetWindowFullscreen(sdl, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (on == fullScreen) return;
+    fullScreen = on;
+    if (on) {
+      SDL_GetWindowPosition(sdl, &windowed.x, &windowed.y);
+      SDL_GetWindowSize(sdl, &windowed.w, &windowed.h);
+      if (WithoutWindowManager()) {
+        CoverDisplay();
+      } else {
+        SDL_SetWindowFullscreen(sdl, SDL_WINDOW_FULLSCREEN_DESKTOP);
+      }
+    } else if (covering) {
+      covering = false;
+      SDL_SetWindowBordered(sdl, SDL_TRUE);
+      SDL_SetWindowSize(sdl, windowed.w, windowed.h);
+      SDL_SetWindowPosition(sdl, windowed.x, windowed.y);
+    } else {
+      SDL_SetWindowFullscreen(sdl, 0);
+    }
+  }
+
+  // On X the host covers the display itself: a full-screen request needs a window manager to
+  // carry it out, and without one the picture would stay at the old size for good.
+  static bool WithoutWindowManager() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && std::string(driver) == "x11";
+  }
+
+  void CoverDisplay() {
+    SDL_Rect display;
+    if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(sdl), &display) != 0) return;
+    SDL_SetWindowBordered(sdl, SDL_FALSE);
+    SDL_SetWindowPosition(sdl, display.x, display.y);
+    SDL_SetWindowSize(sdl, display.w, display.h);
+    SDL_RaiseWindow(sdl);
+    covering = true;
   }
 
   void Draw(Engine& engine, const DesktopControls& controls, const ScreenFit& fit, float seconds) {
@@ -283,7 +319,6 @@ int DesktopHost::Run(Engine& engine, const Options& options) {
   WindowAudio sound;
   sound.output.Open();
   ScopedService useSounds(sound.audio);
-  w.ApplyFullScreen(controls.fullScreen());
   SDL_ShowWindow(w.sdl);
   SDL_RaiseWindow(w.sdl);
 
@@ -318,6 +353,12 @@ int DesktopHost::Run(Engine& engine, const Options& options) {
       if (options.recording) options.recording->Capture(engine.input(), seconds, engine.screen);
       engine.RunFrame(seconds);
       ++frame;
+      if (options.fault)
+        if (const std::string why = options.fault(); !why.empty()) {
+          std::fprintf(stderr, "spoolrun: %s\n", why.c_str());
+          status = 1;
+          break;
+        }
     }
     // The sound follows the toggle every frame, paused or not; effects age on real time.
     const float real =

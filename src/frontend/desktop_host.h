@@ -33,6 +33,9 @@ class DesktopHost {
     std::function<std::string()> storedCounters;
     // When set, every frame's input, clicks included, is recorded here.
     InputRecording* recording = nullptr;
+    // Asked after every frame the game ran: a non-empty answer (a level that did not load) is
+    // printed and ends the run with exit status 1.
+    std::function<std::string()> fault;
   };
 
   DesktopHost();

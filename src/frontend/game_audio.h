@@ -1,8 +1,9 @@
 // The window's sound: plays the game's sound requests from the sound bank through the mixer, and
 // follows the SOUND toggle by way of the main camera's audio listener: with the listener off (or
-// no camera) everything is muted at once, from the first frame on. The music starts the first time
-// sound is on. No audio library here: an output (SdlAudioOutput, or a test's recorder) pulls the
-// mixer.
+// no camera) everything is muted at once, from the first frame on. The MUSIC toggle (the
+// listener's music flag) silences only the music. The music starts the first time sound is on,
+// with the loop of the level's world, and changes when the world does. No audio library here: an
+// output (SdlAudioOutput, or a test's recorder) pulls the mixer.
 #pragma once
 
 #include <array>
@@ -15,13 +16,15 @@ namespace sr {
 
 class GameAudio final : public SoundService {
  public:
-  static constexpr float kMusicGain = 0.35f;
+  // Under the effects: a shot peaks well over 10 dB above the music's loudness.
+  static constexpr float kMusicGain = 0.22f;
 
   GameAudio(Mixer& mixer, const SoundBank& bank) : mixer_(mixer), bank_(bank) {}
 
   // Drops the request while muted, and repeats of one effect closer together than its spacing
   // (a volley of shots is one sound, not a buzz).
   void Play(SoundEffect effect) override;
+  void PlayNote(SoundEffect effect, int semitones) override;
   // After each game frame: `seconds` of real time have passed.
   void Update(float seconds);
 
@@ -30,8 +33,12 @@ class GameAudio final : public SoundService {
  private:
   Mixer& mixer_;
   const SoundBank& bank_;
+  void Start(const std::vector<float>& clip, SoundEffect effect);
+
   bool heard_ = false;
   bool musicStarted_ = false;
+  bool musicOn_ = true;
+  int loop_ = -1;
   double now_ = 0;
   std::array<double, kSoundEffectCount> last_{};
 };

@@ -13,7 +13,13 @@
 
 namespace sr {
 
+namespace {
+// The soft copy beside the column is an eighth of the column's size each way.
+constexpr int kSoftDivisor = 8;
+}  // namespace
+
 bool GameView::Init(GlslDialect dialect, ImFont* font, std::string& error) {
+  dialect_ = dialect;
   painter_ = std::make_unique<HudPainter>(font);
   renderer_ = std::make_unique<GlRenderer>();
   return renderer_->Init(dialect, error);
@@ -35,18 +41,31 @@ void GameView::Draw(Scene& scene, const ScreenFit& fit, Vec2 pixels, float secon
 
   const Camera* camera = Camera::Main();
   std::optional<CameraView> view;
+  Vec3 at{0, 0, 0};
+  Quat rotation = kIdentity;
   if (camera) {
     const Transform& t = camera->transform();
     const Vec2 kick = feedback_.kick();
-    const Vec3 at = t.position() + t.right() * kick.x + t.up() * kick.y;
+    at = t.position() + t.right() * kick.x + t.up() * kick.y;
+    rotation = t.rotation();
+    feedback_.ViewPose(at, rotation);
     view.emplace(
-        at, t.rotation(), camera->fieldOfView,
+        at, rotation, camera->fieldOfView,
         static_cast<float>(viewport.width) / static_cast<float>(std::max(viewport.height, 1)));
   }
-  if (fit.safeSize().x < fit.window().x || fit.safeSize().y < fit.window().y)
-    renderer_->ClearWindow(static_cast<int>(std::lround(pixels.x)),
-                           static_cast<int>(std::lround(pixels.y)));
+  // A window wider than the phone shows the world beside the phone column too: a soft copy of
+  // the column's picture, mirrored at its edges; its blur sets it apart from the column. Other
+  // bands (above and below a safe area kept from a screen's edges) are cleared.
+  const bool wide = fit.safeSize().x < fit.window().x - 0.5f;
+  const bool banded = wide || fit.safeSize().y < fit.window().y - 0.5f;
+  const GlRenderer::Viewport window{0, 0, static_cast<int>(std::lround(pixels.x)),
+                                    static_cast<int>(std::lround(pixels.y))};
+  // The soft copy covers side bands whole: only other windows need clearing first.
+  const bool soft = wide && !(fit.safeSize().y < fit.window().y - 0.5f) && view &&
+                    dialect_ == GlslDialect::Desktop330;
+  if (banded && !soft) renderer_->ClearWindow(window.width, window.height);
   renderer_->Draw(world_, view ? &*view : nullptr, viewport);
+  if (soft) renderer_->SoftenBands(viewport, window, kSoftDivisor);
 
   hud_.Build(world_.screenCanvases(), fit.screen());
   HudPainter& painter = *painter_;
@@ -59,6 +78,8 @@ void GameView::Draw(Scene& scene, const ScreenFit& fit, Vec2 pixels, float secon
     placed_.Compute(world_, *view, fit.safeSize(), subject ? &subjectAt : nullptr);
     painter.DrawWorld(list, placed_, fit);
     painter.DrawPops(list, feedback_, *view, fit);
+    // Under the HUD: a panel that opens covers the line over the character too.
+    painter.DrawCallouts(list, feedback_, *view, fit);
   }
   painter.DrawHud(list, hud_, fit, &feedback_);
   list.PopClipRect();

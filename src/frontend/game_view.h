@@ -37,8 +37,11 @@ class GameView {
   [[nodiscard]] FeedbackView& feedback() { return feedback_; }
   [[nodiscard]] GlRenderer& renderer() { return *renderer_; }
   [[nodiscard]] const WorldDrawList& world() const { return world_; }
+  [[nodiscard]] HudPainter& painter() { return *painter_; }
+  [[nodiscard]] const LabelVisibility& labels() const { return placed_; }
 
  private:
+  GlslDialect dialect_ = GlslDialect::Desktop330;
   std::unique_ptr<GlRenderer> renderer_;
   std::unique_ptr<HudPainter> painter_;
   WorldDrawList world_;

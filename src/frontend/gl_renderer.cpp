@@ -9,15 +9,21 @@
 
 #include "frontend/gl_api.h"
 #include "frontend/mesh_library.h"
+#include "platform/render/environment.h"
 
 namespace sr {
 
 namespace {
 
 constexpr int kWantedSamples = 4;
-constexpr Vec3 kSun{-0.4f, -1.0f, 0.55f};
-constexpr Vec3 kSkyLight{1.0f, 1.0f, 1.05f};
-constexpr Vec3 kGroundLight{0.62f, 0.6f, 0.7f};
+
+// The ground patterns an environment may name, in the shader's numbering.
+int PatternNumber(const std::string& name) {
+  if (name == "planks") return 1;
+  if (name == "stone") return 2;
+  if (name == "grid") return 3;
+  return 0;
+}
 // Shapes whose bounding sphere shows smaller than this (pixels of radius) draw in the low cut.
 constexpr float kLowCutBelow = 28;
 // Shapes smaller than this (pixels of radius) would cover less than a pixel or two: not drawn.
@@ -93,16 +99,22 @@ GlRenderer::~GlRenderer() {
   if (msaaFbo_) glDeleteFramebuffers(1, &msaaFbo_);
   if (msaaColor_) glDeleteRenderbuffers(1, &msaaColor_);
   if (msaaDepth_) glDeleteRenderbuffers(1, &msaaDepth_);
+  if (softFbo_) glDeleteFramebuffers(1, &softFbo_);
+  if (softColor_) glDeleteRenderbuffers(1, &softColor_);
   if (program_) glDeleteProgram(program_);
   if (skyProgram_) glDeleteProgram(skyProgram_);
 }
 
-bool GlRenderer::Init(GlslDialect dialect, std::string& error) {
-  dialect_ = dialect;
-  program_ = Link(dialect, kWorldVertexShader, kWorldFragmentShader, error);
-  if (!program_) return false;
-  skyProgram_ = Link(dialect, kSkyVertexShader, kSkyFragmentShader, error);
-  if (!skyProgram_) return false;
+// The world shader with the track pattern built in: a software rasteriser runs every side of a
+// branch for every pixel, so the pattern is chosen when the shader is compiled, not as it runs.
+bool GlRenderer::LinkWorld(int pattern, std::string& error) {
+  const std::string fragment = "#define GROUND_PATTERN " + std::to_string(pattern) + "\n" +
+                               kWorldFragmentShader;
+  const unsigned program = Link(dialect_, kWorldVertexShader, fragment.c_str(), error);
+  if (!program) return false;
+  if (program_) glDeleteProgram(program_);
+  program_ = program;
+  pattern_ = pattern;
   uViewProjection_ = glGetUniformLocation(program_, "uViewProjection");
   uLight_ = glGetUniformLocation(program_, "uLight");
   uCamera_ = glGetUniformLocation(program_, "uCamera");
@@ -110,6 +122,14 @@ bool GlRenderer::Init(GlslDialect dialect, std::string& error) {
   uFogRange_ = glGetUniformLocation(program_, "uFogRange");
   uSkyLight_ = glGetUniformLocation(program_, "uSkyLight");
   uGroundLight_ = glGetUniformLocation(program_, "uGroundLight");
+  return true;
+}
+
+bool GlRenderer::Init(GlslDialect dialect, std::string& error) {
+  dialect_ = dialect;
+  if (!LinkWorld(0, error)) return false;
+  skyProgram_ = Link(dialect, kSkyVertexShader, kSkyFragmentShader, error);
+  if (!skyProgram_) return false;
   uSkyInverse_ = glGetUniformLocation(skyProgram_, "uInverseViewProjection");
   uSkyCamera_ = glGetUniformLocation(skyProgram_, "uCamera");
   uSkyHorizon_ = glGetUniformLocation(skyProgram_, "uHorizon");
@@ -201,6 +221,8 @@ void GlRenderer::Cull(const WorldDrawList& world, const CameraView& view, float 
   }
   for (Vec4& p : planes) p /= glm::length(Vec3(p));
   const Vec3 eye = view.position();
+  const Environment* air = Environment::Current();
+  const float fogEnd = air ? air->fogEnd : kFogEnd;
   const auto& shapes = world.shapes();
   for (std::size_t i = 0; i < shapes.size(); ++i) {
     const WorldDrawList::Shape& s = shapes[i];
@@ -213,7 +235,7 @@ void GlRenderer::Cull(const WorldDrawList& world, const CameraView& view, float 
       }
     if (!inside) continue;
     const float distance = glm::length(s.centre - eye);
-    if (distance - s.radius > kFogEnd) continue;
+    if (distance - s.radius > fogEnd) continue;
     const float pixels = s.radius * view.UnitsPerWorldUnit(distance, viewportHeight);
     if (pixels < kSmallest) continue;
     const int mesh = static_cast<int>(s.mesh) +
@@ -276,40 +298,8 @@ void GlRenderer::ClearWindow(int width, int height) const {
   glClear(GL_COLOR_BUFFER_BIT);
 }
 
-void GlRenderer::Draw(const WorldDrawList& world, const CameraView* view, Viewport viewport) {
-  drawnShapes_ = drawCalls_ = 0;
-  drawnTriangles_ = 0;
-  if (viewport.width <= 0 || viewport.height <= 0) return;
-  const bool msaa = samples_ > 0 && view;
-  if (msaa) UseMultisampleTarget(viewport);
-  const bool toWindow = !msaa || samples_ == 0;
-  if (toWindow) {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(viewport.x, viewport.y, viewport.width, viewport.height);
-  } else {
-    glViewport(0, 0, viewport.width, viewport.height);
-  }
-  glDepthMask(GL_TRUE);
-  if (!view) {
-    glClearColor(kHorizon.r, kHorizon.g, kHorizon.b, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glDisable(GL_SCISSOR_TEST);
-    return;
-  }
-  // The sky covers every pixel, so only depth needs clearing.
-  glClear(GL_DEPTH_BUFFER_BIT);
-
-  Cull(world, *view, static_cast<float>(viewport.height));
-  vertices_.clear();
-  indices_.clear();
-  Append(world, opaque_);
-  const std::size_t opaqueIndices = indices_.size();
-  Append(world, translucent_);
-  drawnShapes_ = static_cast<int>(opaque_.size() + translucent_.size());
-  drawnTriangles_ = static_cast<long>(indices_.size() / 3);
-
+// Sends the batch to the GPU.
+void GlRenderer::Upload() {
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
@@ -332,16 +322,58 @@ void GlRenderer::Draw(const WorldDrawList& world, const CameraView* view, Viewpo
     glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indexBytes),
                     indices_.data());
 
-  const Vec3 light = glm::normalize(kSun);
+}
+
+void GlRenderer::Draw(const WorldDrawList& world, const CameraView* view, Viewport viewport) {
+  drawnShapes_ = drawCalls_ = 0;
+  drawnTriangles_ = 0;
+  if (viewport.width <= 0 || viewport.height <= 0) return;
+  const bool msaa = samples_ > 0 && view;
+  if (msaa) UseMultisampleTarget(viewport);
+  const bool toWindow = !msaa || samples_ == 0;
+  if (toWindow) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(viewport.x, viewport.y, viewport.width, viewport.height);
+  } else {
+    glViewport(0, 0, viewport.width, viewport.height);
+  }
+  glDepthMask(GL_TRUE);
+  if (!view) {
+    const Environment* air = Environment::Current();
+    const Color horizon = air ? air->horizon : kHorizon;
+    glClearColor(horizon.r, horizon.g, horizon.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    return;
+  }
+  // The sky covers every pixel, so only depth needs clearing.
+  glClear(GL_DEPTH_BUFFER_BIT);
+
+  Cull(world, *view, static_cast<float>(viewport.height));
+  vertices_.clear();
+  indices_.clear();
+  Append(world, opaque_);
+  const std::size_t opaqueIndices = indices_.size();
+  Append(world, translucent_);
+  Upload();
+  drawnShapes_ = static_cast<int>(opaque_.size() + translucent_.size());
+  drawnTriangles_ = static_cast<long>(indices_.size() / 3);
+
+  static const Environment plain;
+  const Environment* current = Environment::Current();
+  const Environment& air = current ? *current : plain;
+  const Vec3 light = glm::length(air.sun) > 1e-4f ? glm::normalize(air.sun) : Vec3(0, -1, 0);
   const Vec3 eye = view->position();
   // The sky first, under everything.
   glUseProgram(skyProgram_);
   const Mat4 inverse = glm::inverse(view->viewProjection());
   glUniformMatrix4fv(uSkyInverse_, 1, GL_FALSE, glm::value_ptr(inverse));
   glUniform3f(uSkyCamera_, eye.x, eye.y, eye.z);
-  SetColor(uSkyHorizon_, kHorizon);
-  SetColor(uSkyZenith_, kZenith);
-  SetColor(uSkyBelow_, kBelow);
+  SetColor(uSkyHorizon_, air.horizon);
+  SetColor(uSkyZenith_, air.zenith);
+  SetColor(uSkyBelow_, air.below);
   glUniform3f(uSkySun_, light.x, light.y, light.z);
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
@@ -357,14 +389,20 @@ void GlRenderer::Draw(const WorldDrawList& world, const CameraView* view, Viewpo
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);
+  // A new world's pattern: its shader once, as the level loads (the old one stays if it fails).
+  if (const int pattern = PatternNumber(air.groundPattern); pattern != pattern_) {
+    std::string error;
+    if (!LinkWorld(pattern, error)) pattern_ = pattern;
+  }
   glUseProgram(program_);
   glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE, glm::value_ptr(view->viewProjection()));
   glUniform3f(uLight_, light.x, light.y, light.z);
   glUniform3f(uCamera_, eye.x, eye.y, eye.z);
-  SetColor(uFogColor_, kHorizon);
-  glUniform2f(uFogRange_, kFogStart, kFogEnd);
-  glUniform3f(uSkyLight_, kSkyLight.x, kSkyLight.y, kSkyLight.z);
-  glUniform3f(uGroundLight_, kGroundLight.x, kGroundLight.y, kGroundLight.z);
+  SetColor(uFogColor_, air.horizon);
+  glUniform2f(uFogRange_, air.fogStart, std::max(air.fogEnd, air.fogStart + 1));
+  SetColor(uSkyLight_, air.skyLight);
+  SetColor(uGroundLight_, air.groundLight);
+
   auto drawRange = [&](std::size_t first, std::size_t count) {
     if (count == 0) return;
     glBindVertexArray(vao_);
@@ -397,6 +435,42 @@ void GlRenderer::Draw(const WorldDrawList& world, const CameraView* view, Viewpo
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
   glDisable(GL_SCISSOR_TEST);
+}
+
+// The column's picture, shrunk into a small target of its own, then its outer strips stretched
+// over the bands beside it, mirrored at the column's edges: a soft copy of the world for the
+// bands from three blits, with no second pass over the shapes.
+void GlRenderer::SoftenBands(Viewport column, Viewport window, int divisor) {
+  const int w = std::max(2, column.width / std::max(divisor, 1));
+  const int h = std::max(2, column.height / std::max(divisor, 1));
+  if (!softFbo_) {
+    glGenFramebuffers(1, &softFbo_);
+    glGenRenderbuffers(1, &softColor_);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, softFbo_);
+  if (softWidth_ != w || softHeight_ != h) {
+    glBindRenderbuffer(GL_RENDERBUFFER, softColor_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, softColor_);
+    softWidth_ = w;
+    softHeight_ = h;
+  }
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, softFbo_);
+    glBlitFramebuffer(column.x, column.y, column.x + column.width, column.y + column.height, 0, 0,
+                      w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, softFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    // The outer strips only: the ground and sky beside the track go on, not the runner.
+    const int right = column.x + column.width;
+    const int strip = std::max(1, w * 3 / 10);
+    glBlitFramebuffer(strip, 0, 0, h, window.x, column.y, column.x, column.y + column.height,
+                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBlitFramebuffer(w, 0, w - strip, h, right, column.y, window.x + window.width,
+                      column.y + column.height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 // Reads RGBA (the one format every GL reads back) and keeps RGB, flipping OpenGL's bottom-up rows.

@@ -25,7 +25,7 @@ class GlRenderer {
   struct Viewport {
     int x = 0, y = 0, width = 0, height = 0;
   };
-  // The look of the air: the fog fades into the horizon colour.
+  // The look of the air where the scene has no environment: the fog fades into the horizon colour.
   static constexpr Color kHorizon{0.72f, 0.88f, 1.0f, 1};
   static constexpr Color kZenith{0.33f, 0.6f, 0.96f, 1};
   static constexpr Color kBelow{0.52f, 0.78f, 0.97f, 1};
@@ -47,6 +47,10 @@ class GlRenderer {
   // Draws the world into `viewport` of the window's framebuffer, leaving the rest as it was.
   // Without a camera only the sky colour shows.
   void Draw(const WorldDrawList& world, const CameraView* view, Viewport viewport);
+  // After the world is drawn into `column`: fills the rest of `window` with a soft copy of it,
+  // shrunk to 1/`divisor` and stretched out mirrored at the column's edges (desktop GL; a
+  // browser's multisampled page cannot be read back so).
+  void SoftenBands(Viewport column, Viewport window, int divisor);
   // The picture in the back buffer as RGB rows, top row first.
   void ReadPixels(int width, int height, std::vector<unsigned char>& rgb) const;
 
@@ -73,12 +77,15 @@ class GlRenderer {
 
   void Cull(const WorldDrawList& world, const CameraView& view, float viewportHeight);
   void Append(const WorldDrawList& world, const std::vector<Sorted>& order);
+  bool LinkWorld(int pattern, std::string& error);
   void UseMultisampleTarget(Viewport viewport);
+  void Upload();
 
   GlslDialect dialect_ = GlslDialect::Desktop330;
   unsigned program_ = 0, skyProgram_ = 0, skyVao_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0;
   int uViewProjection_ = -1, uLight_ = -1, uCamera_ = -1, uFogColor_ = -1, uFogRange_ = -1,
       uSkyLight_ = -1, uGroundLight_ = -1;
+  int pattern_ = -1;  // the track pattern the world shader was built with
   int uSkyInverse_ = -1, uSkyCamera_ = -1, uSkyHorizon_ = -1, uSkyZenith_ = -1, uSkyBelow_ = -1,
       uSkySun_ = -1;
   // Each mesh kind in its full cut, then in its low cut.
@@ -88,6 +95,8 @@ class GlRenderer {
   int samples_ = 0;
   unsigned msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
   int msaaWidth_ = 0, msaaHeight_ = 0;
+  unsigned softFbo_ = 0, softColor_ = 0;
+  int softWidth_ = 0, softHeight_ = 0;
 
   std::vector<Sorted> opaque_, translucent_;
   std::vector<Vertex> vertices_;

@@ -10,6 +10,7 @@
 
 #include "frontend/sprite_art.h"
 #include "platform/core/game_object.h"
+#include "platform/ui/icons.h"
 #include "platform/ui/image.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
@@ -23,8 +24,11 @@ constexpr float kMaxTextSize = 400;
 constexpr float kPopWorldHeight = 0.9f;
 constexpr float kPopRise = 1.6f;
 constexpr float kCoinSize = 64;  // screen pixels
-constexpr float kCoinStagger = 0.06f;
-constexpr float kCoinTravel = 0.55f;
+constexpr float kCoinStagger = FeedbackView::kCoinStagger;
+constexpr float kCoinTravel = FeedbackView::kCoinTravel;
+constexpr float kCalloutSize = 60;    // screen pixels of its text
+constexpr float kCalloutHeight = 2.9f;  // world units over the character's feet
+constexpr float kCalloutRise = 1.2f;
 
 ImU32 ToU32(const Color& c, float alphaScale = 1) {
   auto byte = [](float v) {
@@ -55,6 +59,12 @@ const HudLayout::Element* ElementOf(const HudLayout& hud, const Transform* t) {
 }
 
 }  // namespace
+
+void HudPainter::Record(const void* owner, const char* text, Vec2 min, Vec2 max, float size,
+                        Color color) {
+  if (!recording_ || drawn_.size() >= kMostRecorded) return;
+  drawn_.push_back({owner, text, min, max, size, color, inWorld_});
+}
 
 bool HudPainter::Drawable(const char* text) const {
   const unsigned c = FirstCodePoint(text);
@@ -100,9 +110,20 @@ void HudPainter::DrawText(ImDrawList& list, const void* owner, const char* text,
   ImFont* font = font_ ? font_ : ImGui::GetFont();
   const float fitted = m.fitted;
   const ImVec2 at{centre.x - m.extent.x * 0.5f, centre.y - m.extent.y * 0.5f};
+  Record(owner, text, {at.x, at.y}, {at.x + m.extent.x, at.y + m.extent.y}, fitted, color);
   const float d = std::max(1.0f, fitted * 0.06f);
   const ImU32 dark = ToU32({0.05f, 0.05f, 0.15f, color.a}, 0.7f);
-  if (edge == Edge::Outline) {
+  if (edge == Edge::Plate) {
+    // A dark plate under a text that stands on the world: it reads over sky, track and props.
+    const ImVec2 pad{fitted * 0.22f, fitted * 0.04f};
+    list.AddRectFilled({at.x - pad.x, at.y - pad.y},
+                       {at.x + m.extent.x + pad.x, at.y + m.extent.y + pad.y},
+                       ToU32({0.05f, 0.06f, 0.18f, 0.86f * color.a}), fitted * 0.3f);
+  }
+  if (hideText_) return;
+  if (edge == Edge::Plate) {
+    list.AddText(font, fitted, {at.x, at.y + d * 0.5f}, dark, text);
+  } else if (edge == Edge::Outline) {
     for (const ImVec2 o : {ImVec2(-d, 0), ImVec2(d, 0), ImVec2(0, -d), ImVec2(0, d)})
       list.AddText(font, fitted, {at.x + o.x, at.y + o.y}, dark, text);
   } else {
@@ -112,6 +133,7 @@ void HudPainter::DrawText(ImDrawList& list, const void* owner, const char* text,
 }
 
 void HudPainter::DrawWorld(ImDrawList& list, const LabelVisibility& placed, const ScreenFit& fit) {
+  inWorld_ = true;
   const Vec2 origin = fit.safeOrigin();
   for (const LabelVisibility::PlacedPanel& p : placed.panels()) {
     const Image& image = *p.panel->image;
@@ -122,13 +144,15 @@ void HudPainter::DrawWorld(ImDrawList& list, const LabelVisibility& placed, cons
   }
   for (const LabelVisibility::Placed& p : placed.placed()) {
     const Text& text = *p.label->text;
-    DrawText(list, &text, text.text.c_str(), text.color, p.size, origin + p.at, 0, Edge::Outline);
+    DrawText(list, &text, text.text.c_str(), text.color, p.size, origin + p.at, 0, Edge::Plate);
   }
+  inWorld_ = false;
 }
 
 void HudPainter::DrawPops(ImDrawList& list, const FeedbackView& feedback, const CameraView& view,
                           const ScreenFit& fit) {
   const Vec2 origin = fit.safeOrigin(), viewport = fit.safeSize();
+  inWorld_ = true;
   char buffer[32];
   for (const FeedbackView::Pop& pop : feedback.pops()) {
     if (pop.age < 0) continue;
@@ -148,7 +172,53 @@ void HudPainter::DrawPops(ImDrawList& list, const FeedbackView& feedback, const 
       std::snprintf(buffer, sizeof buffer, "%+.1f", static_cast<double>(v));
     const Color colour = v < 0 ? Color{1, 0.38f, 0.35f, alpha} : Color{1, 0.95f, 0.45f, alpha};
     if (!LabelVisibility::Inside(buffer, p, std::min(size, kMaxTextSize), viewport)) continue;
-    DrawText(list, &pop, buffer, colour, size, origin + p, 0, Edge::Outline);
+    DrawText(list, &pop, buffer, colour, size, origin + p, 0, Edge::Plate);
+  }
+  inWorld_ = false;
+}
+
+// Each callout rises over what it follows in a plate: good news bright on dark with an arrow up,
+// bad news white on a warm red plate with an arrow down, so sign, icon and plate tell them apart
+// as well as the colour.
+void HudPainter::DrawCallouts(ImDrawList& list, const FeedbackView& feedback,
+                              const CameraView& view, const ScreenFit& fit) {
+  const Vec2 origin = fit.safeOrigin(), viewport = fit.safeSize();
+  const float unit = fit.scale();
+  ImFont* font = font_ ? font_ : ImGui::GetFont();
+  for (const FeedbackView::Line& c : feedback.callouts()) {
+    if (c.age < 0 || !c.over) continue;
+    const float t = c.age / FeedbackView::kCalloutSeconds;
+    const float rise = kCalloutRise * (1 - (1 - t) * (1 - t));
+    Vec2 p;
+    float depth;
+    if (!view.Project(c.over->position() + Vec3(0, kCalloutHeight + rise, 0), viewport, p, depth))
+      continue;
+    const float pop = t < 0.12f ? 0.6f + 0.4f * t / 0.12f : 1.0f;
+    const float alpha = t < 0.75f ? 1.0f : 1 - (t - 0.75f) / 0.25f;
+    const float size = kCalloutSize * unit * pop;
+    const char* arrow = c.good ? icons::kArrowUp : icons::kArrowDown;
+    char line[64];
+    std::snprintf(line, sizeof line, "%s %s", c.icon.data(), c.text.data());
+    const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0, line);
+    const ImVec2 arrowExtent = font->CalcTextSizeA(size, FLT_MAX, 0, arrow);
+    const float gap = size * 0.3f;
+    const float w = extent.x + arrowExtent.x + gap, h = extent.y;
+    Vec2 centre = origin + p;
+    centre.x = std::clamp(centre.x, origin.x + w * 0.5f + 12 * unit,
+                          origin.x + viewport.x - w * 0.5f - 12 * unit);
+    const Vec2 pad{size * 0.45f, size * 0.18f};
+    const Vec2 min = centre - Vec2(w, h) * 0.5f - pad, max = centre + Vec2(w, h) * 0.5f + pad;
+    const Color plate = c.good ? Color{0.06f, 0.09f, 0.26f, 0.9f * alpha}
+                               : Color{0.78f, 0.16f, 0.1f, 0.95f * alpha};
+    list.AddRectFilled(V(min), V(max), ToU32(plate), (max.y - min.y) * 0.5f);
+    list.AddRect(V(min), V(max), ToU32({1, 1, 1, 0.85f * alpha}), (max.y - min.y) * 0.5f, 0,
+                 std::max(1.0f, 4 * unit));
+    const Color ink = c.good ? Color{1, 0.9f, 0.3f, alpha} : Color{1, 1, 1, alpha};
+    const ImVec2 at{centre.x - w * 0.5f, centre.y - h * 0.5f};
+    Record(&c, line, {at.x, at.y}, {at.x + w, at.y + h}, size, ink);
+    if (hideText_) continue;
+    list.AddText(font, size, at, ToU32(ink), arrow);
+    list.AddText(font, size, {at.x + arrowExtent.x + gap, at.y}, ToU32(ink), line);
   }
 }
 

@@ -28,11 +28,30 @@ class HudPainter {
   void DrawWorld(ImDrawList& list, const LabelVisibility& placed, const ScreenFit& fit);
   void DrawPops(ImDrawList& list, const FeedbackView& feedback, const CameraView& view,
                 const ScreenFit& fit);
+  void DrawCallouts(ImDrawList& list, const FeedbackView& feedback, const CameraView& view,
+                    const ScreenFit& fit);
   void DrawHud(ImDrawList& list, const HudLayout& hud, const ScreenFit& fit,
                const FeedbackView* feedback);
 
+  // A text as last drawn, for checks of size and contrast: its box in window points (y down),
+  // its font size in window points and its colour.
+  struct Drawn {
+    const void* owner;
+    std::string text;
+    Vec2 min, max;
+    float size;
+    Color color;
+    bool world;  // a label or pop on the world, under whatever the HUD draws over it
+  };
+  // While on, every text drawn is kept until ClearRecord (tests; the window never records).
+  void recording(bool on) { recording_ = on; }
+  void ClearRecord() { drawn_.clear(); }
+  [[nodiscard]] const std::vector<Drawn>& drawn() const { return drawn_; }
+  // While on, texts are laid out and recorded but not drawn: what stands behind them shows.
+  void hideText(bool on) { hideText_ = on; }
+
  private:
-  enum class Edge { Shadow, Outline };
+  enum class Edge { Shadow, Outline, Plate };
   // A text's fitted size and extent, kept from frame to frame while the text, its size and its box
   // stay the same: most labels change rarely, and measuring is the costly part of drawing text.
   struct Measure {
@@ -49,9 +68,15 @@ class HudPainter {
   [[nodiscard]] const Measure& Measured(const void* owner, const char* text, float size,
                                         float maxWidth);
   [[nodiscard]] bool Drawable(const char* text) const;
+  void Record(const void* owner, const char* text, Vec2 min, Vec2 max, float size, Color color);
 
+  static constexpr std::size_t kMostRecorded = 2048;
   ImFont* font_;
   std::vector<Measure> measures_;
+  std::vector<Drawn> drawn_;
+  bool recording_ = false;
+  bool hideText_ = false;
+  bool inWorld_ = false;
 };
 
 }  // namespace sr

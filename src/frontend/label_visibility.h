@@ -25,8 +25,8 @@ class LabelVisibility {
     Vec2 at;    // centre in the view
     Vec2 size;  // in view units
   };
-  // Labels smaller than this are not drawn (unreadable); larger ones draw at this size.
-  static constexpr float kMinSize = 6;
+  // Labels smaller than this (view points, 12 px of letter height) are not drawn: unreadable.
+  static constexpr float kMinSize = 14;
   static constexpr float kMaxSize = 400;
 
   // The share of the view's height at its top that the HUD's top band takes: labels stay below.

@@ -27,6 +27,11 @@ void Mixer::PlayMusic(const std::vector<float>* loop, float gain) {
   musicGain_ = gain;
 }
 
+void Mixer::musicGain(float gain) {
+  const std::lock_guard lock(mutex_);
+  musicGain_ = gain;
+}
+
 void Mixer::muted(bool on) {
   const std::lock_guard lock(mutex_);
   muted_ = on;

@@ -19,6 +19,8 @@ class Mixer {
   void Play(const std::vector<float>& clip, float gain = 1);
   // Loops `loop` (kept alive by the caller) under the clips from now on; null stops it.
   void PlayMusic(const std::vector<float>* loop, float gain);
+  // The music's level from now on; 0 silences it where it is.
+  void musicGain(float gain);
   void muted(bool on);
   [[nodiscard]] bool muted() const;
   [[nodiscard]] int playing() const;

@@ -61,7 +61,17 @@ in vec3 vAdd;
 in vec4 vSurface;
 in float vFog;
 uniform vec3 uFogColor;
+// GROUND_PATTERN, defined when the shader is built: on track tiles 0 tiles, 1 planks, 2 stone,
+// 3 a glowing grid.
 out vec4 fragColor;
+
+float Hash(vec2 p) {
+  return fract(sin(dot(p, vec2(12.9898, 78.233))) * 43758.5453);
+}
+
+float Edge(vec2 f, float width) {
+  return 1.0 - smoothstep(0.0, width, min(min(f.x, 1.0 - f.x), min(f.y, 1.0 - f.y)));
+}
 
 // Distance to the nearest edge of a hexagon grid: 0 on the edges, 0.5 at the centres.
 float HexEdge(vec2 p) {
@@ -82,11 +92,38 @@ void main() {
   vec3 base = vColor.rgb;
   vec2 at = vSurface.yz;
   if (style > 0.5 && style < 1.5) {
-    vec2 cell = at / 2.5;
-    vec2 f = fract(cell);
-    float checker = mod(floor(cell.x) + floor(cell.y), 2.0);
-    float grout = 1.0 - smoothstep(0.0, 0.035, min(min(f.x, 1.0 - f.x), min(f.y, 1.0 - f.y)));
-    base *= (1.0 - 0.05 * checker) * (1.0 - 0.12 * grout);
+#if GROUND_PATTERN == 1
+    {
+      // Boards along the run, their ends staggered, with a faint grain.
+      vec2 cell = vec2(at.x / 1.25, at.y / 5.0);
+      cell.y += 0.37 * floor(cell.x);
+      vec2 f = fract(cell);
+      float tone = Hash(floor(cell));
+      float grain = 0.5 + 0.5 * sin(at.y * 9.0 + tone * 20.0 + sin(at.x * 3.0) * 2.0);
+      base *= (0.9 + 0.14 * tone) * (1.0 - 0.05 * grain) * (1.0 - 0.3 * Edge(f, 0.03));
+    }
+#elif GROUND_PATTERN == 2
+    {
+      // Cut stone in courses, each block a little lighter or darker.
+      vec2 cell = vec2(at.x / 1.7, at.y / 1.1);
+      cell.x += 0.5 * mod(floor(cell.y), 2.0);
+      vec2 f = fract(cell);
+      base *= (0.88 + 0.16 * Hash(floor(cell))) * (1.0 - 0.28 * Edge(f, 0.06));
+    }
+#elif GROUND_PATTERN == 3
+    {
+      // A dark floor under glowing lines.
+      vec2 f = fract(at / 2.5);
+      base = mix(base, vec3(0.55, 0.95, 1.0), Edge(f, 0.045) * 0.8);
+    }
+#else
+    {
+      vec2 cell = at / 2.5;
+      vec2 f = fract(cell);
+      float checker = mod(floor(cell.x) + floor(cell.y), 2.0);
+      base *= (1.0 - 0.05 * checker) * (1.0 - 0.12 * Edge(f, 0.035));
+    }
+#endif
   } else if (style > 1.5 && style < 2.5) {
     float s = fract((at.y + vSurface.w * 2.0) / 1.4 - abs(fract(at.x / 1.6) - 0.5) * 0.8);
     base *= mix(0.78, 1.08, smoothstep(0.45, 0.55, s));

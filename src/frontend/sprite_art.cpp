@@ -36,7 +36,7 @@ void Raised(ImDrawList& list, SpriteBox b, Color tint, float radius, float unit)
   const float inset = std::max(1.0f, 4 * unit);
   list.AddRectFilled(V({b.min.x + inset, b.min.y + inset}),
                      V({b.max.x - inset, b.min.y + (h - edge) * 0.48f}),
-                     U32({1, 1, 1, 0.22f * tint.a}), radius * 0.8f);
+                     U32({1, 1, 1, 0.1f * tint.a}), radius * 0.8f);
 }
 
 void Bar(ImDrawList& list, SpriteBox b, Color tint, float fill, bool withBack) {
@@ -53,12 +53,13 @@ void Bar(ImDrawList& list, SpriteBox b, Color tint, float fill, bool withBack) {
 
 // The colour a card of the upgrade `id` carries on its band.
 Color CardColour(std::string_view id) {
-  if (id == "Income") return {0.3f, 0.78f, 0.35f, 1};
-  if (id == "Damage") return {0.95f, 0.36f, 0.32f, 1};
-  if (id == "FireRate") return {1.0f, 0.62f, 0.18f, 1};
-  if (id == "Range") return {0.28f, 0.6f, 0.98f, 1};
-  if (id == "Evolution") return {0.9f, 0.4f, 0.78f, 1};
-  return {0.55f, 0.55f, 0.75f, 1};
+  // Deep enough for the white name on it to read (4.5:1 or better).
+  if (id == "Income") return {0.1f, 0.5f, 0.2f, 1};
+  if (id == "Damage") return {0.75f, 0.15f, 0.15f, 1};
+  if (id == "FireRate") return {0.72f, 0.32f, 0.0f, 1};
+  if (id == "Range") return {0.12f, 0.38f, 0.85f, 1};
+  if (id == "Evolution") return {0.65f, 0.2f, 0.55f, 1};
+  return {0.3f, 0.3f, 0.5f, 1};
 }
 
 }  // namespace
@@ -100,7 +101,8 @@ void DrawSprite(ImDrawList& list, ImFont* font, std::string_view sprite, SpriteB
     return;
   }
   if (sprite == "MoneyPanel" || sprite == "Pill") {
-    list.AddRectFilled(V(b.min), V(b.max), U32({0.1f, 0.12f, 0.3f, 0.55f * tint.a}), h * 0.5f);
+    // Dark and nearly opaque: white text on it reads over any part of the world.
+    list.AddRectFilled(V(b.min), V(b.max), U32({0.06f, 0.08f, 0.24f, 0.88f * tint.a}), h * 0.5f);
     return;
   }
   if (sprite == "Bar" || sprite == "Fillbar" || sprite == "LockBar" ||

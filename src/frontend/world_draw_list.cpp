@@ -248,7 +248,12 @@ void WorldDrawList::AddRenderer(const Renderer& renderer, const Mat4& world) {
     const auto slot = static_cast<std::size_t>(std::max(renderer.sharedSlot, 0));
     if (slot < source->materials.size()) material = &source->materials[slot];
   }
-  const Color color = material ? Clean(material->color) : Color{};
+  Color color = material ? Clean(material->color) : Color{};
+  if (renderer.highlight > 0) {
+    const float k = Clamp01(renderer.highlight);
+    color = {color.r + (1 - color.r) * k, color.g + (1 - color.g) * k,
+             color.b + (1 - color.b) * k, color.a};
+  }
   Style style = Style::Plain;
   if (renderer.ground && material) style = GroundStyle(*material);
   if (material && material->name.rfind("Glow", 0) == 0) style = Style::Glow;

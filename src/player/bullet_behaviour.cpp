@@ -1,5 +1,7 @@
 #include "player/bullet_behaviour.h"
 
+#include "fashion/dress_collectable.h"
+#include "fashion/dress_collectable_trigger.h"
 #include "framework/ex_game_manager.h"
 #include "framework/i_damageable.h"
 #include "framework/object_pool.h"
@@ -9,11 +11,17 @@
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/renderer.h"
+#include "platform/services/feedback_service.h"
 #include "platform/services/haptics_service.h"
 #include "platform/services/sound_service.h"
 #include "player/player_stat_manager.h"
 #include "player/rope_bullet.h"
+#include "track/collectable_spool_trigger.h"
+#include "track/collectible_spools.h"
+#include "track/fin_wall.h"
+#include "track/gate_behaviour.h"
 #include "track/level_end_fashion_door_controller.h"
+#include "track/spool_gate_controller.h"
 
 namespace sr {
 
@@ -28,6 +36,19 @@ long long ColorIndex(long long count, std::size_t colorCount) {
   if (count - 1 >= static_cast<long long>(colorCount))
     count = static_cast<long long>(colorCount) - 2;
   return count == 0 ? 0 : count - 1;
+}
+
+// Each kind of target answers a hit with its own sound.
+SoundEffect HitSoundOf(const GameObject& target) {
+  if (target.Get<GateBehaviour>()) return SoundEffect::GateHit;
+  if (target.Get<CollectibleSpools>() || target.Get<CollectableSpoolTrigger>() ||
+      target.Get<SpoolGateController>())
+    return SoundEffect::StackHit;
+  if (target.Get<DressCollectable>() || target.Get<DressCollectableTrigger>())
+    return SoundEffect::StandHit;
+  if (target.Get<LevelEndFashionDoorController>()) return SoundEffect::DoorHit;
+  if (target.Get<FinWall>()) return SoundEffect::WallHit;
+  return SoundEffect::Hit;
 }
 
 void ReturnToPool(GameObject& shot) {
@@ -99,7 +120,8 @@ void BulletBehaviour::OnTriggerEntered(Collider& other) {
   isHit = true;
   if (BoxCollider* collider = bulletCollider.get()) collider->enabled(false);
   damageable->Hit(_damage);
-  Sounds().Play(SoundEffect::Hit);
+  Sounds().Play(HitSoundOf(target));
+  Feedback().Flash(target.transform(), 0.45f);
   if (ParticleManager* particles = ParticleManager::Instance()) {
     const Vec3 p = transform().position();
     particles->InsParticle(particles->BulletHitParticle, {p.x, p.y, p.z - 1}, kHitParticleSeconds);

@@ -31,7 +31,6 @@ namespace {
 
 constexpr float kSteerResponse = 14;   // per second: share of the sideways gap closed
 constexpr float kRecoverResponse = 5;  // per second: share of the knock-back gap closed
-constexpr float kPhaseCreepSpeed = 3;
 
 // 2 while the cheat panel's speed mode is on.
 float CheatSpeedFactor() {

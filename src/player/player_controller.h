@@ -16,6 +16,9 @@ class Rigidbody;
 
 class PlayerController : public Behaviour {
  public:
+  // The forward speed through a phase station, before floor and cheat factors.
+  static constexpr float kPhaseCreepSpeed = 3;
+
   // Kind of floor piece under the runner; a floor piece of type t puts the runner in state t + 1.
   enum class PlatformStates : std::int32_t {
     none = 0,

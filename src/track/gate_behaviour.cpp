@@ -17,8 +17,10 @@
 #include "platform/storage/settings_store.h"
 #include "platform/text/number_format.h"
 #include "platform/tween/tween_engine.h"
+#include "platform/ui/icons.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "player/player_controller.h"
 #include "player/player_stat_manager.h"
 #include "track/obstacle_movement.h"
 
@@ -123,19 +125,20 @@ void GateBehaviour::ShowLimit() {
     GateValueText->maxFontSize = kLimitedValueFontSize;
 }
 
-void GateBehaviour::SetGateCanvas() {
-  if (!Require(GateTitleText, *this, "GateTitleText")) return;
-  switch (_gateType) {
+const char* GateBehaviour::StatTitle(GateTypes type) {
+  switch (type) {
     case GateTypes::FireRate:
-      GateTitleText->text = "FIRE RATE";
-      break;
+      return "FIRE RATE";
     case GateTypes::Damage:
-      GateTitleText->text = "DAMAGE";
-      break;
+      return "DAMAGE";
     case GateTypes::Range:
-      GateTitleText->text = "RANGE";
-      break;
+      return "RANGE";
   }
+  return "";
+}
+
+void GateBehaviour::SetGateCanvas() {
+  if (Require(GateTitleText, *this, "GateTitleText")) GateTitleText->text = StatTitle(_gateType);
 }
 
 Renderer* GateBehaviour::RendererOf(const Ref<GameObject>& object, const char* field) const {
@@ -228,8 +231,39 @@ void GateBehaviour::Hit(float damage) {
       .Repeat(2, LoopMode::Yoyo);
 }
 
+// What the runner sees and hears on taking the gate: its stat and value rise over the character,
+// which flashes, with a sound for the stat, or a low one for a loss or nothing gained.
+void GateBehaviour::AnnouncePass() const {
+  const EX_GameManager* gm = EX_GameManager::Instance();
+  const Transform* runner = gm && gm->player ? &gm->player->transform() : nullptr;
+  const bool locked = isLockedGate;
+  const bool good = !locked && _gateValue > 0;
+  SoundEffect sound = SoundEffect::GateBad;
+  if (good)
+    sound = _gateType == GateTypes::FireRate ? SoundEffect::Gate
+            : _gateType == GateTypes::Damage ? SoundEffect::GateDamage
+                                             : SoundEffect::GateRange;
+  Sounds().Play(sound);
+  if (!runner) return;
+  const char* icon = _gateType == GateTypes::FireRate ? icons::kBolt
+                     : _gateType == GateTypes::Damage ? icons::kCrosshairs
+                                                      : icons::kArrows;
+  std::string line;
+  if (locked) {
+    icon = icons::kLock;
+    line = "NO BONUS";
+  } else {
+    const std::string shown = GateValueText ? GateValueText->text : FormatGeneral(_gateValue);
+    // The gate's own text, signed once: "+10% FIRE RATE", "-5 RANGE".
+    const bool signedText = !shown.empty() && (shown[0] == '+' || shown[0] == '-');
+    line = (_gateValue > 0 && !signedText ? "+" : "") + shown + " " + StatTitle(_gateType);
+  }
+  Feedback().Callout(*runner, icon, line, good);
+  Feedback().Flash(*runner, good ? 0.8f : 0.5f);
+}
+
 void GateBehaviour::Interact() {
-  Sounds().Play(SoundEffect::Gate);
+  AnnouncePass();
   if (!isLockedGate) {
     if (PlayerStatManager* stats = PlayerStatManager::Instance())
       stats->SetGateValue(StatID(_gateType), _gateValue);

@@ -95,6 +95,8 @@ class GateBehaviour : public Behaviour, public IInteractable, public IDamageable
 
   // "FireRate", "Damage" or "Range": the stat ID of PlayerStatManager::SetGateValue.
   [[nodiscard]] static const char* StatID(GateTypes type);
+  // "FIRE RATE", "DAMAGE" or "RANGE": the stat's title on the gate.
+  [[nodiscard]] static const char* StatTitle(GateTypes type);
 
   void OnFirstFrame() override;
 
@@ -102,6 +104,7 @@ class GateBehaviour : public Behaviour, public IInteractable, public IDamageable
   [[nodiscard]] int FashionLevel() const;
   [[nodiscard]] Renderer* RendererOf(const Ref<GameObject>& object, const char* field) const;
   void ShowLimit();
+  void AnnouncePass() const;
 };
 
 }  // namespace sr

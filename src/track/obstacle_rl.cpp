@@ -9,7 +9,6 @@ namespace sr {
 
 namespace {
 
-constexpr float kSideX = 3;
 constexpr float kSlideSeconds = 4;
 constexpr float kMinWait = 0.2f;
 constexpr float kMaxWait = 1.0f;

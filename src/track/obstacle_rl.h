@@ -11,6 +11,9 @@ class GameObject;
 
 class ObstacleRL : public Behaviour {
  public:
+  // The selected shape slides between these local x positions.
+  static constexpr float kSideX = 3;
+
   bool Wall = false;
   bool Spike = false;
   bool Saw = false;

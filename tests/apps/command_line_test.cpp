@@ -249,5 +249,23 @@ TEST_F(Program, ADataFolderWhoseGameJsonIsAFolderSaysSo) {
   }
 }
 
+// A level that did not load ends the sim with one message and status 1, and the report says why.
+TEST_F(Program, ASimWhoseLevelDidNotLoadSaysSoAndExitsWith1) {
+  const fs::path data = profile / "data";
+  fs::create_directories(profile);
+  fs::copy(fs::path(SPOOLRUN_SOURCE_DIR) / "data", data, fs::copy_options::recursive);
+  fs::remove(data / "Levels" / "Level_1.json");
+  const fs::path report = profile / "report.json";
+  const Outcome r = Spoolrun({"sim", "--data", data.string(), "--report", report.string()});
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_NE(r.err.find("spoolrun: level 1 did not load, so the sim stopped: Level asset "
+                       "'Levels/Level_1' is missing (Levels/Level_1.json)"),
+            std::string::npos)
+      << r.err;
+  std::ifstream in(report);
+  const std::string text{std::istreambuf_iterator<char>(in), {}};
+  EXPECT_NE(text.find("\"end\": \"error\""), std::string::npos) << text;
+}
+
 }  // namespace
 }  // namespace sr

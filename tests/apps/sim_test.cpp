@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
+
 #include <fstream>
+#include <functional>
 #include <map>
 #include <regex>
 #include <set>
@@ -13,6 +16,7 @@
 #include "content/game_scene.h"
 #include "platform/storage/memory_settings_store.h"
 #include "platform/storage/scoped_settings.h"
+#include "platform/storage/temp_folder.h"
 #include "support/game_world.h"
 
 namespace sr {
@@ -23,37 +27,65 @@ using nlohmann::json;
 struct SimRun {
   SimReport report;
   json doc;
+  bool played = false;  // what Play or Replay returned
+};
+
+// How a sim is made beyond its seed and level count.
+struct SimSetup {
+  int startLevel = 0;
+  std::string buy = "cheapest";
+  SimBot::Mode bot = SimBot::Mode::Best;
+  std::string botName = "best";
+  std::filesystem::path data = ShippedData();
+  std::string levelOrder;  // stored as "levels" when given
+  InputRecording* record = nullptr;
+  const InputRecording* replay = nullptr;
 };
 
 // A sim in a fresh in-memory profile, as `spoolrun sim` plays it.
-SimRun Sim(unsigned long long seed, int levels, int startLevel = 0,
-           InputRecording* record = nullptr, const InputRecording* replay = nullptr) {
-  SetDataFolder(ShippedData());
+SimRun Sim(unsigned long long seed, int levels, const SimSetup& setup = {}) {
+  SetDataFolder(setup.data);
   MemorySettingsStore store;
   ScopedSettings use(store);
   SimRun run;
   run.report.run = {{"seed", std::to_string(seed)},
-                    {"buy", "cheapest"},
+                    {"buy", setup.buy},
+                    {"bot", setup.botName},
                     {"levels", std::to_string(levels)},
-                    {"startLevel", std::to_string(startLevel)}};
+                    {"startLevel", std::to_string(setup.startLevel)}};
   std::string error;
-  if (replay)
-    EXPECT_TRUE(SimRecording::Restore(*replay, store, run.report.run, error)) << error;
+  if (setup.replay)
+    EXPECT_TRUE(SimRecording::Restore(*setup.replay, store, run.report.run, error)) << error;
   else
-    store.SetInt("level", startLevel);
+    store.SetInt("level", setup.startLevel);
+  if (!setup.levelOrder.empty()) store.SetString("levels", setup.levelOrder);
   Engine engine(seed);
   InstallGame(engine);
   engine.LoadScene(0);
-  if (record)
-    SimRecording::Describe(*record, run.report.run, store,
+  if (setup.record)
+    SimRecording::Describe(*setup.record, run.report.run, store,
                            {"Income", "Damage", "FireRate", "Range", "Evolution"});
   Simulation::Options options;
   options.levels = levels;
+  options.buy = setup.buy;
+  options.bot = setup.bot;
+  options.seed = seed;
   options.frameCap = 3 * 60 * 60;
-  Simulation sim(engine, run.report, options, record);
-  EXPECT_TRUE(replay ? sim.Replay(*replay) : sim.Play());
+  Simulation sim(engine, run.report, options, setup.record);
+  run.played = setup.replay ? sim.Replay(*setup.replay) : sim.Play();
   run.report.simulatedSeconds = engine.time().time;
   run.doc = json::parse(run.report.Json());
+  return run;
+}
+
+SimRun Sim(unsigned long long seed, int levels, int startLevel, InputRecording* record = nullptr,
+           const InputRecording* replay = nullptr) {
+  SimSetup setup;
+  setup.startLevel = startLevel;
+  setup.record = record;
+  setup.replay = replay;
+  SimRun run = Sim(seed, levels, setup);
+  EXPECT_TRUE(run.played);
   return run;
 }
 
@@ -114,7 +146,7 @@ void ExpectDocumented(const json& report) {
 }
 
 TEST(Sim, TheBotWinsTheFirstLevelsBuysAfterEachAndKeepsEverySpool) {
-  const SimRun run = Sim(1, 2);
+  const SimRun run = Sim(1, 2, 0);
   ASSERT_EQ(run.report.levels.size(), 2u);
   for (const LevelRecord& r : run.report.levels) {
     EXPECT_EQ(r.end, "won") << r.level;
@@ -127,6 +159,18 @@ TEST(Sim, TheBotWinsTheFirstLevelsBuysAfterEachAndKeepsEverySpool) {
   }
   // Level 1 starts with placeholders that its station fills.
   EXPECT_GT(run.report.levels[0].after.spools, run.report.levels[0].before.spools);
+  // Each record lists only the purchases after its own level: together, every level bought.
+  std::size_t bought = 0;
+  for (const LevelRecord& r : run.report.levels) bought += r.upgradesBought.size();
+  int levelsNow = 0;
+  for (const auto& [id, level] : run.report.levels.back().upgradeLevels) levelsNow += level;
+  EXPECT_EQ(bought, static_cast<std::size_t>(levelsNow));
+  // The road's rows: every row counted, the run ends at one of them.
+  for (const LevelRecord& r : run.report.levels) {
+    EXPECT_EQ(r.wallRows, 30) << r.level;
+    EXPECT_GT(r.wallRowsReached, 0) << r.level;
+    EXPECT_LE(r.wallRowsReached, r.wallRows) << r.level;
+  }
   ExpectDocumented(run.doc);
 }
 
@@ -148,6 +192,117 @@ TEST(Sim, SameSeedSameBytesARecordingReplaysAndAnotherSeedDrawsOtherwise) {
 
   const SimRun other = Sim(2, 1, 3);
   EXPECT_NE(other.doc["levels"][0]["draws"], first.doc["levels"][0]["draws"]);
+}
+
+// A level that did not load, for whatever reason, is one "error" record saying why and stops the
+// sim, which reports that it did not play through; nothing reads the missing level.
+TEST(Sim, ALevelThatDidNotLoadIsAnErrorRecordNotACrash) {
+  test::TempFolder folder;
+  const std::filesystem::path data = folder.path() / "data";
+  std::filesystem::copy(ShippedData(), data, std::filesystem::copy_options::recursive);
+  const std::filesystem::path second = data / "Levels" / "Level_2.json";
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    std::string levelOrder;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"missing", [&] { std::filesystem::remove(second); }, "", "is missing (Levels/Level_2.json)"},
+      {"a pipe",
+       [&] {
+         std::filesystem::remove(second);
+         ASSERT_EQ(::mkfifo(second.c_str(), 0600), 0);
+       },
+       "", "is not a regular file (Levels/Level_2.json)"},
+      {"a link to itself",
+       [&] {
+         std::filesystem::remove(second);
+         std::filesystem::create_symlink(second, second);
+       },
+       "", "cannot be read (Levels/Level_2.json)"},
+      {"too long", [&] { std::ofstream(second) << std::string(5 << 20, ' '); }, "",
+       "content files may hold at most"},
+      {"refused by check", [&] { std::ofstream(second) << R"({"elements": [{"kind": "Nope"}]})"; },
+       "", "has errors and was not loaded: Levels/Level_2.json: /elements/0/kind"},
+      {"named by the stored order", [] {}, "1,Gone", "Level asset 'Levels/Level_Gone' is missing"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(second);
+    std::filesystem::copy_file(ShippedData() / "Levels" / "Level_2.json", second);
+    c.make();
+    LogCapture log;
+    SimSetup setup;
+    setup.data = data;
+    setup.levelOrder = c.levelOrder;
+    const SimRun run = Sim(1, 3, setup);
+    EXPECT_FALSE(run.played);
+    ASSERT_EQ(run.report.levels.size(), 2u);
+    EXPECT_EQ(run.report.levels[0].end, "won");
+    const LevelRecord& failed = run.report.levels[1];
+    EXPECT_EQ(failed.end, "error");
+    EXPECT_EQ(failed.level, 2);
+    EXPECT_NE(failed.error.find(c.why), std::string::npos) << failed.error;
+    EXPECT_EQ(run.report.LoadError(), &failed);
+    EXPECT_FALSE(run.report.AllWon());
+    EXPECT_GE(log.Count(LogLevel::Error), 1);
+  }
+}
+
+// A recording whose stored level order names a missing level stops its replay the same way.
+TEST(Sim, AReplayOfAMissingLevelIsAnErrorRecordToo) {
+  InputRecording recording;
+  (void)Sim(1, 1, 0, &recording);
+  recording.SetMeta("store.s.levels", "Gone");
+  LogCapture log;
+  SimSetup setup;
+  setup.replay = &recording;
+  const SimRun replay = Sim(1, 1, setup);
+  EXPECT_FALSE(replay.played);
+  ASSERT_EQ(replay.report.levels.size(), 1u);
+  EXPECT_EQ(replay.report.levels[0].end, "error");
+  EXPECT_NE(replay.report.levels[0].error.find("'Levels/Level_Gone' is missing"),
+            std::string::npos);
+}
+
+// Every bot plays the same way for the same seed, and its recording replays the run to the byte.
+// Level 3 has obstacles: the worst player runs into them, the best keeps clear.
+TEST(Sim, EveryBotRepeatsForItsSeedAndItsRecordingReplaysIt) {
+  const auto file = std::filesystem::temp_directory_path() /
+                    ("spoolrun_bots_" + std::to_string(::getpid()) + ".rec");
+  std::map<std::string, SimRun> runs;
+  for (const char* name : {"best", "still", "worst", "noisy"}) {
+    SCOPED_TRACE(name);
+    InputRecording recording;
+    SimSetup setup;
+    setup.startLevel = 2;
+    setup.bot = *SimBot::ModeNamed(name);
+    setup.botName = name;
+    setup.record = &recording;
+    SimRun run = Sim(5, 1, setup);
+    EXPECT_TRUE(run.played);
+    EXPECT_EQ(run.doc["run"]["bot"], name);
+    std::string error;
+    ASSERT_TRUE(recording.Save(file, error)) << error;
+    InputRecording loaded;
+    ASSERT_TRUE(loaded.Load(file, error)) << error;
+    SimSetup replay;
+    replay.replay = &loaded;
+    EXPECT_EQ(Sim(0, 1, replay).report.Json(), run.report.Json());
+    runs[name] = std::move(run);
+  }
+  std::filesystem::remove(file);
+  SimSetup again;
+  again.startLevel = 2;
+  again.bot = SimBot::Mode::Noisy;
+  again.botName = "noisy";
+  EXPECT_EQ(Sim(5, 1, again).report.Json(), runs["noisy"].report.Json());
+  EXPECT_EQ(runs["best"].report.levels[0].obstacleHits, 0);
+  EXPECT_GT(runs["worst"].report.levels[0].obstacleHits, 0);
+  EXPECT_LT(runs["worst"].report.levels[0].wallsBroken, runs["best"].report.levels[0].wallsBroken);
+  // The still player never moves off the middle, so it passes the gate it was put before.
+  EXPECT_NE(runs["still"].report.Json(), runs["best"].report.Json());
 }
 
 }  // namespace

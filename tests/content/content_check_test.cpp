@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "content/content_check.h"
+#include "content/level_loader.h"
 #include "support/game_world.h"
 
 namespace sr {
@@ -108,6 +109,45 @@ TEST_F(ContentCheck, HugeNumbersAndCountsAreProblemsNotAborts) {
   world.Start();
   world.Frames(60);
   EXPECT_GE(log.Count("malformed JSON"), 1);
+}
+
+// Levels that would break the game (a run that never ends, or one that builds thousands of roads)
+// are one problem each, naming the file and the field, and the game's loader refuses them too.
+TEST_F(ContentCheck, LevelsThatBreakTheGameAreRefusedByCheckAndByTheGame) {
+  const std::filesystem::path fixtures =
+      std::filesystem::path(SPOOLRUN_SOURCE_DIR) / "tests" / "content" / "fixtures";
+  std::string spinners;
+  for (int i = 0; i <= 2000; ++i)
+    spinners += std::string(i ? ", " : "") + R"({"kind": "Spinner", "position": [8, 0, 5]})";
+  std::ofstream(copy / "Levels" / "Level_Crowded.json")
+      << R"({"elements": [{"kind": "LevelEnd", "position": [0, 0, 100]}, )" << spinners << "]}";
+  struct Case {
+    std::filesystem::path file;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {fixtures / "Levels" / "Level_TwoLevelEnds.json",
+       "Level_TwoLevelEnds.json: /elements/2: a level holds exactly one LevelEnd; this one has 2"},
+      {fixtures / "Levels" / "Level_NoLevelEnd.json",
+       "Level_NoLevelEnd.json: /elements: a level holds exactly one LevelEnd; this one has none"},
+      {fixtures / "Levels" / "Level_NoElements.json",
+       "Level_NoElements.json: /elements: expected at least 1 entry, got 0"},
+      {fixtures / "Levels" / "Level_DuplicateKey.json",
+       "Level_DuplicateKey.json: /elements: given twice in one object; only the last would count"},
+      {copy / "Levels" / "Level_Crowded.json",
+       "Level_Crowded.json: /elements: expected at most 2000 entries, got 2002"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file.filename().string());
+    const auto problems = CheckContent({c.file});
+    ASSERT_EQ(problems.size(), 1u) << problems[0];
+    EXPECT_NE(problems[0].find(c.problem), std::string::npos) << problems[0];
+
+    std::string why;
+    const std::string name = c.file.stem().string();
+    EXPECT_FALSE(ReadLevelAsset("Levels/" + name, c.file.parent_path().parent_path(), why));
+    EXPECT_NE(why.find(c.problem), std::string::npos) << why;
+  }
 }
 
 }  // namespace

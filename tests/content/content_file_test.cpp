@@ -47,5 +47,23 @@ TEST(ContentFile, ReadingAFileAgainSeesEveryEditAndEveryBreak) {
   EXPECT_EQ(load().second.root()["speed"], 2);
 }
 
+// A key given twice in one object is a problem at its pointer, also when the same text is read a
+// second time from the cache; the parsed tree keeps the last one.
+TEST(ContentFile, AKeyGivenTwiceIsAProblemAtItsPointerEveryTimeTheFileIsRead) {
+  test::TempFolder folder;
+  const auto path = folder.path() / "Level_D.json";
+  Write(path, R"({"a": {"b": 1, "b": 2}, "c/d": [{"e": 1}, {"e": 1, "e": 3}], "a": {"b": 4}})");
+  for (int read = 0; read < 2; ++read) {
+    ContentFile file("Level_D.json");
+    EXPECT_TRUE(file.Load(path));
+    EXPECT_EQ(file.problems(),
+              (std::vector<std::string>{
+                  "Level_D.json: /a/b: given twice in one object; only the last would count",
+                  "Level_D.json: /c~1d/1/e: given twice in one object; only the last would count",
+                  "Level_D.json: /a: given twice in one object; only the last would count"}));
+    EXPECT_EQ(file.root()["a"]["b"], 4);
+  }
+}
+
 }  // namespace
 }  // namespace sr

@@ -88,9 +88,11 @@ TEST_F(LevelLayout, EachRuleNamesTheElement) {
 }
 
 TEST_F(LevelLayout, DesignerChoicesAreWarnings) {
+  // Six stacks, side by side in pairs.
   std::string stacks;
   for (int i = 0; i < 6; ++i)
-    stacks += R"({"kind": "SpoolStack", "position": [-2.5, 0, )" + std::to_string(50 + i) + "]}, ";
+    stacks += R"({"kind": "SpoolStack", "position": [)" + std::string(i % 2 ? "2.5" : "-2.5") +
+              ", 0, " + std::to_string(50 + 2 * (i / 2)) + "]}, ";
   std::vector<std::string> warnings;
   const auto problems =
       Check(stacks + R"({"kind": "PhaseStation", "position": [0, 0, 60], "slots": 6},
@@ -114,6 +116,66 @@ TEST_F(LevelLayout, NewLevelFieldsAreReadWithTheirErrors) {
       Has(problems, "Level_F.json: /character/placeholderSlots: -1 is out of range (0 to 16)"));
   EXPECT_TRUE(Has(problems, "Level_F.json: /character/slots: unknown field"));
   EXPECT_TRUE(Has(problems, "/elements/0/gates/0/movement/targetTime: an idle movement needs"));
+}
+
+// What breaks a level, one fixture per rule: each is exactly one problem (or warning) naming the
+// element.
+TEST_F(LevelLayout, WhatBreaksALevelIsOneProblemNamingTheElement) {
+  struct Case {
+    const char* fixture;
+    std::vector<std::string> problems;
+    std::vector<std::string> warnings = {};
+  };
+  const Case cases[] = {
+      {"Blocked",
+       {"/elements/2: closes the runner's way to the Finish: no runner 1.0 wide, steering within "
+        "x -4.0 to 4.0, gets past it (z 59.5 to 60.5, movement included; it knocks the runner back "
+        "and never breaks)"}},
+      {"NarrowGap",
+       {"/elements/1: closes the runner's way to the Finish", "together with /elements/2"}},
+      {"SweepingTrap", {"/elements/1: closes the runner's way to the Finish"}},
+      {"SawAcross",
+       {"/elements/1: closes the runner's way to the Finish", "touching it loses the run"}},
+      {"StrongBarrier",
+       {"/elements/1: closes the runner's way to the Finish"},
+       {"/elements/1: its health of 1000000000.0 can never be shot down"}},
+      {"GatePastFinish",
+       {"/elements/2: stands past the Finish (z 99.8 to 100.2, the Finish at z "
+        "89.5): the run is over before it"}},
+      {"GateOnStation", {"/elements/3: StatGate 1: overlaps /elements/2 (PhaseStation)"}},
+      {"MovingOverlap",
+       {"/elements/3: overlaps /elements/1 (SpoolStack) (z 44.5 to 57.5 against z 57.2 to 58.8, "
+        "movement included)"}},
+      {"BehindStart", {"/elements/1: stands behind the runner's start"}},
+      {"OutOfReach",
+       {"/elements/1: StatGate 2: lies beyond the runner's reach (x 6.0 to 8.0; the runner covers "
+        "x -4.5 to 4.5)",
+        "/elements/2: lies beyond the shots' line"}},
+      {"NeverMet",
+       {},
+       {"/elements/1: StatGate 1: asks for fashion level 999.0, which no player holds there",
+        "/elements/1: StatGate 2: its lock of 1000000000.0 can never be shot open"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fixture);
+    const std::string file = std::string("Level_") + c.fixture + ".json";
+    std::vector<std::string> warnings;
+    const auto problems = CheckContent({kFixtures / file}, &warnings);
+    std::string found;
+    for (const auto& p : problems) found += "\n" + p;
+    for (const auto& w : warnings) found += "\nwarning: " + w;
+    // One line per element named; a line may be checked by more than one fragment.
+    std::size_t named = 0;
+    for (const std::string& fragment : c.problems) {
+      EXPECT_TRUE(Has(problems, file + ": " + fragment) || Has(problems, fragment))
+          << fragment << found;
+      named += fragment.rfind("/elements/", 0) == 0;
+    }
+    EXPECT_EQ(problems.size(), named) << found;
+    EXPECT_EQ(warnings.size(), c.warnings.size()) << found;
+    for (const std::string& fragment : c.warnings)
+      EXPECT_TRUE(Has(warnings, file + ": " + fragment)) << fragment << found;
+  }
 }
 
 }  // namespace

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "economy_ui/ex_ui_manager.h"
+#include "economy_ui/music_toggle.h"
 #include "framework/ex_game_manager.h"
+#include "frontend/feedback_view.h"
 #include "frontend/game_audio.h"
 #include "frontend/mixer.h"
 #include "frontend/sdl_audio_output.h"
@@ -16,6 +20,7 @@
 #include "platform/services/scoped_service.h"
 #include "platform/services/sound_recorder.h"
 #include "platform/storage/settings_store.h"
+#include "platform/ui/text.h"
 #include "support/game_world.h"
 
 namespace sr {
@@ -147,9 +152,88 @@ TEST(SoundBank, EveryEffectIsAShortAudibleClipAndTheMusicLoopsOnWholeBars) {
     EXPECT_GT(peak, 0.05f);
   }
   const double bars =
-      static_cast<double>(Bank().music().size()) / SoundBank::kSampleRate / (4 * 60.0 / 112);
+      static_cast<double>(Bank().music(0).size()) / SoundBank::kSampleRate / (4 * 60.0 / 112);
   EXPECT_NEAR(bars, 8, 1e-3);
+  for (int loop = 1; loop < SoundBank::kMusicLoops; ++loop)
+    EXPECT_NE(Bank().music(loop), Bank().music(0)) << "each world has its own music";
+  // The coin and the tick climb: each step is the same clip a semitone higher, so shorter.
+  EXPECT_GT(Bank().note(SoundEffect::Coin, 0).size(), 0u);
+  EXPECT_NE(Bank().note(SoundEffect::Coin, 0), Bank().note(SoundEffect::Coin, 5));
   EXPECT_EQ(SoundBank().clip(SoundEffect::Hit), Bank().clip(SoundEffect::Hit)) << "deterministic";
+}
+
+// Loudness in dB full scale: the RMS of the loudest 50 ms of a clip, or of the whole loop.
+double LoudestDb(const std::vector<float>& clip, float gain) {
+  const std::size_t window = SoundBank::kSampleRate / 20;
+  double best = 0;
+  for (std::size_t at = 0; at + window <= clip.size(); at += window / 4) {
+    double sum = 0;
+    for (std::size_t i = at; i < at + window; ++i) sum += double(clip[i]) * clip[i];
+    best = std::max(best, sum / double(window));
+  }
+  return 10 * std::log10(std::max(best * gain * gain, 1e-12));
+}
+double LoopDb(const std::vector<float>& loop, float gain) {
+  double sum = 0;
+  for (const float s : loop) sum += double(s) * s;
+  return 10 * std::log10(std::max(sum / double(std::max<std::size_t>(loop.size(), 1)) * gain * gain,
+                                  1e-12));
+}
+
+TEST(GameAudio, ShotsStandTenDecibelsOverTheMusicOfEveryWorldAndTheMixNeverClips) {
+  const double shot = LoudestDb(Bank().clip(SoundEffect::Shot), 1);
+  for (int loop = 0; loop < SoundBank::kMusicLoops; ++loop) {
+    const double music = LoopDb(Bank().music(loop), GameAudio::kMusicGain);
+    std::printf("shot %.1f dBFS, music %d %.1f dBFS: %.1f dB over\n", shot, loop, music,
+                shot - music);
+    EXPECT_GE(shot - music, 10) << "music loop " << loop;
+  }
+  // A whole level heard, shots, hits, gates and coins over the music: never near full scale.
+  HeardGame on(true);
+  Settings().SetString("levels", "1");
+  on.world.Start();
+  EX_GameManager& game = *EX_GameManager::Instance();
+  game.StartGame();
+  float peak = 0;
+  for (int i = 0; i < 60 * 60 && game.state == EX_GameManager::STATE::Play; ++i)
+    peak = std::max(peak, on.Frame());
+  std::printf("peak of the mix over level 1: %.3f\n", static_cast<double>(peak));
+  EXPECT_LT(peak, 0.9f);
+}
+
+TEST(GameAudio, TheMusicToggleSilencesTheMusicAndKeepsTheEffects) {
+  HeardGame on(true);
+  on.world.Start();
+  EXPECT_GT(on.Loudest(20), 0.01f) << "the music";
+  EX_UIManager::Instance()->gameObject().Get<MusicToggle>()->MusicButton();
+  EXPECT_EQ(Settings().GetInt("MusicOn", -1), 0);
+  on.Frame();
+  EXPECT_EQ(on.Loudest(20), 0) << "no music, and nothing else sounds before the run";
+  EX_GameManager::Instance()->StartGame();
+  EXPECT_GT(on.Loudest(60), 0.01f) << "the shots still sound";
+}
+
+// Coins that land and steps of a count each tick, a little higher than the one before.
+TEST(FeedbackView, EachLandingCoinAndEachCountedStepSoundsHigherThanTheLast) {
+  SoundRecorder sounds;
+  ScopedService use(sounds);
+  GameWorld world;
+  world.Start();
+  FeedbackView view;
+  const EX_UIManager& hud = *EX_UIManager::Instance();
+  Text& money = *hud.levelCollectedMoneyText;
+  money.text = "250";
+  view.CountUp(money, 0.5f);
+  view.CoinFlight(money.transform(), money.transform(), 12);
+  for (int i = 0; i < 120; ++i) view.Advance(1.0f / 60);
+  EXPECT_EQ(sounds.Count(SoundEffect::Coin), 12);
+  EXPECT_EQ(sounds.Count(SoundEffect::Tick), FeedbackView::kCountSteps);
+  std::vector<int> coins, ticks;
+  for (std::size_t i = 0; i < sounds.plays().size(); ++i)
+    (sounds.plays()[i] == SoundEffect::Coin ? coins : ticks).push_back(sounds.notes()[i]);
+  EXPECT_TRUE(std::is_sorted(coins.begin(), coins.end()) && coins.front() < coins.back());
+  EXPECT_TRUE(std::is_sorted(ticks.begin(), ticks.end()) && ticks.front() < ticks.back());
+  EXPECT_EQ(view.CounterText(money), "250") << "the count ends on the number itself";
 }
 
 // A whole level, headless, asks for the sounds and feedback of what happens in it.
@@ -165,15 +249,24 @@ TEST(GameSounds, ALevelAsksForItsSoundsAndFeedbackAsThingsHappen) {
   game.StartGame();
   for (int i = 0; i < 60 * 120 && game.state == EX_GameManager::STATE::Play; ++i) world.Frames(1);
   ASSERT_EQ(game.state, EX_GameManager::STATE::Win);
-  // A straight run down the middle: the stacks beside it stay whole.
+  // A straight run down the middle: the stacks beside it stay whole. Each kind of thing hit
+  // answers in its own sound, a gate taken sounds its stat, the stop at the wall thuds.
   for (const SoundEffect e :
-       {SoundEffect::Shot, SoundEffect::Hit, SoundEffect::Gate, SoundEffect::DoorOpen,
-        SoundEffect::Coin, SoundEffect::WallBreak, SoundEffect::Win})
+       {SoundEffect::Shot, SoundEffect::GateHit, SoundEffect::Gate, SoundEffect::GateBad,
+        SoundEffect::DoorOpen, SoundEffect::Coin, SoundEffect::WallHit, SoundEffect::WallBreak,
+        SoundEffect::Bump, SoundEffect::Hint, SoundEffect::Win})
     EXPECT_GT(sounds.Count(e), 0) << SoundEffectName(e);
   EXPECT_EQ(sounds.Count(SoundEffect::Win), 1);
   EXPECT_EQ(sounds.Count(SoundEffect::Lose), 0);
   EXPECT_FALSE(feedback.pops.empty());
   EXPECT_FALSE(feedback.kicks.empty());
+  EXPECT_FALSE(feedback.flashes.empty()) << "what a shot hits lights up";
+  EXPECT_EQ(feedback.endMoves, 1) << "the view swings round at the end";
+  ASSERT_GE(feedback.callouts.size(), 2u) << "each gate taken shows its stat and value";
+  EXPECT_EQ(feedback.callouts[0].text.find('+'), 0u) << feedback.callouts[0].text;
+  EXPECT_NE(feedback.callouts[0].text.find("FIRE RATE"), std::string::npos);
+  EXPECT_EQ(feedback.callouts[0].text.find("++"), std::string::npos) << "signed once";
+  EXPECT_EQ(feedback.countUps.size(), 1u) << "the panel's money counts up";
 
   EX_UIManager::Instance()->ShowReward();  // banking the level's money sends coins to the counter
   EXPECT_EQ(feedback.flights.size(), 1u);

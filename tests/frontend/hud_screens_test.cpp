@@ -86,10 +86,12 @@ class HudScreens : public ::testing::TestWithParam<WindowSize> {
             << names[i] << " " << Show(boxes[i]) << " overlaps " << names[j] << " "
             << Show(boxes[j]);
   }
-  // Every drawn part lies inside the screen or wholly off it (slid away), never across its edge.
+  // Every drawn part lies inside the screen or wholly off it (slid away), never across its edge;
+  // falling confetti comes in over the top and leaves at the bottom.
   void ExpectNothingAcrossTheEdges() {
     const Rect screen{{0, 0}, fit->screen()};
     for (const HudLayout::Element& e : hud.elements()) {
+      if (e.object->name() == "Piece") continue;
       if (!(e.image || (e.text && !e.text->text.empty()) || e.slider)) continue;
       if (e.image && e.image->color.a <= 0) continue;
       EXPECT_TRUE(Within(e.rect, screen) || !Overlap(e.rect, screen))
@@ -139,12 +141,13 @@ TEST_P(HudScreens, BeforeTheRunTheTopBandCardsAndStartCaptionStayApartAndClickab
   EXPECT_EQ(fit->screen().x, ScreenFit::kScreenWidth);
   EXPECT_GE(fit->screen().y / fit->screen().x, 16.0f / 9.0f - 0.01f);
   ExpectNothingAcrossTheEdges();
-  ExpectApart({"HapticButton", "SoundButton", "StageCaption", "MoneyPanel", "ProgressSlider",
-               "FashionBar", "StartCaption", "IncrementalButtons"});
+  // The first level has no dress stands: its fashion bar stays hidden.
+  ExpectApart({"HapticButton", "SoundButton", "MusicButton", "StageCaption", "MoneyPanel",
+               "ProgressSlider", "StartCaption", "IncrementalButtons"});
   ExpectCharacterInView();
 
   // The toggles take their own clicks: the cheat tap zones lie elsewhere, though they still work.
-  for (const char* toggle : {"HapticButton", "SoundButton"}) {
+  for (const char* toggle : {"HapticButton", "SoundButton", "MusicButton"}) {
     const Rect r = Box(toggle);
     const Button* hit = hud.ButtonAt((r.min + r.max) * 0.5f);
     ASSERT_NE(hit, nullptr) << toggle;
@@ -159,7 +162,7 @@ TEST_P(HudScreens, BeforeTheRunTheTopBandCardsAndStartCaptionStayApartAndClickab
         ASSERT_NE(hit, nullptr) << zone;
         EXPECT_EQ(hit->gameObject().name(), zone);
         for (const char* other :
-             {"HapticButton", "SoundButton", "MoneyPanel", "FashionBar", "IncrementalButtons"})
+             {"HapticButton", "SoundButton", "MusicButton", "MoneyPanel", "IncrementalButtons"})
           EXPECT_FALSE(Overlap(e.rect, Box(other))) << zone << " lies on " << other;
       }
     EXPECT_TRUE(found) << zone;
@@ -171,7 +174,7 @@ TEST_P(HudScreens, DuringTheRunTheBandsHintAndRopePanelStayApartAndOffTheCharact
   world.Seconds(1);
   Layout();
   ExpectNothingAcrossTheEdges();
-  ExpectApart({"HapticButton", "SoundButton", "StageCaption", "ProgressSlider", "FashionBar",
+  ExpectApart({"HapticButton", "SoundButton", "MusicButton", "StageCaption", "ProgressSlider",
                "DragHint", "RopePanel"});
   ExpectCharacterInView();
 }

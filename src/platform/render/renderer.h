@@ -26,6 +26,9 @@ class Renderer : public Behaviour {
   // Track and ground pieces (floors, roads, belts): what runners stand on. Hosts draw shadows
   // onto them and never count them as blocking the view.
   bool ground = false;
+  // A flash the host shows over the material, 0..1 toward white (a hit answered); hosts set and
+  // fade it, the game never reads it.
+  float highlight = 0;
 
   // The first material; adds a default one when there is none.
   Material& material();

@@ -15,7 +15,9 @@ SoundService* current = nullptr;
 
 constexpr std::array<std::string_view, kSoundEffectCount> kNames{
     "shot", "hit",  "gate",   "spool", "stack_break", "wall_break",
-    "coin", "door", "evolve", "win",   "lose",        "click", "crash"};
+    "coin", "door", "evolve", "win",   "lose",        "click", "crash",
+    "gate_damage", "gate_range", "gate_bad", "gate_hit", "stack_hit", "stand_hit",
+    "door_hit", "wall_hit", "tick", "hint", "bump"};
 
 }  // namespace
 

@@ -11,7 +11,7 @@ namespace sr {
 enum class SoundEffect : std::int32_t {
   Shot,        // a rope shot leaves the character
   Hit,         // a shot strikes something it can damage
-  Gate,        // the runner passes a stat gate
+  Gate,        // the runner passes a fire-rate gate
   Spool,       // a spool lands on the character's carousel
   StackBreak,  // a spool stack is emptied
   WallBreak,   // a level-end wall falls
@@ -20,10 +20,21 @@ enum class SoundEffect : std::int32_t {
   Evolve,      // the outfit changes
   Win,
   Lose,
-  Click,  // a HUD button is pressed
-  Crash,  // the runner runs into a hazard: the run is lost
+  Click,       // a HUD button is pressed
+  Crash,       // the runner runs into a hazard: the run is lost
+  GateDamage,  // the runner passes a damage gate
+  GateRange,   // the runner passes a range gate
+  GateBad,     // the runner passes a gate that takes away (or gives nothing)
+  GateHit,     // a shot strikes a stat gate
+  StackHit,    // a shot strikes a spool stack or a spool gate
+  StandHit,    // a shot strikes a dress stand
+  DoorHit,     // a shot strikes a door
+  WallHit,     // a shot strikes a level-end wall
+  Tick,        // one step of a number counting up
+  Hint,        // a hint shows
+  Bump,        // the runner runs into something that stops it
 };
-inline constexpr int kSoundEffectCount = 13;
+inline constexpr int kSoundEffectCount = 24;
 
 // "shot", "hit", "gate" ... for logs and test messages.
 [[nodiscard]] std::string_view SoundEffectName(SoundEffect effect);
@@ -39,6 +50,13 @@ class SoundService {
 
   // One play of `effect`, starting now. Never blocks and never fails; a muted host drops it.
   virtual void Play(SoundEffect effect) = 0;
+  // `effect` pitched up by `semitones` (0..kMostSemitones): a run of coins or ticks that climbs.
+  // Hosts without pitched clips play it plain.
+  virtual void PlayNote(SoundEffect effect, int semitones) {
+    (void)semitones;
+    Play(effect);
+  }
+  static constexpr int kMostSemitones = 24;
 };
 
 // The service game code uses: the one last given to SetCurrentSounds, else a silent one. Game

@@ -28,7 +28,10 @@ std::string RangeText(const StoredKey& k) {
 
 std::string StoredKey::For(std::string_view id) const {
   std::string out(key);
-  if (const auto at = out.find("<ID>"); at != std::string::npos) out.replace(at, 4, id);
+  // The placeholder is whatever stands in angle brackets: "<ID>", "<Kind>".
+  const auto at = out.find('<');
+  const auto end = at == std::string::npos ? at : out.find('>', at);
+  if (end != std::string::npos) out.replace(at, end - at + 1, id);
   return out;
 }
 

@@ -18,7 +18,8 @@ namespace sr {
 struct StoredKey {
   enum class Type : int { Int, Float, Text, Toggle };
 
-  // The key, or its pattern with <ID> where the reader puts a name ("Inc<ID>Level").
+  // The key, or its pattern with a name in angle brackets where the reader puts one
+  // ("Inc<ID>Level", "Hint<Kind>").
   std::string_view key;
   Type type = Type::Int;
   double min = INT32_MIN;  // Int and Float: the values kept as stored, both ends included
@@ -27,7 +28,8 @@ struct StoredKey {
   std::string_view defaultText;  // the default as the reference names it
   std::string_view meaning;
 
-  // The key of a pattern for one name: "Inc<ID>Level" for "Damage" is "IncDamageLevel".
+  // The key of a pattern for one name: "Inc<ID>Level" for "Damage" is "IncDamageLevel", and
+  // "Hint<Kind>" for "StatGate" is "HintStatGate".
   [[nodiscard]] std::string For(std::string_view id) const;
 
   // The value of `name` (this declaration's key when empty) in `store`, checked as above.

@@ -1,0 +1,28 @@
+// Makes the win confetti fall: each piece drops at its own speed, sways and tumbles, and starts
+// again above the top once it has left the bottom, for as long as the confetti shows. Moves the
+// pieces' local positions and scales (screen units over their layout), on game time; the pieces
+// are this object's children.
+#pragma once
+
+#include <vector>
+
+#include "platform/core/behaviour.h"
+
+namespace sr {
+
+class ConfettiFall : public Behaviour {
+ public:
+  float fallHeight = 2100;  // screen units a piece falls before it starts again at the top
+
+  void OnEnabled() override;
+  void OnFrame() override;
+
+ private:
+  struct Piece {
+    float drop = 0, speed = 0, sway = 0, phase = 0, spin = 0;
+  };
+  std::vector<Piece> _pieces;
+  float _time = 0;
+};
+
+}  // namespace sr
