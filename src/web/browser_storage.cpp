@@ -27,8 +27,11 @@ EM_JS(void, StartLoading, (const char* folder), {
     if (!el) {
       el = document.createElement("div");
       el.id = "spoolrun-storage";
-      el.style.cssText = "position:fixed;left:0;right:0;bottom:0;padding:.6em 1em;z-index:10;" +
-        "font:bold 15px sans-serif;color:#fff;background:#000b;text-align:center;pointer-events:none";
+      // Below the HUD's top row, clear of the notch, where the track shows only sky.
+      el.style.cssText = "position:fixed;left:50%;transform:translateX(-50%);width:max-content;" +
+        "max-width:88%;top:calc(env(safe-area-inset-top,0px) + 76px);padding:.5em .9em;" +
+        "border-radius:12px;z-index:10;font:bold 14px sans-serif;color:#fff;background:#000b;" +
+        "text-align:center;pointer-events:none";
       document.body.appendChild(el);
     }
     el.textContent = text;
