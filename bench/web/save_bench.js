@@ -1,8 +1,8 @@
 // Save benchmark of the browser build in headless Chromium: how long the game takes to store a won
-// level (from the frame of the win until every row the level's end wrote is committed, a few small
-// transactions one after another), and the longest of those transactions, beside the floor: one
-// IndexedDB transaction of one row with the same durability, on the same page and disk. Seven
-// repetitions, interleaved; min / median / max and the load average.
+// level (from the start of the frame of the win until every row it wrote is committed) and the
+// time of that transaction, beside the floor: one IndexedDB transaction of one row with the same
+// durability, on the same page and disk. Seven repetitions, interleaved; min / median / max and
+// the load average.
 //   node save_bench.js SITE
 "use strict";
 const os = require("os");
@@ -24,7 +24,8 @@ async function freshGame(browser, url) {
   await browser.until("spoolrun.ready && Module.spoolrunStore.owner", 60000, "the game to start");
 }
 
-// Milliseconds from the win until its rows are stored, and the longest transaction meanwhile.
+// Milliseconds from the start of the frame that wins until its rows are stored, and the time of
+// its last transaction.
 async function saveOfAWin(browser) {
   // Space starts the run (P first closes a pause panel).
   const press = async (code, key, keyCode) => {
@@ -41,23 +42,24 @@ async function saveOfAWin(browser) {
     else await press("Space", " ", 32);
     await sleep(150);
   }
-  return browser.eval(`new Promise((resolve) => {
-    const S = Module.spoolrunStore;
-    let longest = 0;
-    const commit = S.commit;
-    S.commit = () => { commit(); longest = Math.max(longest, S.lastMs); };
-    // Frame by frame up to the win, so that its commits wait for no frames after it.
-    for (let i = 0; i < 60 * 60 && spoolrun.status().state !== "win"; ++i) spoolrun.advance(1);
-    const start = performance.now(), saves = S.saves;
-    if (spoolrun.status().state !== "win") throw new Error("the level was not won");
-    const wait = () => {
-      if (!Module.spoolrunSaving) {
-        S.commit = commit;
-        resolve({ ms: performance.now() - start, longest: Math.max(longest, S.lastMs), transactions: S.saves - saves });
-      } else setTimeout(wait, 0);
-    };
-    wait();
-  })`);
+  // Frame by frame, each in a task of its own as on the page; the frame that wins is timed with
+  // the commits it starts.
+  for (let i = 0; i < 60 * 60; ++i) {
+    const win = await browser.eval(`(() => {
+      const S = Module.spoolrunStore, saves = S.saves, start = performance.now();
+      spoolrun.advance(1);
+      if (spoolrun.status().state !== "win") return null;
+      return new Promise((resolve) => {
+        const wait = () => {
+          if (Module.spoolrunSaving) { setTimeout(wait, 0); return; }
+          resolve({ ms: performance.now() - start, longest: S.lastMs, transactions: S.saves - saves });
+        };
+        wait();
+      });
+    })()`);
+    if (win) return win;
+  }
+  throw new Error("the level was not won");
 }
 
 // One row in one transaction of a database of its own, as strict as the game's commits.
@@ -104,7 +106,7 @@ const stats = (xs) => {
   }
   console.log(`web saves, headless Chromium, ${kRepetitions} repetitions interleaved (min / median / max), load average ${os.loadavg().map((l) => l.toFixed(2)).join(" ")}:`);
   console.log(`  a won level stored (${transactions} transactions):      ${stats(wins)}`);
-  console.log(`  its longest transaction:                 ${stats(longest)}`);
+  console.log(`  its last transaction:                    ${stats(longest)}`);
   console.log(`  floor: one row in one transaction:       ${stats(floors)}`);
 })().catch((e) => {
   console.error(e);
