@@ -862,29 +862,14 @@ TEST(SqliteSettingsStore, EachOpenFailureNamesItsCause) {
   test::TempFolder folder;
   const fs::path file = folder / "settings.db";
   OpenOk(file)->SetInt("level", 3);
-  int out[2];
-  ASSERT_EQ(::pipe(out), 0);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    ::close(out[0]);
+  const std::string said = test::RunInChild([&file] {
     std::signal(SIGXFSZ, SIG_IGN);
     const rlimit none{0, 0};
     ::setrlimit(RLIMIT_FSIZE, &none);
     auto opened = SqliteSettingsStore::Open(file);
-    std::string said = std::to_string(static_cast<int>(opened.error)) + " " +
-                       std::to_string(opened.store ? opened.store->GetInt("level") : -1) + " " +
-                       opened.message;
-    (void)!::write(out[1], said.data(), said.size());
-    ::_exit(0);
-  }
-  ::close(out[1]);
-  std::string said;
-  char buffer[512];
-  for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) said.append(buffer, n);
-  ::close(out[0]);
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
+    return std::to_string(static_cast<int>(opened.error)) + " " +
+           std::to_string(opened.store ? opened.store->GetInt("level") : -1) + " " + opened.message;
+  });
   EXPECT_EQ(said.substr(0, 4), std::to_string(static_cast<int>(E::ReadOnly)) + " 3 ") << said;
   EXPECT_NE(said.find("The disk is full"), std::string::npos) << said;
   EXPECT_EQ(said.find("writable"), std::string::npos) << said;
