@@ -54,7 +54,9 @@ function(spoolrun_library name dirs)
   endif()
 endfunction()
 
-# One test program per test folder, each test case registered with CTest.
+# One test program per test folder, each test case registered with CTest and labelled with the
+# program's folder ("e2e" for test_e2e), or "slow" for the cases that SPOOLRUN_SLOW_<program>
+# matches (a GoogleTest filter). One label each: the discovery cannot pass a list.
 function(spoolrun_tests name dir)
   file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
   if(NOT sources)
@@ -66,10 +68,21 @@ function(spoolrun_tests name dir)
   target_link_libraries(${name} PRIVATE ${ARGN} test_main GTest::gmock)
   target_compile_features(${name} PRIVATE cxx_std_20)
   target_compile_definitions(${name} PRIVATE SPOOLRUN_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  string(REGEX REPLACE "^test_" "" label "${name}")
+  set(slow "${SPOOLRUN_SLOW_${name}}")
+  if(slow)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_FILTER "${slow}"
+                         PROPERTIES TIMEOUT 300 LABELS slow)
+  endif()
+  if(NOT slow)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 LABELS "${label}")
+  elseif(NOT slow STREQUAL "*")
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_FILTER "-${slow}"
+                         PROPERTIES TIMEOUT 300 LABELS "${label}")
+  endif()
 endfunction()
 
-# One benchmark program per file in bench/.
+# One benchmark program per file in bench/, run by CTest (label "bench") one at a time.
 function(spoolrun_bench file)
   get_filename_component(stem ${file} NAME_WE)
   add_executable(bench_${stem} ${file})
@@ -77,4 +90,6 @@ function(spoolrun_bench file)
   target_link_libraries(bench_${stem} PRIVATE ${ARGN} benchmark::benchmark)
   target_compile_features(bench_${stem} PRIVATE cxx_std_20)
   target_compile_definitions(bench_${stem} PRIVATE SPOOLRUN_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  add_test(NAME bench_${stem} COMMAND bench_${stem})
+  set_tests_properties(bench_${stem} PROPERTIES LABELS bench RUN_SERIAL TRUE TIMEOUT 3600)
 endfunction()

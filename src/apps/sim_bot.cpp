@@ -19,7 +19,6 @@ namespace sr {
 namespace {
 
 constexpr float kHorizon = 32;       // how far ahead the bot looks
-constexpr float kLaneStep = 0.25f;   // lanes it considers, across the clamp width
 constexpr float kHalfWidth = 0.5f;   // the runner's half width
 constexpr float kAvoidAhead = 12;    // obstacles nearer than this are steered around
 constexpr float kStandTouch = 4.5f;  // a dress stand nearer than this must not be touched
@@ -30,7 +29,9 @@ constexpr float kLeftBehind = 10;
 constexpr float kWakeMargin = 4;
 constexpr float kObstacleWakeMargin = 16;
 
-constexpr int kLanes = 29;
+// The lanes it considers, evenly across the runner's steering clamp (every quarter unit for the
+// shipped clamp of 4): a player may run along the very edge, and so may the bot.
+constexpr int kLanes = 33;
 
 // The noisy player looks again every this many frames, and then sees obstacles only this near.
 constexpr int kNoisyReplanFrames = 12;
@@ -47,26 +48,30 @@ std::uint64_t Mix(std::uint64_t x) {
   return x ^ (x >> 31);
 }
 
-float LaneX(int i) {
-  return -3.5f + kLaneStep * static_cast<float>(i);
-}
-
-// The lanes [first, last) whose x may lie within [lo, hi]: the exact test is still made lane by
-// lane, a lane to spare on each side keeps rounding out of it. A NaN bound gives no lanes.
 struct LaneSpan {
   int first, last;
 };
-LaneSpan Span(float lo, float hi) {
-  auto index = [](float x) {
-    const float i = (x + 3.5f) / kLaneStep;
-    return i >= 0 ? (i < kLanes ? static_cast<int>(i) : kLanes) : 0;
-  };
-  return {std::max(0, index(lo) - 1), std::min(kLanes, index(hi) + 2)};
-}
-// The lanes whose runner may touch `box` with `margin` to spare.
-LaneSpan Near(const Aabb& box, float margin) {
-  return Span(box.min.x - kHalfWidth - margin, box.max.x + kHalfWidth + margin);
-}
+
+// kLanes lanes from x -clamp to clamp.
+struct Lanes {
+  float first, step;
+
+  explicit Lanes(float clamp) : first(-clamp), step(2 * clamp / (kLanes - 1)) {}
+  [[nodiscard]] float X(int i) const { return first + step * static_cast<float>(i); }
+  // The lanes [first, last) whose x may lie within [lo, hi]: the exact test is still made lane
+  // by lane, a lane to spare on each side keeps rounding out of it. A NaN bound gives no lanes.
+  [[nodiscard]] LaneSpan Span(float lo, float hi) const {
+    auto index = [this](float x) {
+      const float i = (x - first) / step;
+      return i >= 0 ? (i < kLanes ? static_cast<int>(i) : kLanes) : 0;
+    };
+    return {std::max(0, index(lo) - 1), std::min(kLanes, index(hi) + 2)};
+  }
+  // The lanes whose runner may touch `box` with `margin` to spare.
+  [[nodiscard]] LaneSpan Near(const Aabb& box, float margin) const {
+    return Span(box.min.x - kHalfWidth - margin, box.max.x + kHalfWidth + margin);
+  }
+};
 
 bool Alive(const Ref<Collider>& c) {
   return c && c->enabled() && c->gameObject().activeInHierarchy();
@@ -126,6 +131,8 @@ void SimBot::NewScene(int gameId) {
   asleep_.clear();
   watched_ = 0;
   lane_ = 0;
+  if (const EX_GameManager* gm = EX_GameManager::Instance(); gm && gm->player)
+    clamp_ = std::max(0.5f, gm->player->clampValue);
   Scene& scene = CurrentScene();
   int group = 0;
   const Transform* lastParent = nullptr;
@@ -233,6 +240,7 @@ float SimBot::GateUtility(const Thing& t) const {
 }
 
 float SimBot::Lane(float x, float z) {
+  const Lanes lanes(clamp_);
   float score[kLanes] = {};
   const float front = z + kHalfWidth;
   // The worst player seeks what the best keeps clear of, and shuns what the best seeks.
@@ -253,8 +261,8 @@ float SimBot::Lane(float x, float z) {
     const Aabb box = things_[static_cast<std::size_t>(pick)].collider->bounds();
     const float w = 1 / (1 + std::max(0.0f, box.min.z - front) / 10);
     const float pull = wrong ? 7 * w : 6 * w * best / (best + 10) + w;
-    for (auto [i, last] = Near(box, -0.3f); i < last; ++i)
-      if (Touches(LaneX(i), box, -0.3f)) score[i] += pull;
+    for (auto [i, last] = lanes.Near(box, -0.3f); i < last; ++i)
+      if (Touches(lanes.X(i), box, -0.3f)) score[i] += pull;
   };
 
   Wake(z);
@@ -305,19 +313,19 @@ float SimBot::Lane(float x, float z) {
       }
       case Kind::Stack:
       case Kind::SpoolGate:
-        for (auto [i, last] = Near(box, -0.2f); i < last; ++i)
-          if (Touches(LaneX(i), box, -0.2f)) score[i] += seek * 5 * w;
+        for (auto [i, last] = lanes.Near(box, -0.2f); i < last; ++i)
+          if (Touches(lanes.X(i), box, -0.2f)) score[i] += seek * 5 * w;
         break;
       case Kind::Stand: {
         const auto* stand = static_cast<const DressCollectable*>(t.element.get());
         if (!stand || stand->_death) break;
         const Aabb hit = t.target ? t.target->bounds() : box;
         if (dz < kStandTouch) {
-          for (auto [i, last] = Near(box, 0.3f); i < last; ++i)
-            if (Touches(LaneX(i), box, clearance(0.3f))) score[i] -= seek * 40;
+          for (auto [i, last] = lanes.Near(box, 0.3f); i < last; ++i)
+            if (Touches(lanes.X(i), box, clearance(0.3f))) score[i] -= seek * 40;
         } else if (dz >= kStandTouch && !stand->_maxed) {
-          for (auto [i, last] = Span(hit.min.x, hit.max.x); i < last; ++i)
-            if (Shoots(LaneX(i), hit)) score[i] += seek * 2.5f * w;
+          for (auto [i, last] = lanes.Span(hit.min.x, hit.max.x); i < last; ++i)
+            if (Shoots(lanes.X(i), hit)) score[i] += seek * 2.5f * w;
         }
         break;
       }
@@ -330,12 +338,12 @@ float SimBot::Lane(float x, float z) {
         Aabb at = box;
         at.min.x += t.vx * ahead;
         at.max.x += t.vx * ahead;
-        const LaneSpan moving = Near(at, 0.4f), standing = Near(box, 0.2f);
+        const LaneSpan moving = lanes.Near(at, 0.4f), standing = lanes.Near(box, 0.2f);
         for (int i = std::min(moving.first, standing.first),
                  last = std::max(moving.last, standing.last);
              i < last; ++i)
-          if (Touches(LaneX(i), at, t.met ? 0.4f : clearance(0.4f)) ||
-              Touches(LaneX(i), box, t.met ? 0.2f : clearance(0.2f)))
+          if (Touches(lanes.X(i), at, t.met ? 0.4f : clearance(0.4f)) ||
+              Touches(lanes.X(i), box, t.met ? 0.2f : clearance(0.2f)))
             score[i] -= away * 30 * (2 - std::max(0.0f, dz) / avoidAhead);
         break;
       }
@@ -345,9 +353,9 @@ float SimBot::Lane(float x, float z) {
         const float health = wall ? wall->WallHealth() : 0;
         // Shoot the weakest wall of the rows ahead; a wall about to be met that still stands
         // ends the run, so the lane of a broken one is taken then.
-        for (auto [i, last] = Near(box, 0.1f); i < last; ++i) {
-          if (Shoots(LaneX(i), box)) score[i] += seek * 4 * w / (1 + health / 20);
-          if (dz < 3.5f && Touches(LaneX(i), box, clearance(0.1f))) score[i] -= seek * 25;
+        for (auto [i, last] = lanes.Near(box, 0.1f); i < last; ++i) {
+          if (Shoots(lanes.X(i), box)) score[i] += seek * 4 * w / (1 + health / 20);
+          if (dz < 3.5f && Touches(lanes.X(i), box, clearance(0.1f))) score[i] -= seek * 25;
         }
         break;
       }
@@ -355,8 +363,8 @@ float SimBot::Lane(float x, float z) {
         if (t.object->transform().parent() || dz > 10) break;
         // A pick-up is narrow: the nearer the runner's middle to its middle, the surer.
         const float cx = box.Centre().x;
-        for (auto [i, last] = Span(cx - 1, cx + 1); i < last; ++i)
-          score[i] += seek * 8 * w * std::max(0.0f, 1 - std::fabs(LaneX(i) - cx));
+        for (auto [i, last] = lanes.Span(cx - 1, cx + 1); i < last; ++i)
+          score[i] += seek * 8 * w * std::max(0.0f, 1 - std::fabs(lanes.X(i) - cx));
         break;
       }
     }
@@ -367,7 +375,7 @@ float SimBot::Lane(float x, float z) {
   int chosen = 0;
   float top = -1e30f;
   for (int i = 0; i < kLanes; ++i) {
-    const float lx = LaneX(i);
+    const float lx = lanes.X(i);
     // Stay on a chosen line and off the edges unless something pays for it.
     const float s = score[i] - 0.15f * std::fabs(lx - lane_) - 0.02f * std::fabs(lx) -
                     0.01f * std::fabs(lx - x);
@@ -376,7 +384,7 @@ float SimBot::Lane(float x, float z) {
       chosen = i;
     }
   }
-  lane_ = LaneX(chosen);
+  lane_ = lanes.X(chosen);
   return lane_;
 }
 

@@ -84,6 +84,7 @@ class SimBot {
   std::vector<std::pair<float, std::uint32_t>> asleep_;  // (wake z, index), latest first
   std::size_t watched_ = 0;                              // things handed to the two lists so far
   float lane_ = 0;
+  float clamp_ = 4;  // the runner's steering clamp: the lanes span it
   bool touching_ = false;
   bool knockedBack_ = false;
   Vec2 finger_{0, 0};

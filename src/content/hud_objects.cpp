@@ -364,13 +364,15 @@ void BuildHudObjects(Engine& engine, GameConfig& config) {
   MakeButton(revive, "SkipButton", {0.5f, 0.35f}, {360, 100}, look.toggleOffColor, "NO THANKS",
              hudObject, "SkipButton");
 
-  GameObject& over = Panel(canvasObject, "GameOverPanel", look, "STAGE FAILED", icons::kHeart,
-                           look.toggleOffColor);
+  // A light red for the heart and the cause: it reads on the dark panel over any world,
+  // where the buttons' deep red or the grey of a toggle that is off would not.
+  constexpr Color kLostColor{1, 0.62f, 0.56f, 1};
+  GameObject& over =
+      Panel(canvasObject, "GameOverPanel", look, "STAGE FAILED", icons::kHeart, kLostColor);
   hud.gameOverPanel = over;
   GameObject& cause = Child(over, "LostText");
   Place(cause, {0.5f, 0.6f}, {0, 0}, {900, 70});
-  // A light red: it reads on the dark panel, where the buttons' deep red would not.
-  goal.lostText = Label(cause, "", 50, {1, 0.62f, 0.56f, 1});
+  goal.lostText = Label(cause, "", 50, kLostColor);
   MakeButton(over, "ReplayButton", {0.5f, 0.45f}, {520, 140}, look.declineColor, "TRY AGAIN",
              hudObject, "ReplayButton");
   MakeButton(over, "HomeButton", {0.5f, 0.35f}, {360, 100}, look.toggleOffColor, "HOME", hudObject,

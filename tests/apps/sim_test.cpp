@@ -14,6 +14,7 @@
 #include "apps/sim_recording.h"
 #include "apps/simulation.h"
 #include "content/game_scene.h"
+#include "platform/core/recording_round_trip.h"
 #include "platform/storage/memory_settings_store.h"
 #include "platform/storage/scoped_settings.h"
 #include "platform/storage/temp_folder.h"
@@ -59,6 +60,8 @@ SimRun Sim(unsigned long long seed, int levels, const SimSetup& setup = {}) {
   else
     store.SetInt("level", setup.startLevel);
   if (!setup.levelOrder.empty()) store.SetString("levels", setup.levelOrder);
+  // A replay draws as its recording did, from the recorded seed, as `spoolrun sim --replay` does.
+  if (setup.replay) seed = std::stoull(run.report.run["seed"]);
   Engine engine(seed);
   InstallGame(engine);
   engine.LoadScene(0);
@@ -180,13 +183,8 @@ TEST(Sim, SameSeedSameBytesARecordingReplaysAndAnotherSeedDrawsOtherwise) {
   const SimRun first = Sim(1, 1, 3, &recording);
   EXPECT_EQ(Sim(1, 1, 3).report.Json(), first.report.Json());
 
-  const auto file = std::filesystem::temp_directory_path() /
-                    ("spoolrun_sim_" + std::to_string(::getpid()) + ".rec");
-  std::string error;
-  ASSERT_TRUE(recording.Save(file, error)) << error;
   InputRecording loaded;
-  ASSERT_TRUE(loaded.Load(file, error)) << error;
-  std::filesystem::remove(file);
+  ASSERT_NO_FATAL_FAILURE(test::SaveAndLoad(recording, loaded, "sim"));
   // The replay starts from the recorded progress, not from the counter given here.
   EXPECT_EQ(Sim(1, 1, 0, nullptr, &loaded).report.Json(), first.report.Json());
 
@@ -269,8 +267,6 @@ TEST(Sim, AReplayOfAMissingLevelIsAnErrorRecordToo) {
 // Every bot plays the same way for the same seed, and its recording replays the run to the byte.
 // Level 3 has obstacles: the worst player runs into them, the best keeps clear.
 TEST(Sim, EveryBotRepeatsForItsSeedAndItsRecordingReplaysIt) {
-  const auto file = std::filesystem::temp_directory_path() /
-                    ("spoolrun_bots_" + std::to_string(::getpid()) + ".rec");
   std::map<std::string, SimRun> runs;
   for (const char* name : {"best", "still", "worst", "noisy"}) {
     SCOPED_TRACE(name);
@@ -283,16 +279,13 @@ TEST(Sim, EveryBotRepeatsForItsSeedAndItsRecordingReplaysIt) {
     SimRun run = Sim(5, 1, setup);
     EXPECT_TRUE(run.played);
     EXPECT_EQ(run.doc["run"]["bot"], name);
-    std::string error;
-    ASSERT_TRUE(recording.Save(file, error)) << error;
     InputRecording loaded;
-    ASSERT_TRUE(loaded.Load(file, error)) << error;
+    ASSERT_NO_FATAL_FAILURE(test::SaveAndLoad(recording, loaded, "bots"));
     SimSetup replay;
     replay.replay = &loaded;
     EXPECT_EQ(Sim(0, 1, replay).report.Json(), run.report.Json());
     runs[name] = std::move(run);
   }
-  std::filesystem::remove(file);
   SimSetup again;
   again.startLevel = 2;
   again.bot = SimBot::Mode::Noisy;
@@ -303,6 +296,23 @@ TEST(Sim, EveryBotRepeatsForItsSeedAndItsRecordingReplaysIt) {
   EXPECT_LT(runs["worst"].report.levels[0].wallsBroken, runs["best"].report.levels[0].wallsBroken);
   // The still player never moves off the middle, so it passes the gate it was put before.
   EXPECT_NE(runs["still"].report.Json(), runs["best"].report.Json());
+}
+
+// The fixture level "Edge": a pit across the track but for a strip along its right edge, as far
+// out as the runner's clamp lets it go. A player runs along that edge, and so does the best bot.
+TEST(Sim, TheBestBotTakesAWayAlongTheVeryEdgeOfTheTrack) {
+  test::TempFolder folder;
+  const std::filesystem::path source(SPOOLRUN_SOURCE_DIR);
+  SimSetup setup;
+  setup.data = folder.path() / "data";
+  std::filesystem::create_directories(setup.data / "Levels");
+  std::filesystem::copy_file(source / "data" / "game.json", setup.data / "game.json");
+  std::filesystem::copy_file(source / "tests/apps/fixtures/sim/Levels/Level_Edge.json",
+                             setup.data / "Levels" / "Level_Edge.json");
+  setup.levelOrder = "Edge";
+  const SimRun run = Sim(1, 1, setup);
+  ASSERT_EQ(run.report.levels.size(), 1u);
+  EXPECT_EQ(run.report.levels[0].end, "won") << run.report.levels[0].lostTo;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "content/content_check.h"
 #include "content/level_loader.h"
@@ -28,6 +29,20 @@ class ContentCheck : public ::testing::Test {
     ASSERT_NE(at, std::string::npos) << from;
     text.replace(at, from.size(), to);
     std::ofstream(file) << text;
+  }
+  // Sets `field` of the first element of the level file that has it; its index, or -1.
+  static int SetFirst(const std::filesystem::path& file, const std::string& field,
+                      long long value) {
+    std::ifstream in(file);
+    nlohmann::json level = nlohmann::json::parse(in);
+    nlohmann::json& elements = level["elements"];
+    for (std::size_t i = 0; i < elements.size(); ++i)
+      if (elements[i].contains(field)) {
+        elements[i][field] = value;
+        std::ofstream(file) << level.dump();
+        return static_cast<int>(i);
+      }
+    return -1;
   }
   std::filesystem::path copy;
 };
@@ -76,28 +91,31 @@ TEST_F(ContentCheck, PipesAreNamedAndNeverOpened) {
 TEST_F(ContentCheck, HugeNumbersAndCountsAreProblemsNotAborts) {
   struct Case {
     const char* file;
-    const char* from;
-    const char* to;
-    const char* problem;
+    const char* field;
+    const char* range;
   };
   const Case cases[] = {
-      {"Levels/Level_2.json", "\"ropePieces\": 8}", "\"ropePieces\": 5000000}",
-       "Level_2.json: /elements/3/ropePieces: 5000000 is out of range (0 to 32)"},
-      {"Levels/Level_1.json", "\"bars\": 5}", "\"bars\": 5000000}",
-       "Level_1.json: /elements/3/bars: 5000000 is out of range (1 to 20)"},
-      {"Levels/Level_4.json", "\"slots\": 6", "\"slots\": 50000000",
-       "Level_4.json: /elements/7/slots: 50000000 is out of range (0 to 32)"},
-      {"Levels/Level_3.json", "\"position\": [0, 1, 190]", "\"position\": [0, 1e999, 190]",
-       "Level_3.json: /: malformed JSON ([json.exception.out_of_range.406] number overflow"},
+      {"Level_2.json", "ropePieces", "0 to 32"},
+      {"Level_1.json", "bars", "1 to 20"},
+      {"Level_4.json", "slots", "0 to 32"},
   };
-  for (const Case& c : cases) Replace(copy / c.file, c.from, c.to);
-  const auto problems = CheckContent({copy});
+  std::vector<std::string> expected;
   for (const Case& c : cases) {
-    int found = 0;
-    for (const auto& p : problems) found += p.find(c.problem) != std::string::npos;
-    EXPECT_EQ(found, 1) << c.problem;
+    const int at = SetFirst(copy / "Levels" / c.file, c.field, 50000000);
+    ASSERT_GE(at, 0) << c.file << " has no " << c.field;
+    expected.push_back(std::string(c.file) + ": /elements/" + std::to_string(at) + "/" + c.field +
+                       ": 50000000 is out of range (" + c.range + ")");
   }
-  EXPECT_EQ(problems.size(), std::size(cases));
+  Replace(copy / "Levels" / "Level_3.json", "\"position\": [", "\"position\": [1e999, ");
+  expected.push_back(
+      "Level_3.json: /: malformed JSON ([json.exception.out_of_range.406] number overflow");
+  const auto problems = CheckContent({copy});
+  for (const std::string& e : expected) {
+    int found = 0;
+    for (const auto& p : problems) found += p.find(e) != std::string::npos;
+    EXPECT_EQ(found, 1) << e;
+  }
+  EXPECT_EQ(problems.size(), expected.size());
 
   Replace(copy / "game.json", "\"GateMaxEarn\": 500", "\"GateMaxEarn\": 1e999");
   EXPECT_EQ(CheckContent({copy / "game.json"}),

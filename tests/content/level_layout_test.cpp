@@ -106,6 +106,29 @@ TEST_F(LevelLayout, DesignerChoicesAreWarnings) {
   EXPECT_TRUE(Has(warnings, "/elements/9: its dresses ride to the station at /elements/8"));
 }
 
+// Of two stations equally near a dress stand, its dresses ride to the one listed first, as in the
+// game; here only the first one listed behind the stand is a designer's warning.
+TEST_F(LevelLayout, OfEquallyNearStationsTheFirstListedIsTheOneTheDressesRideTo) {
+  // Short belts: the dress belts end 4 past each station, 20 from the stand either way.
+  const std::string ahead = R"({"kind": "PhaseStation", "position": [0, 0, 60], "beltLength": 4})";
+  const std::string behind = R"({"kind": "PhaseStation", "position": [0, 0, 20], "beltLength": 4})";
+  const std::string stand = R"({"kind": "DressStand", "position": [0, 0, 44], "fillAmounts": [5],
+                                "dressColors": [[1, 1, 1]]})";
+  struct Case {
+    std::string elements;
+    bool warned;
+  } cases[] = {{ahead + ", " + behind + ", " + stand, false},
+               {behind + ", " + ahead + ", " + stand, true}};
+  for (const Case& c : cases) {
+    std::vector<std::string> warnings;
+    for (const auto& p : Check(c.elements, &warnings)) ADD_FAILURE() << p;
+    EXPECT_EQ(Has(warnings, "its dresses ride to the station"), c.warned) << c.elements;
+    if (c.warned) {
+      EXPECT_TRUE(Has(warnings, "/elements/3: its dresses ride to the station at /elements/1"));
+    }
+  }
+}
+
 TEST_F(LevelLayout, NewLevelFieldsAreReadWithTheirErrors) {
   const auto file = folder / "Level_F.json";
   std::ofstream(file) << R"({"character": {"placeholderSlots": -1, "slots": 2}, "elements": [

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "framework/object_pool.h"
 #include "platform/anim/animator.h"
 #include "platform/core/log.h"
+#include "platform/storage/temp_folder.h"
 #include "player/character_controller.h"
 #include "player/player_controller.h"
 #include "support/game_world.h"
@@ -25,9 +27,19 @@ std::vector<GameObject*> ObjectsNamed(const Scene& scene, const std::string& nam
   return found;
 }
 
+// The shipped designer values with the fixture level "Straight": a bare floor up to the Finish, so
+// nothing changes the pace of the run or of the shots.
 TEST(HeadlessRun, TheRunnerRunsAndTheCharacterFiresPooledShotsAtTheDesignedCadence) {
   LogCapture log;
-  GameWorld world;
+  test::TempFolder folder;
+  const std::filesystem::path source(SPOOLRUN_SOURCE_DIR), data = folder.path() / "data";
+  std::filesystem::create_directories(data / "Levels");
+  std::filesystem::copy_file(source / "data" / "game.json", data / "game.json");
+  std::filesystem::copy_file(source / "tests/e2e/fixtures/Levels/Level_Straight.json",
+                             data / "Levels" / "Level_Straight.json");
+  MemorySettingsStore store;
+  store.SetString("levels", "Straight");
+  GameWorld world(&store, data);
   world.Start();
   EX_GameManager& gm = *EX_GameManager::Instance();
   ASSERT_TRUE(gm.player);
@@ -46,8 +58,6 @@ TEST(HeadlessRun, TheRunnerRunsAndTheCharacterFiresPooledShotsAtTheDesignedCaden
   EXPECT_EQ(runner.transform().position().z, z0);
 
   EX_GameManager::Instance()->StartGame();
-  // These seconds of running stay short of Level_1's first gate (z 30), a fire-rate gate that
-  // changes the cadence, and of its phase station (z 50), which slows the run.
   const float seconds = 2.8f;
   std::vector<bool> wasActive(shots.size(), false);
   std::vector<double> fired;  // game time of each shot leaving the pool

@@ -27,7 +27,9 @@ TEST(Upgrades, DamagePurchaseRaisesTheCarriedSpoolsNowAndAfterAReload) {
   GameWorld world;
   world.memory_.SetFloat("Currency", 1000);
   world.Start();
-  for (float d : CarriedDamage()) EXPECT_FLOAT_EQ(d, 1.0f);
+  const auto before = CarriedDamage();
+  ASSERT_FALSE(before.empty());
+  for (float d : before) EXPECT_FLOAT_EQ(d, 1.0f);
 
   EX_IncrementalManager::Instance()->BuyIncremental("Damage");
   const auto after = CarriedDamage();
@@ -38,7 +40,9 @@ TEST(Upgrades, DamagePurchaseRaisesTheCarriedSpoolsNowAndAfterAReload) {
 
   world.engine.ReloadScene();
   world.Frames(1);
-  for (float d : CarriedDamage()) EXPECT_FLOAT_EQ(d, 1.5f);
+  const auto reloaded = CarriedDamage();
+  ASSERT_FALSE(reloaded.empty());
+  for (float d : reloaded) EXPECT_FLOAT_EQ(d, 1.5f);
 }
 
 // The level-complete panel shows the upgrade strip: after a real run of level 1 its buy buttons are

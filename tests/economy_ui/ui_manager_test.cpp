@@ -258,6 +258,35 @@ TEST(HudToggles, HapticAndSoundTogglesPersistInTheStoreAcrossRestarts) {
   EXPECT_EQ(world.haptics.calls().back(), HapticCall::Constant(0.25f, 0.22f, 0.2f));
 }
 
+// Only a stored 1 means on: any other value a store may hold reads as off.
+TEST(HudToggles, OnlyAStoredOneSwitchesHapticsAndSoundOn) {
+  for (const int stored : {1, 0, 2, -1, 100}) {
+    GameWorld world;
+    world.memory_.SetInt("HapticOn", stored);
+    world.memory_.SetInt("SoundOn", stored);
+    world.Start();
+    const EX_UIManager& hud = *EX_UIManager::Instance();
+    const bool on = stored == 1;
+    EXPECT_EQ(Active(hud.HapticButtonUIs[1]), on) << stored;
+    EXPECT_EQ(Active(hud.HapticButtonUIs[0]), !on) << stored;
+    EXPECT_EQ(Haptics().enabled(), on) << stored;
+    EXPECT_EQ(Active(hud.SoundButtonUIs[1]), on) << stored;
+    EXPECT_EQ(Active(hud.SoundButtonUIs[0]), !on) << stored;
+    EXPECT_EQ(Camera::Main()->gameObject().Get<AudioListener>()->enabled(), on) << stored;
+  }
+}
+
+TEST_F(Hud, TheProgressSliderShowsPlayerOverFinish) {
+  Start();
+  struct Case {
+    float player, finish, value;
+  } cases[] = {{30, 120, 0.25f}, {90, 120, 0.75f}, {0, 50, 0}, {50, 50, 1}};
+  for (const Case& c : cases) {
+    hud->UpdateProgressBar(c.player, c.finish);
+    EXPECT_FLOAT_EQ(hud->progressionSlider->value(), c.value) << c.player << " / " << c.finish;
+  }
+}
+
 TEST_F(Hud, LevelDesignKeysMoveTheCounterAndStopAtZero) {
   Start();
   // Left at 0: nothing at all, not even a reload.

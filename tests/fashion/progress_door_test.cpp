@@ -55,6 +55,25 @@ TEST_F(ProgressDoor, PointsBelowARowLightThatManyBarsOneAfterAnother) {
   EXPECT_EQ(Bars(), (std::vector<float>{1, 1, 0, 0, 0}));
 }
 
+// Below a full row the bars start 0.05 s apart (a fill-up staggers them by 0.03 s).
+TEST_F(ProgressDoor, BarsBelowARowStartATwentiethOfASecondApart) {
+  door->IncreaseFashionScore(4);
+  std::vector<double> started(4, -1);
+  const double t0 = GameTime().time;
+  while (started.back() < 0 && GameTime().time - t0 < 1) {
+    world.Frames(1);
+    const std::vector<float> bars = Bars();
+    for (std::size_t i = 0; i < started.size(); ++i)
+      if (started[i] < 0 && bars[i] > 0) started[i] = GameTime().time;
+  }
+  const double frame = world.host.frameSeconds();
+  for (std::size_t i = 1; i < started.size(); ++i) {
+    ASSERT_GE(started[i], 0) << i;
+    EXPECT_NEAR(started[i] - started[0], 0.05 * static_cast<double>(i), frame) << i;
+  }
+  EXPECT_EQ(Bars()[4], 0);
+}
+
 TEST_F(ProgressDoor, AFullRowRaisesTheStationLevelAndRelightsTheLeftover) {
   door->IncreaseFashionScore(3);
   world.Seconds(0.4f);

@@ -89,6 +89,22 @@ TEST_F(ObjectPoolTest, ATemplateListedTwiceKeepsTheLaterList) {
   EXPECT_EQ(pool.GetObjectPool(shot)->size(), 5u);
 }
 
+// No delay (or a negative one) returns at once, within the call: the next request gets it back.
+TEST_F(ObjectPoolTest, ReturnWithoutDelayTakesTheInstanceBackAtOnce) {
+  ObjectPool& pool = MakePool({{shot, 1}});
+  for (const float delay : {0.0f, -1.0f}) {
+    GameObject* o = pool.GetObject(shot);
+    ASSERT_NE(o, nullptr);
+    ASSERT_TRUE(pool.GetObjectPool(shot)->empty());
+    pool.ReturnToPool(*o, delay);
+    EXPECT_FALSE(o->activeSelf()) << delay;
+    EXPECT_EQ(o->transform().parent(), pool.poolParent()) << delay;
+    ASSERT_EQ(pool.GetObjectPool(shot)->size(), 1u) << delay;
+    EXPECT_EQ(pool.GetObject(shot), o) << delay;
+    pool.ReturnPooledObject(*o);
+  }
+}
+
 TEST_F(ObjectPoolTest, DelayedReturnWaitsForGameTime) {
   ObjectPool& pool = MakePool({{spark, 1}});
   engine.scene().BeginBuild();

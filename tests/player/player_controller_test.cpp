@@ -275,6 +275,15 @@ TEST_F(Runner, EndTriggerKeepsABetterHighScore) {
   EXPECT_EQ(store.GetInt("EndCounter"), 6);
 }
 
+TEST_F(Runner, EndTriggerRaisesAWorseStoredHighScore) {
+  store.SetFloat("HighScoreZ", 0.5f);
+  Piece("End", {0, 0, 3});
+  Play();
+  host.RunSeconds(1);
+  ASSERT_TRUE(body->isKinematic);
+  EXPECT_FLOAT_EQ(store.GetFloat("HighScoreZ"), player->transform().position().z);
+}
+
 // The counter wraps as a 32-bit int does (no overflow), and a NaN high score gives way.
 TEST_F(Runner, EndTriggerWrapsTheCounterAndReplacesANaNHighScore) {
   store.SetFloat("HighScoreZ", std::nanf(""));

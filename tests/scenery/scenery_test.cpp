@@ -2,7 +2,10 @@
 
 #include <glm/glm.hpp>
 
+#include <vector>
+
 #include "platform/core/headless_host.h"
+#include "platform/core/smooth_damp.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/renderer.h"
 #include "scenery/ground_texture_adjuster.h"
@@ -109,6 +112,27 @@ TEST_F(TentacleScene, PointsTrailAfterTheTargetAndSettleAtTheirSpacing) {
   host.RunFrames(100);
   for (int i = 0; i < 5; ++i)
     EXPECT_NEAR(glm::length(t.segmentPoses[i] - Vec3(0, 2, 10)), 0, 1e-3f) << i;
+}
+
+// Stopped, every point heads for the target itself, point i with the smoothing time
+// i / trailSpeed + 0.0001 (the base smoothing time plays no part).
+TEST_F(TentacleScene, AStoppedTentacleCollapsesOntoTheTargetByItsTrailTimes) {
+  Tentacle& t = Make(4);
+  t.smoothSpeed = 1;
+  host.RunFrames(250);
+  t.stop = true;
+  t.targetDir->position({0, 2, 6});
+  for (int frame = 0; frame < 10; ++frame) {
+    std::vector<Vec3> poses = t.segmentPoses, velocities = t.segmentV;
+    host.RunFrames(1);
+    const Vec3 target = t.targetDir->position();
+    for (std::size_t i = 1; i < poses.size(); ++i) {
+      const Vec3 want = SmoothDamp(poses[i], target, velocities[i],
+                                   static_cast<float>(i) / t.trailSpeed + 0.0001f, 0.02f);
+      EXPECT_LT(glm::length(t.segmentPoses[i] - want), 1e-5f)
+          << "frame " << frame << ", point " << i;
+    }
+  }
 }
 
 TEST_F(TentacleScene, WiggleSwingsItsTransformBySineOfGameTime) {

@@ -344,6 +344,20 @@ TEST_F(Road, AHugeStoredListBuildsAtMostTheDeclaredRows) {
   EXPECT_EQ(log.Count("settings key \"LevelEndWallHealths\" holds more than 100 entries"), 1);
 }
 
+// A stopped run (at a standing wall or a shut door) stores its distance past the road only when
+// it beats the stored one, however close.
+TEST_F(Road, AStoppedRunRaisesTheHighScoreOnlyForALargerDistance) {
+  LevelEnd& road = Build("1,2", 50);
+  struct Case {
+    float stored, kept;
+  } cases[] = {{5, 12}, {11.99f, 12}, {12.01f, 12.01f}, {500, 500}};
+  for (const Case& c : cases) {
+    Settings().SetFloat("HighScoreZ", c.stored);
+    road.RunStoppedAt(62);
+    EXPECT_EQ(Settings().GetFloat("HighScoreZ"), c.kept) << c.stored;
+  }
+}
+
 // A NaN high score compares below nothing: it reads as 0, so the next run replaces it.
 TEST_F(Road, ANaNHighScoreReadsAsZeroAndTheNextRunReplacesIt) {
   Settings().SetFloat("HighScoreZ", std::nanf(""));

@@ -2,7 +2,10 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
-
+#include <bit>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -10,6 +13,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/input_recording.h"
+#include "platform/core/recording_round_trip.h"
 #include "platform/core/scene.h"
 
 namespace sr {
@@ -52,13 +56,8 @@ TEST(InputRecording, SavedFramesReplayTheSameInputEdgesIncluded) {
   live.touches.clear();
   capture(0.0312345f);
 
-  const auto file = std::filesystem::temp_directory_path() /
-                    ("spoolrun_rec_" + std::to_string(::getpid()) + ".rec");
-  std::string error;
-  ASSERT_TRUE(rec.Save(file, error)) << error;
   InputRecording back;
-  ASSERT_TRUE(back.Load(file, error)) << error;
-  std::filesystem::remove(file);
+  ASSERT_NO_FATAL_FAILURE(test::SaveAndLoad(rec, back, "rec"));
   ASSERT_EQ(back.frameCount(), 4u);
   ASSERT_NE(back.Meta("store.s.levels"), nullptr);
   EXPECT_EQ(*back.Meta("store.s.levels"), "1,2 3");
@@ -82,6 +81,36 @@ TEST(InputRecording, SavedFramesReplayTheSameInputEdgesIncluded) {
   EXPECT_EQ(replayed.touches[0].phase, TouchPhase::Moved);
   EXPECT_EQ(back.frame(3).delta, 0.0312345f);
   EXPECT_TRUE(back.frame(3).touches.empty());
+}
+
+// Floats that a short text would round: each comes back with the same bits.
+TEST(InputRecording, SavedFloatsComeBackExactly) {
+  const float values[] = {0.1f,    1.0f / 3,     16777215.0f, 123456.789f, FLT_MAX,
+                          FLT_MIN, FLT_TRUE_MIN, -0.0f,       -2.7182817f};
+  InputRecording rec;
+  Input live;
+  for (const float v : values) {
+    live.pointerPosition = {v, -v};
+    live.touches = {{0, {v, -v}, {-v, v}, TouchPhase::Moved}};
+    rec.Capture(live, std::abs(v), {1080, 1920});
+    live.EndFrame();
+  }
+  InputRecording back;
+  ASSERT_NO_FATAL_FAILURE(test::SaveAndLoad(rec, back, "floats"));
+  ASSERT_EQ(back.frameCount(), std::size(values));
+  const auto bits = [](float f) { return std::bit_cast<std::uint32_t>(f); };
+  for (std::size_t i = 0; i < std::size(values); ++i) {
+    const float v = values[i];
+    const InputRecording::Frame& f = back.frame(i);
+    EXPECT_EQ(bits(f.delta), bits(std::abs(v))) << v;
+    EXPECT_EQ(bits(f.pointer.x), bits(v)) << v;
+    EXPECT_EQ(bits(f.pointer.y), bits(-v)) << v;
+    ASSERT_EQ(f.touches.size(), 1u);
+    EXPECT_EQ(bits(f.touches[0].position.x), bits(v)) << v;
+    EXPECT_EQ(bits(f.touches[0].position.y), bits(-v)) << v;
+    EXPECT_EQ(bits(f.touches[0].deltaPosition.x), bits(-v)) << v;
+    EXPECT_EQ(bits(f.touches[0].deltaPosition.y), bits(v)) << v;
+  }
 }
 
 TEST(InputRecording, PathsTellSiblingsOfOneNameApart) {

@@ -53,6 +53,28 @@ TEST(StoredKey, APatternGivesEachNameItsOwnKey) {
   EXPECT_EQ(log.Count("settings key \"IncDamageLevel\" is given 500, outside 0 to 100; 100 is stored"), 1);
 }
 
+// Both ends of a range are kept as stored, silently, whole-int ranges included.
+TEST(StoredKey, ValuesAtEitherEndOfTheRangeReadAsStored) {
+  constexpr StoredKey kCounter{"Counter", StoredKey::Type::Int, INT32_MIN, INT32_MAX, 0, "0",
+                               "wraps"};
+  LogCapture log;
+  struct IntCase {
+    const StoredKey& key;
+    int stored;
+  } ints[] = {{kCount, 0}, {kCount, 100}, {kCounter, INT32_MIN}, {kCounter, INT32_MAX}};
+  for (const IntCase& c : ints) {
+    MemorySettingsStore store;
+    store.SetInt(c.key.key, c.stored);
+    EXPECT_EQ(c.key.ReadInt(store, 7), c.stored) << c.key.key << " " << c.stored;
+  }
+  for (const float stored : {0.5f, 20.0f}) {
+    MemorySettingsStore store;
+    store.SetFloat("Rate", stored);
+    EXPECT_EQ(kRate.ReadFloat(store, 1), stored) << stored;
+  }
+  EXPECT_TRUE(log.entries().empty());
+}
+
 TEST(StoredKey, ABadValueIsLoggedOncePerStoreHoweverOftenItIsRead) {
   LogCapture log;
   MemorySettingsStore store;
