@@ -156,9 +156,14 @@ before(async () => {
   browser = await Chromium.launch({ width: kWidth, height: kHeight, pixelRatio: 2 });
 });
 
-// A test that failed leaves no tab to hold the profile for the next.
+// A test that failed leaves no tab to hold the profile for the next, and each test starts on a
+// fresh profile: a run played straight down the track wins the first levels only.
 afterEach(async () => {
   for (const tab of [...openTabs]) await tab.close().catch(() => {});
+  const { targetId } = await browser.send("Target.createTarget", { url: "about:blank" }, null);
+  const { sessionId } = await browser.send("Target.attachToTarget", { targetId, flatten: true }, null);
+  await browser.send("Storage.clearDataForOrigin", { origin, storageTypes: "indexeddb" }, sessionId);
+  await browser.send("Target.closeTarget", { targetId }, null);
 });
 
 after(async () => {
