@@ -1,7 +1,8 @@
-// Counts every heap allocation of the benchmark program (new and aligned new, malloc, calloc,
-// realloc and the aligned C allocators, from our code and from every library), so a benchmark can
-// show that its steady loop allocates nothing. Include in exactly one file of a program: it
-// replaces the C allocator's entry points, forwarding to glibc's own.
+// Counts every heap allocation of a program (new and aligned new, malloc, calloc, realloc and the
+// aligned C allocators, from our code and from every library), so a benchmark or a test can show
+// that frames allocate nothing. Include in exactly one file of a program. It replaces the C
+// allocator's entry points, forwarding to glibc's own; under AddressSanitizer, whose allocator
+// those are, it counts through the sanitizer's allocation hook instead.
 #pragma once
 
 #include <unistd.h>
@@ -16,6 +17,21 @@ inline long AllocationCount() {
   return allocations.load(std::memory_order_relaxed);
 }
 }  // namespace bench
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer runtime's hook (declared here: GCC ships no header for it).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*,
+                                                                             std::size_t),
+                                                         void (*free_hook)(const volatile void*));
+
+namespace bench::detail {
+inline void CountedByHook(const volatile void*, std::size_t) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+}
+inline void FreedByHook(const volatile void*) {}
+inline const int hooked = __sanitizer_install_malloc_and_free_hooks(CountedByHook, FreedByHook);
+}  // namespace bench::detail
+#else
 
 // glibc's allocator under its exported internal names; operator new and every library call
 // reach it through the definitions below.
@@ -68,3 +84,4 @@ void* valloc(std::size_t size) noexcept {
   return __libc_memalign(static_cast<std::size_t>(::sysconf(_SC_PAGESIZE)), size);
 }
 }
+#endif

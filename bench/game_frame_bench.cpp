@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "allocation_counter.h"
+#include "bench_levels.h"
 #include "content/data_folder.h"
 #include "content/game_scene.h"
 #include "framework/ex_game_manager.h"
@@ -29,7 +30,7 @@ constexpr long kLongestPlay = 60 * 600;
 
 struct Game {
   Game() {
-    sr::SetDataFolder(std::filesystem::path(SPOOLRUN_SOURCE_DIR) / "data");
+    sr::SetDataFolder(bench::SourceData());
     sr::InstallGame(engine);
   }
   sr::MemorySettingsStore store;
@@ -139,28 +140,10 @@ void BM_PlayLevel(benchmark::State& state, const std::string& level) {
   if (total.allocations != 0) state.SkipWithError("played frames allocated");
 }
 
-// Level names in the order of their numbers where they have them.
-std::vector<std::string> ShippedLevels() {
-  std::vector<std::string> names;
-  const auto folder = std::filesystem::path(SPOOLRUN_SOURCE_DIR) / "data" / "Levels";
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-    const std::string file = entry.path().filename().string();
-    constexpr std::string_view kPrefix = "Level_", kSuffix = ".json";
-    if (file.size() > kPrefix.size() + kSuffix.size() && file.starts_with(kPrefix) &&
-        file.ends_with(kSuffix))
-      names.push_back(file.substr(kPrefix.size(), file.size() - kPrefix.size() - kSuffix.size()));
-  }
-  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-    return a.size() != b.size() ? a.size() < b.size() : a < b;
-  });
-  return names;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  for (const std::string& level : ShippedLevels())
+  for (const std::string& level : bench::ShippedLevels())
     benchmark::RegisterBenchmark(("BM_PlayLevel/" + level).c_str(), BM_PlayLevel, level)
         ->UseManualTime()
         ->Iterations(5)

@@ -2,6 +2,8 @@
 // and the median of the iterations' own ratios, which a busy machine disturbs the least.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
@@ -14,6 +16,20 @@ double NanosecondsOf(Run&& run) {
   const auto t0 = std::chrono::steady_clock::now();
   run();
   return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// Five repetitions of a benchmark (Google Benchmark runs them one after another, or interleaved
+// with --benchmark_enable_random_interleaving), each figure reported as min, median and max over
+// them beside the mean.
+inline benchmark::internal::Benchmark* Repeated(benchmark::internal::Benchmark* b,
+                                                int repetitions = 5) {
+  return b->Repetitions(repetitions)
+      ->ReportAggregatesOnly(true)
+      ->ComputeStatistics(
+          "min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+      ->ComputeStatistics("max", [](const std::vector<double>& v) {
+        return *std::max_element(v.begin(), v.end());
+      });
 }
 
 inline double Median(std::vector<double> values) {

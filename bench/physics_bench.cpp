@@ -1,10 +1,11 @@
 // One physics step of a runner-like track: 2,000 static trigger boxes, one per unit of z, and 64
 // small shots flying down it at 40 units/s. In our world the boxes hang as the game's do, each on
 // a child of a gate inside a section of the track. Ours side by side, step for step, with Bullet's
-// collision world (dynamic-tree broadphase, and its sweep-and-prune as a second reference), with
-// a floor that knows the boxes never move (sorted by z once, a binary search per shot) and with an
-// all-pairs check. Before timing, all of them must report the same enter/exit stream over 10,000
-// steps.
+// collision world (dynamic-tree broadphase, and its sweep-and-prune as a second reference; each
+// with its narrowphase, and with only the broadphase, as a world of triggers needs), with an
+// independent floor that knows the boxes never move (sorted by z once, a binary search per shot)
+// and with an all-pairs check. Before timing, all of them must report the same enter/exit stream
+// over 10,000 steps. Figures: the mean step of each, and the median of the rounds' own ratios.
 #include <benchmark/benchmark.h>
 
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
@@ -276,8 +277,9 @@ class SortedFloor {
 // lazily, so each is kept only if the exact bounds overlap, as in our world.
 class BulletTrack {
  public:
-  BulletTrack(const Layout& l, std::unique_ptr<btBroadphaseInterface> broadphase)
-      : dispatcher_(&config_),
+  BulletTrack(const Layout& l, std::unique_ptr<btBroadphaseInterface> broadphase, bool narrowphase)
+      : narrowphase_(narrowphase),
+        dispatcher_(&config_),
         broadphase_(std::move(broadphase)),
         world_(&dispatcher_, broadphase_.get(), &config_),
         boxShape_(btVector3(kBoxHalf, kBoxHalf, kBoxHalf)),
@@ -321,7 +323,12 @@ class BulletTrack {
       AdvanceShot(p);
       objects_[static_cast<std::size_t>(kBoxes + k)]->setWorldTransform(At(p));
     }
-    world_.performDiscreteCollisionDetection();
+    if (narrowphase_) {
+      world_.performDiscreteCollisionDetection();
+    } else {
+      world_.updateAabbs();
+      world_.computeOverlappingPairs();
+    }
     btBroadphasePairArray& pairs = world_.getPairCache()->getOverlappingPairArray();
     for (int p = 0; p < pairs.size(); ++p) {
       const int a =
@@ -342,6 +349,7 @@ class BulletTrack {
                          : BoundsAround(boxes_[static_cast<std::size_t>(index)], kBoxHalf);
   }
 
+  bool narrowphase_;
   btDefaultCollisionConfiguration config_;
   btCollisionDispatcher dispatcher_;
   std::unique_ptr<btBroadphaseInterface> broadphase_;
@@ -374,8 +382,6 @@ void BM_RunnerTrackPhysicsStep(benchmark::State& state) {
     OurTrack ours(layout);
     SortedFloor floor(layout);
     NaiveTrack naive(layout);
-    BulletTrack tree(layout, TreeBroadphase());
-    BulletTrack sweep(layout, SweepBroadphase());
     const Stream expected = Record(ours);
     if (expected.size() < kShots * 2) {
       state.SkipWithError("the shots met almost nothing: the scene is wrong");
@@ -385,9 +391,13 @@ void BM_RunnerTrackPhysicsStep(benchmark::State& state) {
       state.SkipWithError("the floor or the all-pairs check reports a different enter/exit stream");
       return;
     }
-    if (Record(tree) != expected || Record(sweep) != expected) {
-      state.SkipWithError("Bullet reports a different enter/exit stream");
-      return;
+    for (const bool narrowphase : {true, false}) {
+      BulletTrack tree(layout, TreeBroadphase(), narrowphase);
+      BulletTrack sweep(layout, SweepBroadphase(), narrowphase);
+      if (Record(tree) != expected || Record(sweep) != expected) {
+        state.SkipWithError("Bullet reports a different enter/exit stream");
+        return;
+      }
     }
     state.counters["changes_checked"] = static_cast<double>(expected.size());
   }
@@ -395,21 +405,26 @@ void BM_RunnerTrackPhysicsStep(benchmark::State& state) {
   OurTrack ours(layout);
   SortedFloor floor(layout);
   NaiveTrack naive(layout);
-  BulletTrack tree(layout, TreeBroadphase());
-  BulletTrack sweep(layout, SweepBroadphase());
+  BulletTrack tree(layout, TreeBroadphase(), true);
+  BulletTrack sweep(layout, SweepBroadphase(), true);
+  BulletTrack treeBroad(layout, TreeBroadphase(), false);
+  BulletTrack sweepBroad(layout, SweepBroadphase(), false);
   for (int step = 0; step < 200; ++step) {  // warm-up: pair lists reach their size
     ours.Step(nullptr, step);
     floor.Step(nullptr, step);
     tree.Step(nullptr, step);
     sweep.Step(nullptr, step);
+    treeBroad.Step(nullptr, step);
+    sweepBroad.Step(nullptr, step);
   }
   naive.Step(nullptr, 0);
 
   // The all-pairs check is far slower: one of its steps per iteration, several of the others.
-  // The others take turns at running first after it (on the caches it leaves), and the ratio to
-  // the floor is the median of each iteration's own, which a busy machine disturbs the least.
+  // The others take turns at running first after it (on the caches it leaves), and each ratio is
+  // the median of each iteration's own, which a busy machine disturbs the least.
   constexpr int kFastSteps = 32;
-  bench::PairedTimes oursAndFloor, treeAndOurs, sweepAndOurs;
+  constexpr int kTurns = 6;
+  bench::PairedTimes oursAndFloor, treeAndOurs, sweepAndOurs, treeBroadAndOurs, sweepBroadAndOurs;
   double naiveNs = 0;
   long oursAllocations = 0;
   auto steps = [](auto& track) {
@@ -418,29 +433,39 @@ void BM_RunnerTrackPhysicsStep(benchmark::State& state) {
     });
   };
   for (auto _ : state) {
-    double oursNs = 0, floorNs = 0, treeNs = 0, sweepNs = 0;
-    for (int turn = 0; turn < 4; ++turn) {
-      switch ((turn + oursAndFloor.count()) % 4) {
+    double ns[kTurns] = {};
+    for (int turn = 0; turn < kTurns; ++turn) {
+      const auto which =
+          static_cast<int>((static_cast<std::size_t>(turn) + oursAndFloor.count()) % kTurns);
+      switch (which) {
         case 0: {
           const long before = bench::AllocationCount();
-          oursNs = steps(ours);
+          ns[0] = steps(ours);
           oursAllocations += bench::AllocationCount() - before;
           break;
         }
         case 1:
-          floorNs = steps(floor);
+          ns[1] = steps(floor);
           break;
         case 2:
-          treeNs = steps(tree);
+          ns[2] = steps(tree);
           break;
         case 3:
-          sweepNs = steps(sweep);
+          ns[3] = steps(sweep);
+          break;
+        case 4:
+          ns[4] = steps(treeBroad);
+          break;
+        default:
+          ns[5] = steps(sweepBroad);
           break;
       }
     }
-    oursAndFloor.Add(oursNs, floorNs);
-    treeAndOurs.Add(treeNs, oursNs);
-    sweepAndOurs.Add(sweepNs, oursNs);
+    oursAndFloor.Add(ns[0], ns[1]);
+    treeAndOurs.Add(ns[2], ns[0]);
+    sweepAndOurs.Add(ns[3], ns[0]);
+    treeBroadAndOurs.Add(ns[4], ns[0]);
+    sweepBroadAndOurs.Add(ns[5], ns[0]);
     naiveNs += bench::NanosecondsOf([&] { naive.Step(nullptr, 0); });
   }
   const double n = static_cast<double>(state.iterations());
@@ -449,15 +474,22 @@ void BM_RunnerTrackPhysicsStep(benchmark::State& state) {
   state.counters["all_pairs_ns"] = naiveNs / n;
   state.counters["bullet_dbvt_ns"] = treeAndOurs.subjectNs(kFastSteps);
   state.counters["bullet_sap_ns"] = sweepAndOurs.subjectNs(kFastSteps);
+  state.counters["bullet_dbvt_broadphase_only_ns"] = treeBroadAndOurs.subjectNs(kFastSteps);
+  state.counters["bullet_sap_broadphase_only_ns"] = sweepBroadAndOurs.subjectNs(kFastSteps);
   state.counters["ours_over_floor"] = oursAndFloor.ratio();
   state.counters["bullet_dbvt_over_ours"] = treeAndOurs.ratio();
   state.counters["bullet_sap_over_ours"] = sweepAndOurs.ratio();
+  state.counters["bullet_dbvt_broadphase_only_over_ours"] = treeBroadAndOurs.ratio();
+  state.counters["bullet_sap_broadphase_only_over_ours"] = sweepBroadAndOurs.ratio();
   state.counters["all_pairs_over_ours"] = naiveNs / n / oursAndFloor.subjectNs(kFastSteps);
   state.counters["ours_allocations_per_step"] =
       static_cast<double>(oursAllocations) / (n * kFastSteps);
   if (oursAllocations != 0) state.SkipWithError("a steady step of our world allocated");
 }
-BENCHMARK(BM_RunnerTrackPhysicsStep)->Unit(benchmark::kMillisecond);
+// Five repetitions, each a run of many rounds: the figures come as min/median/max over them.
+BENCHMARK(BM_RunnerTrackPhysicsStep)->Unit(benchmark::kMillisecond)->Apply([](auto* b) {
+  bench::Repeated(b);
+});
 
 }  // namespace
 

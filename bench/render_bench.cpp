@@ -2,7 +2,8 @@
 // offscreen SDL2 window (llvmpipe where there is no GPU): the world, its labels, the feedback and
 // the HUD, finished on the GPU. Each iteration also times a clear-only frame of the same size, the
 // floor of what any frame costs on this GL; the two alternate, so drift on a shared machine hits
-// both alike. Reports ms per frame, the floor and their ratio, shapes drawn and draw calls.
+// both alike. Reports ms per frame, the floor and their ratio (each as min, median and max of
+// five repetitions), shapes drawn and draw calls.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -24,6 +25,7 @@
 #include "frontend/gl_api.h"
 #include "frontend/hud_font.h"
 #include "frontend/screen_fit.h"
+#include "paired_timing.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/storage/memory_settings_store.h"
@@ -175,7 +177,11 @@ void BM_WindowFrame(benchmark::State& state) {
   state.counters["triangles"] = static_cast<double>(view.renderer().drawnTriangles());
   state.SetLabel("Level_" + level + ", " + reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
 }
-BENCHMARK(BM_WindowFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1500);
+BENCHMARK(BM_WindowFrame)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(400)
+    ->Apply([](benchmark::internal::Benchmark* b) { bench::Repeated(b); });
 
 }  // namespace
 

@@ -1,115 +1,140 @@
-// Simulated game seconds per wall second of whole `spoolrun sim` processes, timed from the spawn
-// to the exit (start-up, content loading and every start screen and panel included): one level at
-// a time for every shipped level, and the twenty levels in a row in one process. The target:
-// 2000 simulated seconds per wall second.
+// Whole `spoolrun sim` processes, timed from the spawn to the exit (start-up, content loading,
+// every start screen and panel included), beside their floor: what starting any process costs
+// here (an empty static program, exec to exit) plus the same level played in this process (engine,
+// content, load and frames, as the sim runs them). One level at a time for every shipped level,
+// in rounds that visit every level in turn; per level the process time, the floor and their ratio
+// as min/median/max over the rounds. Also the twenty levels in a row in one process, and simulated
+// seconds per wall second.
 #include <benchmark/benchmark.h>
-
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "apps/simulation.h"
+#include "bench_levels.h"
+#include "content/data_folder.h"
+#include "content/game_scene.h"
 #include "paired_timing.h"
-
-extern char** environ;
+#include "platform/core/log.h"
+#include "platform/storage/memory_settings_store.h"
+#include "platform/storage/scoped_settings.h"
+#include "process_runs.h"
 
 namespace {
 
-constexpr double kTarget = 2000;
+constexpr int kRounds = 11;
+constexpr long kLevelFrames = 3 * 60 * 60;
 
-// Runs the sim with `arguments` and its output thrown away; false when it failed to start or
-// did not end with status 0.
-bool RunSim(std::vector<std::string> arguments) {
-  arguments.insert(arguments.begin(), {SPOOLRUN_BINARY, "sim"});
-  std::vector<char*> argv;
-  for (std::string& a : arguments) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t files;
-  posix_spawn_file_actions_init(&files);
-  posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  const int failed = posix_spawn(&pid, SPOOLRUN_BINARY, &files, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&files);
-  if (failed) return false;
-  int status = 0;
-  if (::waitpid(pid, &status, 0) != pid) return false;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+std::vector<std::string> SimArguments(int first, int levels) {
+  return {SPOOLRUN_BINARY, "sim",
+          "--level",       std::to_string(first),
+          "--levels",      std::to_string(levels),
+          "--seed",        "1",
+          "--buy",         "cheapest"};
 }
 
-// Plays `levels` levels from the stored level counter `first`.
-void SimProcess(benchmark::State& state, int first, int levels) {
-  const std::string report = "/tmp/spoolrun_sim_bench_" + std::to_string(::getpid()) + ".json";
-  double simulated = 0, wall = 0;
+// The sim of `levels` levels from the stored counter `first`, in this process, as `spoolrun sim`
+// plays it (a fresh profile in memory, seed 1, the cheapest purchases); its game seconds. `played`:
+// every level ran to its end (won or lost).
+double SimInProcess(int first, int levels, bool& played, bool& won) {
+  sr::MemorySettingsStore store;
+  sr::ScopedSettings use(store);
+  store.SetInt("level", first);
+  sr::Engine engine(1);
+  sr::InstallGame(engine);
+  engine.LoadScene(0);
+  sr::SimReport report;
+  sr::Simulation::Options options;
+  options.levels = levels;
+  options.buy = "cheapest";
+  options.frameCap = kLevelFrames;
+  sr::Simulation sim(engine, report, options, nullptr);
+  won = sim.Play() && report.AllWon();
+  played = static_cast<int>(report.levels.size()) == levels && !report.LoadError();
+  return engine.time().time;
+}
+
+double MsOf(const std::chrono::steady_clock::duration& d) {
+  return std::chrono::duration<double, std::milli>(d).count();
+}
+
+std::string MinMedMax(std::vector<double> v, const char* format) {
+  std::sort(v.begin(), v.end());
+  char out[96];
+  std::snprintf(out, sizeof out, format, v.front(), bench::Median(v), v.back());
+  return out;
+}
+
+void BM_OneLevelProcesses(benchmark::State& state) {
+  sr::LogCapture quiet;
+  sr::SetDataFolder(bench::SourceData());
+  const int levels = static_cast<int>(bench::ShippedLevels().size());
+  std::vector<std::vector<double>> process(levels), floor(levels), ratio(levels), speed(levels);
+  bool failed = false;
+  for (auto _ : state)
+    for (int round = 0; round < kRounds && !failed; ++round)
+      for (int k = 0; k < levels && !failed; ++k) {
+        const bench::Run sim = bench::Spawn(SimArguments(k, 1), {});
+        const bench::Run empty = bench::Spawn({FLOOR_EMPTY}, {});
+        bool played = false, won = false;
+        const auto start = std::chrono::steady_clock::now();
+        const double simulated = SimInProcess(k, 1, played, won);
+        const double inProcess = MsOf(std::chrono::steady_clock::now() - start);
+        // A fresh profile may lose a later level; the program then says so by its status (1).
+        if (!played || !empty.ok || sim.exitCode != (won ? 0 : 1)) failed = true;
+        const auto i = static_cast<std::size_t>(k);
+        process[i].push_back(sim.exitMs);
+        floor[i].push_back(empty.exitMs + inProcess);
+        ratio[i].push_back(sim.exitMs / (empty.exitMs + inProcess));
+        speed[i].push_back(simulated / (sim.exitMs / 1e3));
+      }
+  if (failed) {
+    state.SkipWithError("a sim did not play its level through, or a program did not run");
+    return;
+  }
+  std::fprintf(stderr,
+               "level | process ms min/med/max | floor ms (empty exec + in-process) | process / "
+               "floor | x real time (median)\n");
+  double worst = 0;
+  for (int k = 0; k < levels; ++k) {
+    const auto i = static_cast<std::size_t>(k);
+    worst = std::max(worst, bench::Median(ratio[i]));
+    std::fprintf(stderr, "%5d | %s | %s | %s | %.0f\n", k + 1,
+                 MinMedMax(process[i], "%.2f / %.2f / %.2f").c_str(),
+                 MinMedMax(floor[i], "%.2f / %.2f / %.2f").c_str(),
+                 MinMedMax(ratio[i], "%.2f / %.2f / %.2f").c_str(), bench::Median(speed[i]));
+  }
+  state.counters["rounds"] = kRounds;
+  state.counters["worst_median_over_floor"] = worst;
+}
+BENCHMARK(BM_OneLevelProcesses)->Iterations(1)->Unit(benchmark::kSecond);
+
+void BM_AllLevelsInOneProcess(benchmark::State& state) {
+  sr::LogCapture quiet;
+  sr::SetDataFolder(bench::SourceData());
+  const int levels = static_cast<int>(bench::ShippedLevels().size());
+  bool played = false, won = false;
+  const double simulated = SimInProcess(0, levels, played, won);
   std::vector<double> speeds;
   for (auto _ : state) {
-    // Each run writes a new report: overwriting the last one would time the file system's flush
-    // of the truncated file, which is the bench's doing, not the sim's.
-    std::remove(report.c_str());
-    const auto start = std::chrono::steady_clock::now();
-    const bool ok = RunSim({"--level", std::to_string(first), "--levels", std::to_string(levels),
-                            "--seed", "1", "--buy", "cheapest", "--report", report});
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    state.SetIterationTime(seconds);
-    if (!ok) {
+    const bench::Run sim = bench::Spawn(SimArguments(0, levels), {});
+    state.SetIterationTime(sim.exitMs / 1e3);
+    if (!sim.ok || !won) {
       state.SkipWithError("the sim did not win every level");
-      break;
+      return;
     }
-    std::ifstream in(report);
-    const double played = nlohmann::json::parse(in)["summary"]["simulatedSeconds"].get<double>();
-    simulated += played;
-    wall += seconds;
-    speeds.push_back(played / seconds);
+    speeds.push_back(simulated / (sim.exitMs / 1e3));
   }
-  std::remove(report.c_str());
-  if (speeds.empty()) return;
-  state.counters["simulated_s"] = simulated / static_cast<double>(speeds.size());
-  state.counters["x_realtime"] = simulated / wall;
-  // The median run, which a busy machine disturbs the least.
+  state.counters["simulated_s"] = simulated;
   state.counters["x_realtime_median"] = bench::Median(speeds);
-  state.counters["of_target"] = bench::Median(speeds) / kTarget;
 }
-
-int ShippedLevelCount() {
-  int count = 0;
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(
-           std::filesystem::path(SPOOLRUN_SOURCE_DIR) / "data" / "Levels", ec)) {
-    const std::string file = entry.path().filename().string();
-    count += file.starts_with("Level_") && file.ends_with(".json");
-  }
-  return count;
-}
+BENCHMARK(BM_AllLevelsInOneProcess)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  const int levels = ShippedLevelCount();
-  for (int k = 0; k < levels; ++k)
-    benchmark::RegisterBenchmark(("SimProcess/level_counter:" + std::to_string(k)).c_str(),
-                                 SimProcess, k, 1)
-        ->UseManualTime()
-        ->Iterations(15)
-        ->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark(("SimProcess/all_" + std::to_string(levels) + "_levels").c_str(),
-                               SimProcess, 0, levels)
-      ->UseManualTime()
-      ->Iterations(3)
-      ->Unit(benchmark::kMillisecond);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+BENCHMARK_MAIN();

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "apps/progress_bar.h"
+#include "apps/startup_marks.h"
 #include "economy_ui/ex_incremental_manager.h"
 #include "economy_ui/ex_ui_manager.h"
 #include "framework/ex_game_manager.h"
@@ -34,6 +35,11 @@ void Simulation::Frame(bool steer) {
   if (recording_) recording_->Capture(input, frameSeconds_, engine_.screen);
   engine_.RunFrame(frameSeconds_);
   watch_.Observe();
+  static bool marked = false;
+  if (!marked) {
+    marked = true;
+    StartupMark("first game frame");
+  }
   if (options_.afterFrame) options_.afterFrame();
 }
 

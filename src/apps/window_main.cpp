@@ -10,6 +10,7 @@
 #include "apps/game_session.h"
 #include "apps/level_watch.h"
 #include "content/data_folder.h"
+#include "apps/startup_marks.h"
 #include "economy_ui/ex_ui_manager.h"
 #include "frontend/desktop_host.h"
 #include "platform/core/engine.h"
@@ -49,6 +50,7 @@ constexpr int kEditorWidth = 1280, kEditorHeight = 720;
 
 int PlayInWindow(const CommandLine& cl) {
   DesktopHost host;
+  host.startupMark = StartupMark;
   std::string why;
   const bool sized = cl.windowWidth > 0 && cl.windowHeight > 0;
   if (!host.Open(why, sized || !cl.edit ? cl.windowWidth : kEditorWidth,

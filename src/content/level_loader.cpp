@@ -184,6 +184,8 @@ std::shared_ptr<EX_Level> LevelOfContent(bool parsed, ContentFile& content,
           object.transform().localEulerAngles(e.placement.rotation);
           object.transform().localScale(e.placement.scale);
           e.build(object);
+          // Each placed element sleeps and wakes on its own as the runner goes by.
+          object.scene().sleepIndex().Add(object);
         }
         DressLevelInWorld(root, world);
         PlacePlaceholders(name, values.placeholderSlots);

@@ -14,30 +14,30 @@
 
 namespace sr {
 
-GameObject& Child(GameObject& parent, std::string name, Vec3 at, bool active) {
-  GameObject& child = parent.scene().CreateObject(std::move(name), &parent.transform());
+GameObject& Child(GameObject& parent, std::string_view name, Vec3 at, bool active) {
+  GameObject& child = parent.scene().CreateObject(name, &parent.transform());
   child.transform().localPosition(at);
   if (!active) child.SetActive(false);
   return child;
 }
 
-GameObject& WorldCanvas(GameObject& parent, std::string name, Vec3 at, bool active) {
-  GameObject& canvas = Child(parent, std::move(name), at, active);
+GameObject& WorldCanvas(GameObject& parent, std::string_view name, Vec3 at, bool active) {
+  GameObject& canvas = Child(parent, name, at, active);
   canvas.Add<Canvas>().space = Canvas::Space::World;
   return canvas;
 }
 
-Material Named(std::string name, Color color) {
+Material Named(std::string_view name, Color color) {
   Material m;
-  m.name = std::move(name);
+  m.name = name;
   m.color = color;
   return m;
 }
 
-Renderer& AddShape(GameObject& object, std::string mesh, Vec3 scale, Color color) {
+Renderer& AddShape(GameObject& object, std::string_view mesh, Vec3 scale, Color color) {
   object.transform().localScale(scale);
   Renderer& renderer = object.Add<Renderer>();
-  renderer.mesh = std::move(mesh);
+  renderer.mesh = mesh;
   renderer.material().color = color;
   return renderer;
 }

@@ -17,16 +17,17 @@ class Renderer;
 class Text;
 
 // A child of `parent` at local position `at`, inactive when `active` is false.
-GameObject& Child(GameObject& parent, std::string name, Vec3 at = {0, 0, 0}, bool active = true);
+GameObject& Child(GameObject& parent, std::string_view name, Vec3 at = {0, 0, 0},
+                  bool active = true);
 
 // A child holding a canvas drawn in the world, where its labels and bars sit.
-GameObject& WorldCanvas(GameObject& parent, std::string name, Vec3 at, bool active = true);
+GameObject& WorldCanvas(GameObject& parent, std::string_view name, Vec3 at, bool active = true);
 
 // A material of one colour under `name` (the name the game's look-ups find it by).
-[[nodiscard]] Material Named(std::string name, Color color);
+[[nodiscard]] Material Named(std::string_view name, Color color);
 
 // A renderer drawing `mesh` in `color`, with `object` scaled to `scale`.
-Renderer& AddShape(GameObject& object, std::string mesh, Vec3 scale, Color color);
+Renderer& AddShape(GameObject& object, std::string_view mesh, Vec3 scale, Color color);
 
 // A text whose size is `size` and never grows past it.
 Text& AddLabel(GameObject& object, float size);

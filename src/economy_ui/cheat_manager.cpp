@@ -100,7 +100,7 @@ void CheatManager::OnFirstFrame() {
   SetAdsLabel(StoredShowAds() != 0);
   // The zones stay invisible but still take taps.
   if (Require(Buttons, *this, "Buttons")) {
-    std::vector<Image*> images;
+    RecycledVector<Image*> images;
     Buttons->GetAllInChildren(images, true);
     for (Image* image : images) image->color = kClear;
   }
@@ -135,22 +135,23 @@ int CheatManager::StoredShowAds() {
   return Settings().GetInt(kShowAdsKey, dp ? dp->ShowAds : 1);
 }
 
+const OperationTable<CheatManager> kCheatManagerOperations{
+    {"AddLeft", &CheatManager::AddLeft},
+    {"AddRight", &CheatManager::AddRight},
+    {"CheckCheat", &CheatManager::CheckCheat},
+    {"OpenCheatPanel", &CheatManager::OpenCheatPanel},
+    {"CloseCheatPanel", &CheatManager::CloseCheatPanel},
+    {"CloseCheatButtons", &CheatManager::CloseCheatButtons},
+    {"SetSpeedMode", &CheatManager::SetSpeedMode},
+    {"ShowSpeedButton", &CheatManager::ShowSpeedButton},
+    {"ShowAds", &CheatManager::ShowAds},
+    {"AddMoney", &CheatManager::AddMoney},
+    {"NextLevel", &CheatManager::NextLevel},
+    {"PrevLevel", &CheatManager::PrevLevel},
+    {"ResetGame", &CheatManager::ResetGame}};
+
 bool CheatManager::CallOperation(std::string_view name, const OpArg& arg) {
-  static const OperationTable<CheatManager> table{
-      {"AddLeft", &CheatManager::AddLeft},
-      {"AddRight", &CheatManager::AddRight},
-      {"CheckCheat", &CheatManager::CheckCheat},
-      {"OpenCheatPanel", &CheatManager::OpenCheatPanel},
-      {"CloseCheatPanel", &CheatManager::CloseCheatPanel},
-      {"CloseCheatButtons", &CheatManager::CloseCheatButtons},
-      {"SetSpeedMode", &CheatManager::SetSpeedMode},
-      {"ShowSpeedButton", &CheatManager::ShowSpeedButton},
-      {"ShowAds", &CheatManager::ShowAds},
-      {"AddMoney", &CheatManager::AddMoney},
-      {"NextLevel", &CheatManager::NextLevel},
-      {"PrevLevel", &CheatManager::PrevLevel},
-      {"ResetGame", &CheatManager::ResetGame}};
-  return table.Call(*this, name, arg);
+  return kCheatManagerOperations.Call(*this, name, arg);
 }
 
 }  // namespace sr

@@ -20,17 +20,14 @@ float Spread(std::size_t i, unsigned salt) {
 
 }  // namespace
 
+// A piece's fall so far is its height (its drop below its place); the rest of its motion is fixed
+// by its index, so the confetti keeps no list of its own and takes no memory when it shows.
 void ConfettiFall::OnEnabled() {
   const auto& children = transform().children();
-  _pieces.resize(children.size());
-  for (std::size_t i = 0; i < _pieces.size(); ++i) {
-    Piece& p = _pieces[i];
-    p.speed = 380 + 420 * Spread(i, 1);
-    p.sway = 30 + 50 * Spread(i, 2);
-    p.phase = 6.283f * Spread(i, 3);
-    p.spin = 4 + 8 * Spread(i, 4);
+  for (std::size_t i = 0; i < children.size(); ++i) {
     // Some start above the top, so the pieces keep arriving rather than falling as one sheet.
-    p.drop = -fallHeight * 0.45f * Spread(i, 5);
+    const float drop = -fallHeight * 0.45f * Spread(i, 5);
+    children[i]->localPosition({0, -drop, 0});
   }
   _time = 0;
 }
@@ -39,15 +36,18 @@ void ConfettiFall::OnFrame() {
   const float dt = GameTime().deltaTime;
   _time += dt;
   const auto& children = transform().children();
-  for (std::size_t i = 0; i < _pieces.size() && i < children.size(); ++i) {
-    Piece& p = _pieces[i];
-    p.drop += p.speed * dt;
-    if (p.drop > fallHeight) p.drop -= fallHeight + 200;
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    const float speed = 380 + 420 * Spread(i, 1);
+    const float sway = 30 + 50 * Spread(i, 2);
+    const float phase = 6.283f * Spread(i, 3);
+    const float spin = 4 + 8 * Spread(i, 4);
     Transform& piece = *children[i];
-    const float x = p.sway * std::sin(_time * 2.2f + p.phase);
+    float drop = -piece.localPosition().y + speed * dt;
+    if (drop > fallHeight) drop -= fallHeight + 200;
+    const float x = sway * std::sin(_time * 2.2f + phase);
     // A piece still waiting (drop below 0) hangs above its place, out of sight over the top.
-    piece.localPosition({x, -p.drop, 0});
-    piece.localScale({std::cos(_time * p.spin + p.phase), 1, 1});
+    piece.localPosition({x, -drop, 0});
+    piece.localScale({std::cos(_time * spin + phase), 1, 1});
   }
 }
 

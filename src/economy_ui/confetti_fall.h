@@ -4,8 +4,6 @@
 // are this object's children.
 #pragma once
 
-#include <vector>
-
 #include "platform/core/behaviour.h"
 
 namespace sr {
@@ -18,10 +16,6 @@ class ConfettiFall : public Behaviour {
   void OnFrame() override;
 
  private:
-  struct Piece {
-    float drop = 0, speed = 0, sway = 0, phase = 0, spin = 0;
-  };
-  std::vector<Piece> _pieces;
   float _time = 0;
 };
 

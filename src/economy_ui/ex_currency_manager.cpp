@@ -80,13 +80,14 @@ void EX_CurrencyManager::OnFirstFrame() {
   Money(Money());
 }
 
+const OperationTable<EX_CurrencyManager> kEX_CurrencyManagerOperations{
+    {"ShowCurrency", &EX_CurrencyManager::ShowCurrency},
+    {"CloseCurrency", &EX_CurrencyManager::CloseCurrency},
+    {"EarnInGameMoney", &EX_CurrencyManager::EarnInGameMoney},
+    {"SpendMoney", &EX_CurrencyManager::SpendMoney}};
+
 bool EX_CurrencyManager::CallOperation(std::string_view name, const OpArg& arg) {
-  static const OperationTable<EX_CurrencyManager> table{
-      {"ShowCurrency", &EX_CurrencyManager::ShowCurrency},
-      {"CloseCurrency", &EX_CurrencyManager::CloseCurrency},
-      {"EarnInGameMoney", &EX_CurrencyManager::EarnInGameMoney},
-      {"SpendMoney", &EX_CurrencyManager::SpendMoney}};
-  return table.Call(*this, name, arg);
+  return kEX_CurrencyManagerOperations.Call(*this, name, arg);
 }
 
 }  // namespace sr

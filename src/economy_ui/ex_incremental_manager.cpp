@@ -24,10 +24,10 @@ namespace sr {
 
 namespace {
 
-std::string LevelKey(const std::string& id) {
+StoredKey::Made LevelKey(const std::string& id) {
   return stored::kUpgradeLevel.For(id);
 }
-std::string CostKey(const std::string& id) {
+StoredKey::Made CostKey(const std::string& id) {
   return stored::kUpgradeCost.For(id);
 }
 
@@ -237,8 +237,9 @@ void EX_IncrementalManager::ApplyDamageLevel(int n) {
 }
 
 void EX_IncrementalManager::ApplySpoolGateTexts(int n) {
-  for (SpoolGateController* gate : CurrentScene().FindAll<SpoolGateController>())
-    gate->SetSpoolText(static_cast<float>(n));
+  RecycledVector<SpoolGateController*> gates;
+  CurrentScene().FindAll(gates);
+  for (SpoolGateController* gate : gates) gate->SetSpoolText(static_cast<float>(n));
 }
 
 void EX_IncrementalManager::ApplyFashionScore(int fashionLevel, int fashionScore) {
@@ -267,15 +268,16 @@ void EX_IncrementalManager::ApplySpoolsDamage() {
     rig->SetSpoolsDamage();
 }
 
+const OperationTable<EX_IncrementalManager> kEX_IncrementalManagerOperations{
+    {"BuyIncremental", &EX_IncrementalManager::BuyIncremental},
+    {"BuyIncrementalRW", &EX_IncrementalManager::BuyIncrementalRW},
+    {"DisabledHaptic", &EX_IncrementalManager::DisabledHaptic},
+    {"SetIncrementalButtons", &EX_IncrementalManager::SetIncrementalButtons},
+    {"ShowIncrementalButtons", &EX_IncrementalManager::ShowIncrementalButtons},
+    {"CloseIncrementalButtons", &EX_IncrementalManager::CloseIncrementalButtons}};
+
 bool EX_IncrementalManager::CallOperation(std::string_view name, const OpArg& arg) {
-  static const OperationTable<EX_IncrementalManager> table{
-      {"BuyIncremental", &EX_IncrementalManager::BuyIncremental},
-      {"BuyIncrementalRW", &EX_IncrementalManager::BuyIncrementalRW},
-      {"DisabledHaptic", &EX_IncrementalManager::DisabledHaptic},
-      {"SetIncrementalButtons", &EX_IncrementalManager::SetIncrementalButtons},
-      {"ShowIncrementalButtons", &EX_IncrementalManager::ShowIncrementalButtons},
-      {"CloseIncrementalButtons", &EX_IncrementalManager::CloseIncrementalButtons}};
-  return table.Call(*this, name, arg);
+  return kEX_IncrementalManagerOperations.Call(*this, name, arg);
 }
 
 }  // namespace sr

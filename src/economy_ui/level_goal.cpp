@@ -1,5 +1,8 @@
 #include "economy_ui/level_goal.h"
 
+#include <fmt/format.h>
+
+#include <iterator>
 #include <string_view>
 
 #include "framework/ex_game_manager.h"
@@ -20,15 +23,25 @@ constexpr std::string_view kLevelPrefix = "Levels/Level_";
 constexpr float kPopSeconds = 0.3f;
 constexpr float kPopStagger = 0.25f;
 
-// "Saw@z120" reads on the game-over panel as what happened to the runner.
-std::string LossLine(const std::string& lostTo) {
-  const std::string kind = lostTo.substr(0, lostTo.find('@'));
-  if (kind == "Saw") return "CUT DOWN BY A SAW";
-  if (kind == "Crusher") return "FLATTENED BY A CRUSHER";
-  if (kind == "Pit") return "FELL INTO A PIT";
-  if (kind == "Barrier") return "STOPPED BY A BARRIER";
-  return kind.empty() ? "" : "LOST TO " + kind;
+// "Saw@z120" reads on the game-over panel as what happened to the runner. Written into `out`,
+// which keeps its room: the panel opens inside a frame.
+void LossLine(const std::string& lostTo, std::string& out) {
+  const std::string_view kind = std::string_view(lostTo).substr(0, lostTo.find('@'));
+  out.clear();
+  if (kind == "Saw")
+    out = "CUT DOWN BY A SAW";
+  else if (kind == "Crusher")
+    out = "FLATTENED BY A CRUSHER";
+  else if (kind == "Pit")
+    out = "FELL INTO A PIT";
+  else if (kind == "Barrier")
+    out = "STOPPED BY A BARRIER";
+  else if (!kind.empty())
+    fmt::format_to(std::back_inserter(out), "LOST TO {}", kind);
 }
+
+// Room for the panel's lines, made with the panel.
+constexpr std::size_t kLineRoom = 64;
 
 const EX_Level* CurrentLevel() {
   const EX_LevelManager* levels = EX_LevelManager::Instance();
@@ -60,11 +73,19 @@ std::string LevelGoal::LevelName() {
 int LevelGoal::WallsBroken() {
   const EX_GameManager* game = EX_GameManager::Instance();
   if (!game || !game->levelEnd) return 0;
-  std::vector<FinWall*> walls;
-  game->levelEnd->gameObject().GetAllInChildren(walls, true);
+  // Counted as the walls are found: the win's frame takes no memory for a list of them.
   int broken = 0;
-  for (const FinWall* wall : walls) broken += wall->WallHealth() == 0;
+  auto count = [&broken](auto&& self, const GameObject& o) -> void {
+    if (const FinWall* wall = o.Get<FinWall>()) broken += wall->WallHealth() == 0;
+    for (const Transform* c : o.transform().children()) self(self, c->gameObject());
+  };
+  count(count, game->levelEnd->gameObject());
   return broken;
+}
+
+void LevelGoal::OnCreated() {
+  for (const Ref<Text>& line : {goalText, wallsText, lostText})
+    if (Text* text = line.get()) text->text.reserve(kLineRoom);
 }
 
 void LevelGoal::OnFirstFrame() {
@@ -73,9 +94,10 @@ void LevelGoal::OnFirstFrame() {
   Paint(bestStars, best, false);
   if (Text* goal = goalText.get()) {
     const int par = Par();
-    goal->text = par > 0 ? "BREAK " + std::to_string(par) + (par == 1 ? " WALL" : " WALLS") +
-                               " FOR 3 STARS"
-                         : "";
+    goal->text.clear();
+    if (par > 0)
+      fmt::format_to(std::back_inserter(goal->text), "BREAK {} {} FOR 3 STARS", par,
+                     par == 1 ? "WALL" : "WALLS");
   }
 }
 
@@ -97,18 +119,25 @@ void LevelGoal::ShowStars() {
   const int par = Par();
   _stars = StarsFor(walls, par);
   if (const std::string name = LevelName(); !name.empty()) {
-    const std::string key = stored::kBestStars.For(name);
+    const auto key = stored::kBestStars.For(name);
     if (stored::kBestStars.ReadInt(0, key) < _stars) stored::kBestStars.WriteInt(_stars, key);
   }
   Paint(wonStars, _stars, true);
-  if (Text* line = wallsText.get())
-    line->text = std::to_string(walls) + (walls == 1 ? " WALL" : " WALLS") +
-                 (par > 0 ? " OF " + std::to_string(par) : "");
+  if (Text* line = wallsText.get()) {
+    line->text.clear();
+    fmt::format_to(std::back_inserter(line->text), "{} {}", walls, walls == 1 ? "WALL" : "WALLS");
+    if (par > 0) fmt::format_to(std::back_inserter(line->text), " OF {}", par);
+  }
 }
 
 void LevelGoal::ShowLoss() {
   const EX_GameManager* game = EX_GameManager::Instance();
-  if (Text* line = lostText.get()) line->text = game ? LossLine(game->lostTo) : "";
+  if (Text* line = lostText.get()) {
+    if (game)
+      LossLine(game->lostTo, line->text);
+    else
+      line->text.clear();
+  }
 }
 
 void LevelGoal::Paint(const std::vector<Ref<Text>>& row, int lit, bool pop) {

@@ -44,6 +44,8 @@ class LevelGoal : public Singleton<LevelGoal> {
   [[nodiscard]] int stars() const { return _stars; }
 
   // Shows the goal and the best stars of this level.
+  // Makes room in the panel's lines for what the run writes into them.
+  void OnCreated() override;
   void OnFirstFrame() override;
   // Rates the run once the level is won, or names its cause once lost.
   void OnFrame() override;

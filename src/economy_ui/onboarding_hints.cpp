@@ -17,13 +17,13 @@ namespace sr {
 
 namespace {
 
-std::string KeyOf(const std::string& kind) {
+StoredKey::Made KeyOf(std::string_view kind) {
   return stored::kHintSeen.For(kind);
 }
 
 }  // namespace
 
-std::string OnboardingHints::KindOf(const GameObject& element) {
+std::string_view OnboardingHints::KindOf(const GameObject& element) {
   if (const GateBehaviour* gate = element.GetInChildren<GateBehaviour>()) {
     if (gate->isLockedGate) return "LockedGate";
     if (gate->isFasionGate) return "FashionGate";
@@ -32,8 +32,18 @@ std::string OnboardingHints::KindOf(const GameObject& element) {
   return element.name();
 }
 
-bool OnboardingHints::Seen(const std::string& kind) {
+bool OnboardingHints::Seen(std::string_view kind) {
   return stored::kHintSeen.ReadInt(0, KeyOf(kind)) == 1;
+}
+
+// The lists and the label's text get their room while the level loads, so that no frame of play
+// takes memory for a hint.
+void OnboardingHints::OnCreated() {
+  _ahead.reserve(hints.size());
+  _shown.reserve(hints.size());
+  std::size_t longest = 0;
+  for (const Hint& hint : hints) longest = std::max(longest, hint.text.size());
+  if (label) label->text.reserve(longest);
 }
 
 void OnboardingHints::OnFirstFrame() {
@@ -47,14 +57,14 @@ void OnboardingHints::FindAhead() {
   const EX_GameManager* game = EX_GameManager::Instance();
   const Transform* root = game && game->levelEnd ? game->levelEnd->transform().parent() : nullptr;
   if (!root) return;
-  std::vector<std::string> kinds;
   for (const Transform* child : root->children()) {
-    const std::string kind = KindOf(child->gameObject());
-    if (std::find(kinds.begin(), kinds.end(), kind) != kinds.end() || Seen(kind)) continue;
-    const auto hint = std::find_if(hints.begin(), hints.end(),
-                                   [&](const Hint& h) { return h.kind == kind; });
+    const std::string_view kind = KindOf(child->gameObject());
+    const auto hint =
+        std::find_if(hints.begin(), hints.end(), [&](const Hint& h) { return h.kind == kind; });
     if (hint == hints.end()) continue;
-    kinds.push_back(kind);
+    const bool listed =
+        std::any_of(_ahead.begin(), _ahead.end(), [&](const Ahead& a) { return a.hint == &*hint; });
+    if (listed || Seen(kind)) continue;
     _ahead.push_back({child->position().z, &*hint});
   }
   std::sort(_ahead.begin(), _ahead.end(), [](const Ahead& a, const Ahead& b) { return a.z < b.z; });
@@ -81,11 +91,26 @@ void OnboardingHints::OnFrame() {
 }
 
 void OnboardingHints::Show(const Hint& hint) {
-  stored::kHintSeen.WriteInt(1, KeyOf(hint.kind));
+  _shown.push_back(&hint);
   if (label) label->text = hint.text;
   if (panel) panel->SetActive(true);
   Sounds().Play(SoundEffect::Hint);
   _shownFor = 0;
+}
+
+// What was shown is kept when the level goes (the next level or the game's end): a store write is
+// no work for a frame of play.
+void OnboardingHints::Keep() {
+  for (const Hint* hint : _shown) stored::kHintSeen.WriteInt(1, KeyOf(hint->kind));
+  _shown.clear();
+}
+
+void OnboardingHints::OnDestroyed() {
+  Keep();
+}
+
+void OnboardingHints::OnQuit() {
+  Keep();
 }
 
 }  // namespace sr

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/behaviour.h"
@@ -25,16 +26,19 @@ class OnboardingHints : public Behaviour {
   std::vector<Hint> hints;
   Ref<GameObject> panel;  // shown while a hint is up
   Ref<Text> label;
-  float lookAhead = 22;   // world units before the thing when its hint shows
+  float lookAhead = 22;  // world units before the thing when its hint shows
   float showSeconds = 3.2f;
 
+  void OnCreated() override;
   void OnFirstFrame() override;
   void OnFrame() override;
+  void OnDestroyed() override;
+  void OnQuit() override;
 
   // The kind a placed element counts as: its own kind, or for a gate group what its first gate
   // is (a lock, a fashion requirement, a value below zero, else a stat gate).
-  [[nodiscard]] static std::string KindOf(const GameObject& element);
-  [[nodiscard]] static bool Seen(const std::string& kind);
+  [[nodiscard]] static std::string_view KindOf(const GameObject& element);
+  [[nodiscard]] static bool Seen(std::string_view kind);
 
  private:
   struct Ahead {
@@ -43,8 +47,10 @@ class OnboardingHints : public Behaviour {
   };
   void Show(const Hint& hint);
   void FindAhead();
+  void Keep();
 
-  std::vector<Ahead> _ahead;  // by z, the first of each kind not yet seen
+  std::vector<Ahead> _ahead;        // by z, the first of each kind not yet seen
+  std::vector<const Hint*> _shown;  // shown, not yet kept in the store
   std::size_t _next = 0;
   float _shownFor = -1;
   bool _found = false;

@@ -16,12 +16,22 @@ void ProgressTracker::OnFirstFrame() {
   const EX_GameManager* game = EX_GameManager::Instance();
   if (!game || !game->player) return;
   _startZ = game->player->transform().position().z;
-  for (const Collider* c : gameObject().scene().FindAll<Collider>())
-    if (c->gameObject().CompareTag("Finish")) {
-      _finishZ = c->transform().position().z;
-      _found = _finishZ > _startZ;
-      break;
-    }
+  // The first active collider tagged "Finish", in scene order, found without listing the rest.
+  const Collider* finish = nullptr;
+  auto visit = [&finish](auto&& self, const GameObject& o) -> void {
+    if (finish || !o.activeInHierarchy()) return;
+    if (o.CompareTag("Finish"))
+      if (const Collider* c = o.Get<Collider>()) {
+        finish = c;
+        return;
+      }
+    for (const Transform* child : o.transform().children()) self(self, child->gameObject());
+  };
+  for (const Transform* root : gameObject().scene().roots()) visit(visit, root->gameObject());
+  if (finish) {
+    _finishZ = finish->transform().position().z;
+    _found = _finishZ > _startZ;
+  }
 }
 
 void ProgressTracker::OnFrame() {

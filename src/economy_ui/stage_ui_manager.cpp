@@ -62,12 +62,13 @@ void StageUIManager::SetSprite(long long index, const std::string& sprite) {
     ReportContentError(*this, "stageIndicatorPrefab", "the indicator has no image");
 }
 
+const OperationTable<StageUIManager> kStageUIManagerOperations{
+    {"StartStageUIManager", &StageUIManager::StartStageUIManager},
+    {"NextStage", &StageUIManager::NextStage},
+    {"Finish", &StageUIManager::Finish}};
+
 bool StageUIManager::CallOperation(std::string_view name, const OpArg& arg) {
-  static const OperationTable<StageUIManager> table{
-      {"StartStageUIManager", &StageUIManager::StartStageUIManager},
-      {"NextStage", &StageUIManager::NextStage},
-      {"Finish", &StageUIManager::Finish}};
-  return table.Call(*this, name, arg);
+  return kStageUIManagerOperations.Call(*this, name, arg);
 }
 
 }  // namespace sr

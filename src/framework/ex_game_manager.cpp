@@ -39,6 +39,16 @@ long long EX_GameManager::EvolveThresholdsReached(float damage) const {
   return count;
 }
 
+// Room for the elements of a long level (and the road's doors) in every registry.
+constexpr std::size_t kRegistryRoom = 256;
+
+void EX_GameManager::OnCreated() {
+  collectibleSpoolsList.reserve(kRegistryRoom);
+  levelEndfashionDoorList.reserve(kRegistryRoom);
+  fashionGateList.reserve(kRegistryRoom);
+  dressCollectableList.reserve(kRegistryRoom);
+}
+
 void EX_GameManager::OnFirstFrame() {
   Analytics().LevelStarted(LevelNumber());
   if (EX_UIManager* hud = EX_UIManager::Instance()) hud->SetLevelNumber();
@@ -113,13 +123,15 @@ void EX_GameManager::CharacterUnRagdoll(Transform& characterParent) {
   if (auto* body = root.Get<Rigidbody>()) body->isKinematic = false;
 }
 
+const OperationTable<EX_GameManager> kEX_GameManagerOperations{
+    {"StartGame", &EX_GameManager::StartGame},
+    {"Win", &EX_GameManager::Win},
+    {"Lose", &EX_GameManager::Lose},
+    {"NextStage", &EX_GameManager::NextStage},
+    {"Perfect", &EX_GameManager::Perfect}};
+
 bool EX_GameManager::CallOperation(std::string_view name, const OpArg& arg) {
-  static const OperationTable<EX_GameManager> table{{"StartGame", &EX_GameManager::StartGame},
-                                                    {"Win", &EX_GameManager::Win},
-                                                    {"Lose", &EX_GameManager::Lose},
-                                                    {"NextStage", &EX_GameManager::NextStage},
-                                                    {"Perfect", &EX_GameManager::Perfect}};
-  return table.Call(*this, name, arg);
+  return kEX_GameManagerOperations.Call(*this, name, arg);
 }
 
 }  // namespace sr

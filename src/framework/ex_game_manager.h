@@ -39,6 +39,8 @@ class EX_GameManager : public GameManager<EX_GameManager> {
   // The name of the level element that ended the run in a loss; whatever calls Lose sets it first.
   std::string lostTo;
 
+  // Makes room in the registries: elements register in the level's first frame.
+  void OnCreated() override;
   void OnFirstFrame() override;
   void StartGame();
   void Win() override;

@@ -4,6 +4,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -17,6 +18,7 @@
 
 #include "frontend/desktop_controls.h"
 #include "frontend/game_view.h"
+#include "frontend/gl_api.h"
 #include "frontend/host_overlay.h"
 #include "frontend/host_tool.h"
 #include "frontend/hud_font.h"
@@ -33,6 +35,7 @@ namespace sr {
 namespace {
 
 constexpr float kFixedFrame = 1.0f / 60.0f;
+constexpr long kFramesBeforeInput = 2;
 constexpr long kScriptedTap = 30;       // screenshot runs: the start screen has settled by then
 constexpr float kDevLinesEvery = 0.5f;  // seconds between refreshes of the dev overlay
 // A stall (window dragged, debugger) is not a leap in game time.
@@ -53,6 +56,12 @@ constexpr std::array<KeyName, 11> kOtherKeys{{{SDLK_SPACE, Key::Space},
                                               {SDLK_RIGHT, Key::RightArrow},
                                               {SDLK_UP, Key::UpArrow},
                                               {SDLK_DOWN, Key::DownArrow}}};
+
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
 
 bool KeyOf(SDL_Keycode code, Key& key) {
   if (code >= SDLK_a && code <= SDLK_z) {
@@ -295,6 +304,18 @@ bool DesktopHost::Open(std::string& error, int windowWidth, int windowHeight) {
   }
   SDL_GL_MakeCurrent(w->sdl, w->context);
   SDL_GL_SetSwapInterval(1);  // where the driver refuses, the frame-rate sleep still paces
+  // The first frame shows at once, in the bands' colour; the fonts, the renderer and the game
+  // are made while it is on screen.
+  {
+    int width = 0, height = 0;
+    SDL_GL_GetDrawableSize(w->sdl, &width, &height);
+    glViewport(0, 0, width, height);
+    glClearColor(GlRenderer::kBands.r, GlRenderer::kBands.g, GlRenderer::kBands.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    SDL_ShowWindow(w->sdl);
+    SDL_GL_SwapWindow(w->sdl);
+    if (startupMark) startupMark("first frame");
+  }
 
   IMGUI_CHECKVERSION();
   ImGui::CreateContext();
@@ -325,26 +346,35 @@ int DesktopHost::Run(Engine& engine, const Options& options) {
   controls.OnClick([](Button&) { Sounds().Play(SoundEffect::Click); });
   ScopedService useFeedback(w.view->feedback());
   WindowAudio sound;
-  sound.output.Open();
+  sound.Open();
   ScopedService useSounds(sound.audio);
   SDL_ShowWindow(w.sdl);
   SDL_RaiseWindow(w.sdl);
+  // One picture drawn and never shown before the loop: the driver builds its shader variants and
+  // Dear ImGui its device objects and font texture now, not in the first frame a player sees.
+  w.Draw(engine, controls, w.Fit(), 0, nullptr);
+  glFinish();
 
   using Clock = std::chrono::steady_clock;
   const bool screenshot = options.screenshot.has_value();
+  const bool scripted = screenshot || options.scripted;
   const long frames = std::max(1L, options.frames);
   auto previous = Clock::now();
   bool ranLast = false;  // the frame before ran the game (not paused)
+  bool gameShown = false;
   long frame = 0;
   int status = 0;
   FrameMeter meter;
   for (bool open = true; open;) {
     const auto start = Clock::now();
+    const double startCpu = options.frameTimes ? ThreadSeconds() : 0;
     ScreenFit fit = w.Fit();
     HostTool* tool = options.tool;
-    open = w.Poll(controls, fit, screenshot, tool);
+    // The window shows before the game is made: what a player pressed meanwhile waits in the
+    // queue until the game's first frames have built its start screen, and then counts.
+    if (tool || frame >= kFramesBeforeInput) open = w.Poll(controls, fit, scripted, tool);
     const bool toolActive = tool && tool->active();
-    if (screenshot && !toolActive && (frame == kScriptedTap || frame == kScriptedTap + 1)) {
+    if (scripted && !toolActive && (frame == kScriptedTap || frame == kScriptedTap + 1)) {
       const Vec2 centre = fit.screen() * 0.5f;
       if (frame == kScriptedTap)
         controls.MouseDown(centre);
@@ -359,7 +389,7 @@ int DesktopHost::Run(Engine& engine, const Options& options) {
     if (tool && open) run = tool->BeforeFrame(engine) && run;
     if (run) {
       float seconds = kFixedFrame;
-      if (!screenshot && ranLast)
+      if (!scripted && ranLast)
         seconds = std::min(std::chrono::duration<float>(start - previous).count(), kLongestFrame);
       if (options.recording) options.recording->Capture(engine.input(), seconds, engine.screen);
       engine.RunFrame(seconds);
@@ -375,30 +405,40 @@ int DesktopHost::Run(Engine& engine, const Options& options) {
     // The sound follows the toggle every frame, paused or not; effects age on real time.
     const float real =
         std::min(std::chrono::duration<float>(start - previous).count(), kLongestFrame);
-    sound.audio.Update(screenshot ? kFixedFrame : real);
+    sound.audio.Update(scripted ? kFixedFrame : real);
     ranLast = run;
     previous = start;
-    if (!open && !screenshot) break;
+    if (!open && !scripted) break;
 
-    w.Draw(engine, controls, fit, screenshot ? kFixedFrame : real, tool);
+    w.Draw(engine, controls, fit, scripted ? kFixedFrame : real, tool);
     if (const auto wanted = tool ? tool->TakeScreenshotRequest() : std::nullopt) {
       std::string error;
       if (!w.Save(*wanted, error)) std::fprintf(stderr, "spoolrun: %s\n", error.c_str());
     }
-    if (screenshot && (frame >= frames || !open)) {
+    if (scripted && (frame >= frames || !open)) {
       std::string error;
-      if (!w.Save(*options.screenshot, error)) {
+      if (screenshot && !w.Save(*options.screenshot, error)) {
         std::fprintf(stderr, "spoolrun: %s\n", error.c_str());
         status = 1;
       }
       open = false;
     }
+    const auto swap = Clock::now();
+    const double workCpu = options.frameTimes ? ThreadSeconds() - startCpu : 0;
     SDL_GL_SwapWindow(w.sdl);
+    if (ranLast && !gameShown) {
+      gameShown = true;
+      if (startupMark) startupMark("first game frame");
+    }
+    if (options.frameTimes)
+      options.frameTimes->push_back({std::chrono::duration<double>(Clock::now() - start).count(),
+                                     std::chrono::duration<double>(swap - start).count(), workCpu});
+    if (scripted && options.done && options.done()) open = false;
     if (controls.mode() == DesktopControls::Mode::Dev)
       meter.Add(Clock::now() - start, options.storedCounters, w.devLines);
 
     const int target = engine.time().targetFrameRate;
-    if (!screenshot && target > 0)
+    if (!scripted && target > 0)
       std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(
                                                 std::chrono::duration<double>(1.0 / target)));
   }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "frontend/desktop_controls.h"
 
@@ -20,12 +21,24 @@ class InputRecording;
 
 class DesktopHost {
  public:
+  // One frame's seconds: from its start to the end of its buffer swap; of those, the main
+  // thread's own work before the swap (events, game frame, drawing) in real time and in its CPU
+  // time.
+  struct FrameTime {
+    double total = 0, work = 0, workCpu = 0;
+  };
   struct Options {
     // Runs `frames` frames on a fixed 1/60 s step as fast as it can, taps the screen centre after
     // frame 30 (the start control takes taps anywhere), saves the last frame here as PNG (also
     // when the window is closed sooner) and closes.
     std::optional<std::filesystem::path> screenshot;
     long frames = 0;
+    // The same scripted run without a screenshot (benchmarks), which ends after `frames` frames
+    // or once `done` holds after a frame.
+    bool scripted = false;
+    std::function<bool()> done;
+    // When set, receives the times of each frame.
+    std::vector<FrameTime>* frameTimes = nullptr;
     DesktopControls::Mode mode = DesktopControls::Mode::Player;
     // What the pause panel's restart asks of the game, queued into the frame's input; empty: the
     // restart only resumes.
@@ -43,6 +56,11 @@ class DesktopHost {
 
   DesktopHost();
   ~DesktopHost();
+
+  // Called as the window shows its first frame ("first frame": cleared, as soon as the window has
+  // a context, before the fonts, the renderer and the game are made) and its first frame of the
+  // game ("first game frame"); for start-up measurements.
+  std::function<void(const char* what)> startupMark;
   DesktopHost(const DesktopHost&) = delete;
   DesktopHost& operator=(const DesktopHost&) = delete;
 

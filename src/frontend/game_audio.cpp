@@ -38,20 +38,21 @@ const AudioListener* Listener() {
 
 }  // namespace
 
-void GameAudio::Start(const std::vector<float>& clip, SoundEffect effect) {
+bool GameAudio::Due(SoundEffect effect) {
   const auto i = static_cast<std::size_t>(effect);
-  if (!heard_ || i >= last_.size()) return;
-  if (last_[i] > 0 && now_ - last_[i] < Spacing(effect)) return;
+  if (!heard_ || !output_ || i >= last_.size()) return false;
+  if (last_[i] > 0 && now_ - last_[i] < Spacing(effect)) return false;
   last_[i] = now_ > 0 ? now_ : 1e-9;
-  mixer_.Play(clip);
+  return true;
 }
 
+// The clip is made only once it is to be heard.
 void GameAudio::Play(SoundEffect effect) {
-  Start(bank_.clip(effect), effect);
+  if (Due(effect)) mixer_.Play(bank_.clip(effect));
 }
 
 void GameAudio::PlayNote(SoundEffect effect, int semitones) {
-  Start(bank_.note(effect, semitones), effect);
+  if (Due(effect)) mixer_.Play(bank_.note(effect, semitones));
 }
 
 void GameAudio::Update(float seconds) {
@@ -59,10 +60,10 @@ void GameAudio::Update(float seconds) {
   const AudioListener* listener = Listener();
   heard_ = listener != nullptr;
   mixer_.muted(!heard_);
-  if (!heard_) return;
+  if (!heard_ || !output_) return;
   const Environment* world = Environment::Current();
   const int loop = world ? world->music : 0;
-  if (!musicStarted_ || loop != loop_) {
+  if ((!musicStarted_ || loop != loop_) && (bank_.musicReady(loop) || !bank_.preparing())) {
     mixer_.PlayMusic(&bank_.music(loop), kMusicGain);
     musicStarted_ = true;
     loop_ = loop;

@@ -21,21 +21,26 @@ class GameAudio final : public SoundService {
 
   GameAudio(Mixer& mixer, const SoundBank& bank) : mixer_(mixer), bank_(bank) {}
 
-  // Drops the request while muted, and repeats of one effect closer together than its spacing
-  // (a volley of shots is one sound, not a buzz).
+  // Drops the request while muted or without an output, and repeats of one effect closer together
+  // than its spacing (a volley of shots is one sound, not a buzz).
   void Play(SoundEffect effect) override;
   void PlayNote(SoundEffect effect, int semitones) override;
-  // After each game frame: `seconds` of real time have passed.
+  // After each game frame: `seconds` of real time have passed. While the bank prepares its sounds
+  // on a worker, a world's music starts once its loop is made.
   void Update(float seconds);
+  // Whether anything plays the mix: without an output no sound is made at all.
+  void output(bool present) { output_ = present; }
 
   [[nodiscard]] bool heard() const { return heard_; }
 
  private:
   Mixer& mixer_;
   const SoundBank& bank_;
-  void Start(const std::vector<float>& clip, SoundEffect effect);
+  // Whether `effect` is heard now (and, if so, counts it as played for its spacing).
+  bool Due(SoundEffect effect);
 
   bool heard_ = false;
+  bool output_ = true;
   bool musicStarted_ = false;
   bool musicOn_ = true;
   int loop_ = -1;

@@ -250,30 +250,42 @@ struct MusicStyle {
   int lead[2][16];  // the lead's notes per eighth over two bars; -1 rests
   Wave leadWave;
   Wave bassWave;
-  int transpose;    // of the lead
+  int transpose;  // of the lead
 };
 
 constexpr MusicStyle kStyles[SoundBank::kMusicLoops] = {
     // Meadow: bright, C G Am F.
-    {112, {48, 43, 45, 41},
+    {112,
+     {48, 43, 45, 41},
      {{76, -1, 79, 76, 74, -1, 72, 74, 76, -1, 74, -1, 71, 72, 74, -1},
       {72, -1, 76, 72, 69, -1, 72, 76, 77, -1, 76, 74, 72, -1, 71, -1}},
-     Wave::Square, Wave::Triangle, 0},
+     Wave::Square,
+     Wave::Triangle,
+     0},
     // Desert: a lazy swing in A minor, Am G F E.
-    {100, {45, 43, 41, 40},
+    {100,
+     {45, 43, 41, 40},
      {{69, -1, 72, -1, 76, 74, 72, -1, 71, -1, 69, 68, 69, -1, -1, -1},
       {72, 74, 76, -1, 77, 76, 74, -1, 72, -1, 71, -1, 68, -1, 64, -1}},
-     Wave::Triangle, Wave::Triangle, 0},
+     Wave::Triangle,
+     Wave::Triangle,
+     0},
     // Glacier: bells over Eb Bb Cm Ab.
-    {120, {51, 46, 48, 44},
+    {120,
+     {51, 46, 48, 44},
      {{75, -1, 79, -1, 82, -1, 79, -1, 77, -1, 75, -1, 74, -1, 70, -1},
       {72, -1, 75, -1, 79, -1, 80, 79, 77, -1, 75, -1, 74, -1, -1, -1}},
-     Wave::Sine, Wave::Triangle, 12},
+     Wave::Sine,
+     Wave::Triangle,
+     12},
     // Neon City: driving F minor, Fm Db Eb C.
-    {128, {41, 37, 39, 36},
+    {128,
+     {41, 37, 39, 36},
      {{77, 77, 80, -1, 77, -1, 75, 77, 80, -1, 82, 80, 77, -1, 75, -1},
       {73, 73, 77, -1, 80, -1, 77, 75, 72, -1, 75, 77, 79, -1, -1, -1}},
-     Wave::Saw, Wave::Saw, 0},
+     Wave::Saw,
+     Wave::Saw,
+     0},
 };
 
 std::vector<float> Music(const MusicStyle& style) {
@@ -318,32 +330,64 @@ std::vector<float> Music(const MusicStyle& style) {
 
 }  // namespace
 
-SoundBank::SoundBank() {
-  for (int i = 0; i < kSoundEffectCount; ++i)
-    clips_[static_cast<std::size_t>(i)] = Effect(static_cast<SoundEffect>(i));
-  for (int n = 0; n < kNotes; ++n) {
-    coinNotes_[static_cast<std::size_t>(n)] = Pitched(SoundEffect::Coin, n);
-    tickNotes_[static_cast<std::size_t>(n)] = Pitched(SoundEffect::Tick, n);
-  }
+// A worker still making sounds stops after the one in hand: quitting never waits for the rest.
+SoundBank::~SoundBank() {
+  stop_.store(true, std::memory_order_relaxed);
+  if (worker_.joinable()) worker_.join();
 }
 
-const std::vector<float>& SoundBank::note(SoundEffect effect, int semitones) const {
-  const auto n = static_cast<std::size_t>(std::clamp(semitones, 0, kNotes - 1));
-  if (effect == SoundEffect::Coin) return coinNotes_[n];
-  if (effect == SoundEffect::Tick) return tickNotes_[n];
-  return clip(effect);
-}
-
-const std::vector<float>& SoundBank::music(int loop) const {
-  const auto i = static_cast<std::size_t>(std::clamp(loop, 0, kMusicLoops - 1));
-  if (music_[i].empty()) music_[i] = Music(kStyles[i]);
-  return music_[i];
+template <typename Make>
+const std::vector<float>& SoundBank::Made(const Slot& slot, Make make) const {
+  std::call_once(slot.once, [this, &slot, &make] {
+    slot.samples = make();
+    made_.fetch_add(1, std::memory_order_relaxed);
+    slot.ready.store(true, std::memory_order_release);
+  });
+  return slot.samples;
 }
 
 const std::vector<float>& SoundBank::clip(SoundEffect effect) const {
   static const std::vector<float> none;
   const auto i = static_cast<std::size_t>(effect);
-  return i < clips_.size() ? clips_[i] : none;
+  if (i >= clips_.size()) return none;
+  return Made(clips_[i], [effect] { return Effect(effect); });
+}
+
+const std::vector<float>& SoundBank::note(SoundEffect effect, int semitones) const {
+  const int n = std::clamp(semitones, 0, kNotes - 1);
+  const auto i = static_cast<std::size_t>(n);
+  if (effect == SoundEffect::Coin)
+    return Made(coinNotes_[i], [n] { return Pitched(SoundEffect::Coin, n); });
+  if (effect == SoundEffect::Tick)
+    return Made(tickNotes_[i], [n] { return Pitched(SoundEffect::Tick, n); });
+  return clip(effect);
+}
+
+const std::vector<float>& SoundBank::music(int loop) const {
+  const auto i = static_cast<std::size_t>(std::clamp(loop, 0, kMusicLoops - 1));
+  return Made(music_[i], [i] { return Music(kStyles[i]); });
+}
+
+bool SoundBank::musicReady(int loop) const {
+  const auto i = static_cast<std::size_t>(std::clamp(loop, 0, kMusicLoops - 1));
+  return music_[i].ready.load(std::memory_order_acquire);
+}
+
+void SoundBank::MakeClips() const {
+  for (int i = 0; i < kSoundEffectCount && !Stopped(); ++i) (void)clip(static_cast<SoundEffect>(i));
+  for (int n = 0; n < kNotes && !Stopped(); ++n) {
+    (void)note(SoundEffect::Coin, n);
+    (void)note(SoundEffect::Tick, n);
+  }
+}
+
+void SoundBank::MakeAll() const {
+  MakeClips();
+  for (int loop = 0; loop < kMusicLoops && !Stopped(); ++loop) (void)music(loop);
+}
+
+void SoundBank::Prepare() {
+  if (!worker_.joinable()) worker_ = std::thread([this] { MakeAll(); });
 }
 
 }  // namespace sr

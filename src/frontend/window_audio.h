@@ -1,5 +1,6 @@
 // Everything a window needs for sound, in one piece: the synthesised bank, the mixer, the game's
-// sound service over them and the SDL2 output that plays the mix.
+// sound service over them and the SDL2 output that plays the mix. Open makes the sounds on a
+// worker when there is an audio device, and none when there is not.
 #pragma once
 
 #include "frontend/game_audio.h"
@@ -14,6 +15,11 @@ struct WindowAudio {
   Mixer mixer;
   GameAudio audio{mixer, bank};
   SdlAudioOutput output{mixer};  // declared last: it stops pulling before the rest goes
+
+  void Open() {
+    audio.output(output.Open());
+    if (output.open()) bank.Prepare();
+  }
 };
 
 }  // namespace sr

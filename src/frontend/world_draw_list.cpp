@@ -97,10 +97,14 @@ const std::array<Vec3, WorldDrawList::kParticlesPerEffect>& BurstDirections() {
 
 WorldDrawList::Style GroundStyle(const Material& m) {
   if (m.name == "HexagonGround") return WorldDrawList::Style::Hexagons;
-  if (m.name.rfind("Conveyor", 0) == 0 || m.name.rfind("Platform", 0) == 0)
+  if (m.name.starts_with("Conveyor") || m.name.starts_with("Platform"))
     return WorldDrawList::Style::Stripes;
   return WorldDrawList::Style::Tiles;
 }
+
+// Slots are made with this much room, so that the records of a level's drawables never grow in
+// play.
+constexpr std::size_t kRecordRoom = 4096;
 
 }  // namespace
 
@@ -109,15 +113,210 @@ bool WorldDrawList::FindMesh(std::string_view name, Mesh& mesh) {
 }
 
 void WorldDrawList::Collect(Scene& scene) {
+  const Drawables& drawables = Drawables::Of(scene.engine());
+  if (source_ != &drawables) {
+    source_ = &drawables;
+    records_.clear();
+    hudVersion_ = ~0ull;
+  }
+  if (records_.size() < drawables.slotCount()) {
+    if (records_.capacity() < drawables.slotCount())
+      records_.reserve(std::max(kRecordRoom, 2 * drawables.slotCount()));
+    records_.resize(drawables.slotCount());
+  }
   shapes_.clear();
   labels_.clear();
   panels_.clear();
   canvases_.clear();
-  for (const Transform* root : scene.roots()) Visit(*root, Mat4(1.0f), false, {});
+  const bool newHud = hudVersion_ != drawables.canvasVersion();
+  if (newHud) hud_.clear();
+  for (const std::uint32_t slot : drawables.awake()) {
+    const Drawables::Entry& e = drawables.entry(slot);
+    Record& r = records_[slot];
+    if (r.serial != e.serial) r = Record{e.serial};
+    if (r.placeSerial != e.placeSerial) {
+      Place(drawables, e, r);
+      r.placeSerial = e.placeSerial;
+    }
+    if (e.kind == Drawables::Kind::Canvas) {
+      if (r.listed && newHud) hud_.push_back(static_cast<Canvas*>(e.behaviour));
+      continue;
+    }
+    if (r.hud) continue;
+    if (e.kind == Drawables::Kind::Animator) {
+      // A figure not inside another: its whole tree is drawn here, its limbs posed.
+      if (!r.posed) {
+        const Transform& t = e.behaviour->transform();
+        const Transform* parent = t.parent();
+        Visit(t, parent ? parent->localToWorld() : Mat4(1.0f), r.worldCanvas, {});
+      }
+      continue;
+    }
+    if (!r.posed) AddEntry(e, r);
+  }
+  if (newHud) {
+    SortCanvases();
+    hudVersion_ = drawables.canvasVersion();
+  }
+  canvases_.insert(canvases_.end(), hud_.begin(), hud_.end());
+}
+
+// Where an entry stands: the topmost canvas on its chain decides (a screen canvas makes it the
+// HUD's; under a world canvas, screen canvases count for nothing), and any animator on the chain
+// draws it with its figure. A canvas's own place is that of its object's parent.
+void WorldDrawList::Place(const Drawables& drawables, const Drawables::Entry& entry,
+                          Record& record) const {
+  const Transform& own = entry.behaviour->transform();
+  const bool canvas = entry.kind == Drawables::Kind::Canvas;
+  const Canvas* top = nullptr;
+  bool animator = false;
+  for (const Transform* t = &own; t; t = t->parent()) {
+    const GameObject& o = t->gameObject();
+    // An animator's own figure is drawn by its tree; a figure inside another, by the outer one.
+    if (drawables.AnimatorOn(o) && (t != &own || entry.kind != Drawables::Kind::Animator))
+      animator = true;
+    if (canvas && t == &own) continue;
+    if (const Behaviour* c = drawables.CanvasOn(o)) top = static_cast<const Canvas*>(c);
+  }
+  record.posed = animator;
+  record.hud = top && top->space == Canvas::Space::Screen;
+  record.worldCanvas = top && top->space == Canvas::Space::World;
+  record.listed = canvas && !top && !animator &&
+                  static_cast<const Canvas*>(entry.behaviour)->space == Canvas::Space::Screen;
+}
+
+// The HUD's canvases in scene order: depth first over the roots, children in order.
+void WorldDrawList::SortCanvases() {
+  order_.resize(hud_.size());
+  for (std::size_t i = 0; i < hud_.size(); ++i) {
+    std::vector<int>& path = order_[i].first;
+    path.clear();
+    for (const Transform* t = &hud_[i]->transform(); t; t = t->parent())
+      path.insert(path.begin(), t->siblingIndex());
+    order_[i].second = hud_[i];
+  }
+  std::sort(order_.begin(), order_.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (std::size_t i = 0; i < hud_.size(); ++i) hud_[i] = order_[i].second;
+}
+
+void WorldDrawList::AddEntry(const Drawables::Entry& e, Record& r) {
+  const Behaviour& b = *e.behaviour;
+  switch (e.kind) {
+    case Drawables::Kind::Renderer:
+      AddRecordedRenderer(static_cast<const Renderer&>(b), r);
+      break;
+    case Drawables::Kind::Shadow: {
+      const auto& shadow = static_cast<const BlobShadow&>(b);
+      AddShadow(shadow.radius, shadow.darkness, b.transform().localToWorld());
+      break;
+    }
+    case Drawables::Kind::Line:
+      AddLine(static_cast<const LineRenderer&>(b));
+      break;
+    case Drawables::Kind::Particles: {
+      const auto& effect = static_cast<const ParticleEffect&>(b);
+      if (!effect.isPlaying()) break;
+      // Tinted like its renderer's material where it has one (on or off: it only holds it).
+      const Renderer* tint = b.gameObject().Get<Renderer>();
+      AddParticles(effect,
+                   tint && !tint->materials.empty() ? tint->materials[0].color : effect.color,
+                   b.transform().localToWorld());
+      break;
+    }
+    case Drawables::Kind::Text: {
+      const auto& text = static_cast<const Text&>(b);
+      if (text.text.empty()) break;
+      // A text never shows above its largest size (limited gates shrink their value so).
+      const Mat4 world = b.transform().localToWorld();
+      const float size = std::min(text.fontSize, text.maxFontSize);
+      labels_.push_back({Vec3(world[3]), &text, size * glm::length(Vec3(world[1]))});
+      break;
+    }
+    case Drawables::Kind::Image: {
+      const auto& image = static_cast<const Image&>(b);
+      if (!r.worldCanvas || !(image.color.a > 0)) break;
+      const Mat4 world = b.transform().localToWorld();
+      panels_.push_back(
+          {Vec3(world[3]), &image, {glm::length(Vec3(world[0])), glm::length(Vec3(world[1]))}});
+      break;
+    }
+    case Drawables::Kind::Canvas:
+    case Drawables::Kind::Animator:
+      break;
+  }
+}
+
+WorldDrawList::Mesh WorldDrawList::MeshOf(const Renderer& renderer) {
+  const std::uint32_t id = renderer.mesh.id();
+  if (id >= meshByName_.size()) meshByName_.resize(id + 1, -1);
+  std::int8_t& known = meshByName_[id];
+  if (known < 0) {
+    Mesh mesh;
+    if (!FindMesh(renderer.mesh.str(), mesh))
+      WarnUnknownMesh(renderer.mesh.str(), renderer.gameObject().name());
+    known = static_cast<std::int8_t>(mesh);
+  }
+  return static_cast<Mesh>(known);
+}
+
+const WorldDrawList::Styles& WorldDrawList::StylesOf(const Material& material) {
+  const std::uint32_t id = material.name.id();
+  if (id >= stylesByName_.size()) stylesByName_.resize(id + 1);
+  Styles& styles = stylesByName_[id];
+  if (!styles.known) {
+    styles.known = true;
+    styles.ground = GroundStyle(material);
+    if (material.name.starts_with("Glow")) styles.plain = styles.ground = Style::Glow;
+  }
+  return styles;
+}
+
+const Material* WorldDrawList::ShownMaterial(const Renderer& renderer) {
+  const Material* material = renderer.materials.empty() ? nullptr : &renderer.materials[0];
+  if (const Renderer* source = renderer.sharedFrom.get()) {
+    const auto slot = static_cast<std::size_t>(std::max(renderer.sharedSlot, 0));
+    if (slot < source->materials.size()) material = &source->materials[slot];
+  }
+  return material;
+}
+
+// The material's colour with the host's flash over it.
+Color WorldDrawList::ShownColor(const Renderer& renderer, const Material* material) {
+  Color color = material ? Clean(material->color) : Color{};
+  if (renderer.highlight > 0) {
+    const float k = Clamp01(renderer.highlight);
+    color = {color.r + (1 - color.r) * k, color.g + (1 - color.g) * k,
+             color.b + (1 - color.b) * k, color.a};
+  }
+  return color;
+}
+
+// The shape's pose and bounds are remade only when its world pose or its mesh changed; colour,
+// style and texture offset are read as they are now.
+void WorldDrawList::AddRecordedRenderer(const Renderer& renderer, Record& r) {
+  const Transform& t = renderer.transform();
+  const std::uint64_t stamp = t.worldStamp();
+  if (stamp != r.stamp || renderer.mesh.id() != r.meshName) {
+    r.stamp = stamp;
+    r.meshName = renderer.mesh.id();
+    r.mesh = MeshOf(renderer);
+    r.model = t.localToWorld();
+    Bounds(r.mesh, r.model, r.centre, r.radius);
+  }
+  const Material* material = ShownMaterial(renderer);
+  Style style = Style::Plain;
+  if (material) {
+    const Styles& styles = StylesOf(*material);
+    style = renderer.ground ? styles.ground : styles.plain;
+  }
+  shapes_.push_back({r.mesh, r.model, ShownColor(renderer, material), style,
+                     material ? material->mainTextureOffset : Vec2(0, 0), r.centre, r.radius,
+                     &renderer, renderer.ground});
 }
 
 // Behaviours are told apart by their exact type: one type check per behaviour instead of a chain
-// of failing casts (the walk visits every behaviour of the scene each frame).
+// of failing casts.
 void WorldDrawList::Visit(const Transform& t, const Mat4& parent, bool inWorldCanvas, Pose pose) {
   const GameObject& object = t.gameObject();
   if (!object.activeInHierarchy()) return;
@@ -147,8 +346,7 @@ void WorldDrawList::Visit(const Transform& t, const Mat4& parent, bool inWorldCa
     if (canvas->space == Canvas::Space::World) {
       worldCanvas = true;
     } else if (!inWorldCanvas) {
-      canvases_.push_back(const_cast<Canvas*>(canvas));
-      return;
+      return;  // the HUD's
     }
   }
 
@@ -160,7 +358,6 @@ void WorldDrawList::Visit(const Transform& t, const Mat4& parent, bool inWorldCa
     } else if (type == typeid(Text)) {
       const auto* text = static_cast<const Text*>(b);
       if (!text->text.empty() && b->isActiveAndEnabled()) {
-        // A text never shows above its largest size (limited gates shrink their value so).
         const float size = std::min(text->fontSize, text->maxFontSize);
         const float height = size * glm::length(Vec3(world[1]));
         labels_.push_back({Vec3(world[3]), text, height});
@@ -173,7 +370,6 @@ void WorldDrawList::Visit(const Transform& t, const Mat4& parent, bool inWorldCa
     } else if (type == typeid(ParticleEffect)) {
       const auto* effect = static_cast<const ParticleEffect*>(b);
       if (effect->isPlaying() && b->isActiveAndEnabled()) {
-        // Tinted like its renderer's material where it has one (on or off: it only holds it).
         const Renderer* tint = object.Get<Renderer>();
         AddParticles(*effect,
                      tint && !tint->materials.empty() ? tint->materials[0].color : effect->color,
@@ -229,36 +425,33 @@ Mat4 WorldDrawList::PosedLocal(const Transform& t, const LimbPose& limb, const M
   return Compose(position, rotation, t.localScale());
 }
 
-void WorldDrawList::AddShape(Mesh mesh, const Mat4& model, Color color, Style style, Vec2 offset,
-                             const Renderer* renderer, bool ground) {
+void WorldDrawList::Bounds(Mesh mesh, const Mat4& model, Vec3& centre, float& radius) {
   const MeshBounds b = BoundsOf(mesh);
   const Vec3 half = (b.max - b.min) * 0.5f;
-  const Vec3 centre = Vec3(model * Vec4((b.max + b.min) * 0.5f, 1));
+  centre = Vec3(model * Vec4((b.max + b.min) * 0.5f, 1));
   const Vec3 extent{glm::length(Vec3(model[0])) * half.x, glm::length(Vec3(model[1])) * half.y,
                     glm::length(Vec3(model[2])) * half.z};
-  const float radius = glm::length(extent);
+  radius = glm::length(extent);
+}
+
+void WorldDrawList::AddShape(Mesh mesh, const Mat4& model, Color color, Style style, Vec2 offset,
+                             const Renderer* renderer, bool ground) {
+  Vec3 centre;
+  float radius;
+  Bounds(mesh, model, centre, radius);
   shapes_.push_back({mesh, model, color, style, offset, centre, radius, renderer, ground});
 }
 
+// A posed limb's renderer, made anew each frame.
 void WorldDrawList::AddRenderer(const Renderer& renderer, const Mat4& world) {
-  Mesh mesh;
-  if (!FindMesh(renderer.mesh, mesh)) WarnUnknownMesh(renderer.mesh, renderer.gameObject().name());
-  const Material* material = renderer.materials.empty() ? nullptr : &renderer.materials[0];
-  if (const Renderer* source = renderer.sharedFrom.get()) {
-    const auto slot = static_cast<std::size_t>(std::max(renderer.sharedSlot, 0));
-    if (slot < source->materials.size()) material = &source->materials[slot];
-  }
-  Color color = material ? Clean(material->color) : Color{};
-  if (renderer.highlight > 0) {
-    const float k = Clamp01(renderer.highlight);
-    color = {color.r + (1 - color.r) * k, color.g + (1 - color.g) * k,
-             color.b + (1 - color.b) * k, color.a};
-  }
+  const Material* material = ShownMaterial(renderer);
   Style style = Style::Plain;
-  if (renderer.ground && material) style = GroundStyle(*material);
-  if (material && material->name.rfind("Glow", 0) == 0) style = Style::Glow;
-  AddShape(mesh, world, color, style, material ? material->mainTextureOffset : Vec2(0, 0),
-           &renderer, renderer.ground);
+  if (material) {
+    const Styles& styles = StylesOf(*material);
+    style = renderer.ground ? styles.ground : styles.plain;
+  }
+  AddShape(MeshOf(renderer), world, ShownColor(renderer, material), style,
+           material ? material->mainTextureOffset : Vec2(0, 0), &renderer, renderer.ground);
 }
 
 // A dark disc on the ground under the caster, smaller and fainter the further it is from it.

@@ -1,21 +1,31 @@
-// What the host draws of the 3D world after a frame, read from the scene in one walk: each shown
-// renderer as a mesh with its world matrix, colour, surface style and bounding sphere (limbs
-// posed by their animator), soft shadows under the objects that cast them, line renderers and
-// playing particle effects, world text labels, and the screen canvases the HUD lays out. The
+// What the host draws of the 3D world after a frame: each shown renderer as a mesh with its world
+// matrix, colour, surface style and bounding sphere (limbs posed by their animator), soft shadows
+// under the objects that cast them, line renderers and playing particle effects, world text
+// labels, and the screen canvases the HUD lays out.
+//
+// It reads the scene's Drawables, never the whole scene: one record per drawable of the awake
+// parts of the scene, whose place (under the HUD, a world canvas, an animator) is worked out when
+// that changes and whose shape is remade only when its pose or mesh changed. Meshes and surface
+// styles are known by the names' ids. Only an animated figure is walked, to pose its limbs. The
 // lists keep their storage from frame to frame.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "frontend/mesh_kind.h"
+#include "platform/core/drawables.h"
 #include "platform/core/math.h"
 
 namespace sr {
 
 class Animator;
 class Canvas;
+class GameObject;
+struct Material;
 class Image;
 class LimbPose;
 class LineRenderer;
@@ -84,10 +94,41 @@ class WorldDrawList {
     const Animator* animator = nullptr;  // the nearest one above
     float runZ = 0;                      // world z of the animator's object
   };
+  // What is known of one slot of the Drawables since its entry last changed.
+  struct Record {
+    std::uint32_t serial = 0;       // of the entry it was made for (0: none yet)
+    std::uint32_t placeSerial = 0;  // of the entry when its place was worked out
+    bool hud = false;               // under a screen canvas: the HUD's, not the world's
+    bool listed = false;            // a screen canvas of the HUD's own
+    bool posed = false;             // an animator on it or above: drawn with its figure
+    bool worldCanvas = false;       // under a world canvas
+    // Renderers: the pose and mesh name the shape was made from.
+    std::uint64_t stamp = 0;
+    std::uint32_t meshName = ~0u;
+    Mesh mesh = Mesh::Cube;
+    Mat4 model{1.0f};
+    Vec3 centre{0, 0, 0};
+    float radius = 0;
+  };
+  // The surface styles a material name stands for.
+  struct Styles {
+    bool known = false;
+    Style plain = Style::Plain;
+    Style ground = Style::Tiles;
+  };
 
+  void Place(const Drawables& drawables, const Drawables::Entry& entry, Record& record) const;
+  void AddEntry(const Drawables::Entry& entry, Record& record);
+  void AddRecordedRenderer(const Renderer& renderer, Record& record);
+  [[nodiscard]] Mesh MeshOf(const Renderer& renderer);
+  [[nodiscard]] const Styles& StylesOf(const Material& material);
+  [[nodiscard]] static const Material* ShownMaterial(const Renderer& renderer);
+  [[nodiscard]] static Color ShownColor(const Renderer& renderer, const Material* material);
+  void SortCanvases();
   void Visit(const Transform& t, const Mat4& parent, bool inWorldCanvas, Pose pose);
   [[nodiscard]] Mat4 PosedLocal(const Transform& t, const LimbPose& limb, const Mat4& parent,
                                 const Pose& pose) const;
+  static void Bounds(Mesh mesh, const Mat4& model, Vec3& centre, float& radius);
   void AddShape(Mesh mesh, const Mat4& model, Color color, Style style, Vec2 offset,
                 const Renderer* renderer, bool ground);
   void AddRenderer(const Renderer& renderer, const Mat4& world);
@@ -101,6 +142,14 @@ class WorldDrawList {
   std::vector<Panel> panels_;
   std::vector<Canvas*> canvases_;
   std::vector<std::string> warnedMeshes_;
+
+  const Drawables* source_ = nullptr;  // the records are of this list's slots
+  std::vector<Record> records_;
+  std::vector<Styles> stylesByName_;     // by material name id
+  std::vector<std::int8_t> meshByName_;  // by mesh name id: -1 not seen yet
+  std::vector<Canvas*> hud_;             // the HUD's screen canvases in scene order
+  std::uint64_t hudVersion_ = ~0ull;     // the Drawables' canvas version hud_ was sorted at
+  std::vector<std::pair<std::vector<int>, Canvas*>> order_;  // scratch of the sort
 };
 
 }  // namespace sr

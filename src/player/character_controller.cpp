@@ -258,12 +258,13 @@ void CharacterController::EndEvolve() {
   _evolve = false;
 }
 
+const OperationTable<CharacterController> kCharacterControllerOperations{
+    {"Fire", &CharacterController::Fire},
+    {"ChangeDress", &CharacterController::ChangeDress},
+    {"EndEvolve", &CharacterController::EndEvolve}};
+
 bool CharacterController::CallOperation(std::string_view name, const OpArg& arg) {
-  static const OperationTable<CharacterController> table{
-      {"Fire", &CharacterController::Fire},
-      {"ChangeDress", &CharacterController::ChangeDress},
-      {"EndEvolve", &CharacterController::EndEvolve}};
-  return table.Call(*this, name, arg);
+  return kCharacterControllerOperations.Call(*this, name, arg);
 }
 
 }  // namespace sr

@@ -50,6 +50,8 @@ CharacterController* PlayerController::characterController() const {
 
 void PlayerController::OnCreated() {
   _characterController = gameObject().GetInChildren<CharacterController>();
+  // The track sleeps and wakes around the runner.
+  gameObject().scene().sleepIndex().Follow(&transform());
 }
 
 void PlayerController::OnEnabled() {

@@ -12,10 +12,11 @@ void GroundTextureAdjuster::Adjust() {
   renderer->material().mainTextureScale = {1, transform().lossyScale().z / -10.0f};
 }
 
+const OperationTable<GroundTextureAdjuster> kGroundTextureAdjusterOperations{
+    {"Adjust", &GroundTextureAdjuster::Adjust}};
+
 bool GroundTextureAdjuster::CallOperation(std::string_view name, const OpArg& arg) {
-  static const OperationTable<GroundTextureAdjuster> table{
-      {"Adjust", &GroundTextureAdjuster::Adjust}};
-  return table.Call(*this, name, arg);
+  return kGroundTextureAdjusterOperations.Call(*this, name, arg);
 }
 
 }  // namespace sr

@@ -11,6 +11,8 @@ constexpr const char* kEmissionSlot = "_EmissionMap";
 
 void HexagonShineMovement::OnCreated() {
   _renderer = gameObject().Get<Renderer>();
+  // The slot is made with the renderer, so that the first scroll takes no memory.
+  if (_renderer) (void)_renderer->material().TextureOffset(kEmissionSlot);
 }
 
 void HexagonShineMovement::OnFrame() {

@@ -1,5 +1,6 @@
 #include "track/level_end.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <string_view>
@@ -76,6 +77,13 @@ Renderer* Surface(GameObject& piece, const LevelEnd& owner) {
 
 std::vector<int> LevelEnd::ParseHealths(const std::string& list, const Behaviour& owner) {
   std::vector<int> healths;
+  ParseHealths(list, owner, healths);
+  return healths;
+}
+
+void LevelEnd::ParseHealths(const std::string& list, const Behaviour& owner,
+                            std::vector<int>& healths) {
+  healths.clear();
   std::string rejected;
   const std::string_view text = list;
   for (std::size_t start = 0; start <= text.size();) {
@@ -94,7 +102,32 @@ std::vector<int> LevelEnd::ParseHealths(const std::string& list, const Behaviour
     ReportContentError(owner, "LevelEndWallHealths",
                        "LevelEndWallHealths holds entries that are not 32-bit integers (" +
                            rejected + "); their wall rows are left out");
-  return healths;
+}
+
+// Builds the road's pieces once, unseen (under an inactive holder, so that no hook of theirs runs),
+// and keeps them until the first frame builds the road, which destroys them first: the memory,
+// lists and handles they took are then there for the road to take. Nothing else of the scene
+// changes; later objects' ids all move up alike.
+void LevelEnd::OnCreated() {
+  if (!FinRoadPrefab) return;
+  const DPManager* dp = DPManager::Instance();
+  // At most one row per entry of the list (the first frame reports the entries it leaves out).
+  healthList_ = stored::kLevelEndWallHealths.ReadText(
+      Settings(), dp ? dp->LevelEndWallHealths : DPManager::kDefaultLevelEndWallHealths);
+  const std::size_t rows =
+      static_cast<std::size_t>(std::count(healthList_.begin(), healthList_.end(), ',')) + 1;
+  healths_.reserve(rows);
+  walls_.reserve(64);
+  const std::size_t doors = rows > 0 ? (rows - 1) / kRowsPerGroup : 0;
+  gameObject().scene().sleepIndex().Reserve(rows + doors + 1);
+  Prefabs& prefabs = gameObject().scene().engine().prefabs();
+  GameObject& holder = NewObject("RoadRoom", &transform());
+  holder.SetActive(false);
+  for (std::size_t i = 0; i <= rows; ++i) prefabs.Instantiate(*FinRoadPrefab, &holder.transform());
+  if (fashionGate)
+    for (std::size_t i = 0; i < doors; ++i) prefabs.Instantiate(*fashionGate, &holder.transform());
+  if (EndPrefab) prefabs.Instantiate(*EndPrefab, &holder.transform());
+  roadRoom_ = holder;
 }
 
 void LevelEnd::OnFirstFrame() {
@@ -107,15 +140,18 @@ void LevelEnd::SpawnRoad() {
   const DPManager* dp = DPManager::Instance();
   SettingsStore& settings = Settings();
   // The whole list is read before the first piece is made.
-  const std::vector<int> healths = ParseHealths(
-      stored::kLevelEndWallHealths.ReadText(
-          settings, dp ? dp->LevelEndWallHealths : DPManager::kDefaultLevelEndWallHealths),
-      *this);
+  stored::kLevelEndWallHealths.ReadText(
+      settings, dp ? dp->LevelEndWallHealths : DPManager::kDefaultLevelEndWallHealths, healthList_);
+  ParseHealths(healthList_, *this, healths_);
+  const std::vector<int>& healths = healths_;
   const float f = stored::kFinishWallDistance.ReadFloat(settings, dp ? dp->FinishWallDistance : 10);
   const int endCounter = stored::kEndCounter.ReadInt(settings, 1);
   if (!Require(FinRoadPrefab, *this, "FinRoadPrefab")) return;
   Prefabs& prefabs = gameObject().scene().engine().prefabs();
   Transform& self = transform();
+  if (GameObject* room = roadRoom_.get()) gameObject().scene().DestroyNow(*room);
+  // Each piece of the road sleeps and wakes on its own as the runner goes by.
+  SleepIndex& sleep = gameObject().scene().sleepIndex();
 
   RoadSpawnZ = kFirstPieceZ;
   GameObject& first = prefabs.Instantiate(*FinRoadPrefab, &self);
@@ -128,7 +164,7 @@ void LevelEnd::SpawnRoad() {
   RoadSpawnZ += (f / 10 - 1) * 5 + 10;
   if (Transform* walls = first.transform().GetChild(1)) Destroy(walls->gameObject());
 
-  std::vector<FinWall*> walls;
+  std::vector<FinWall*>& walls = walls_;
   for (const int h : healths) {
     if (count > 0 && count % kRowsPerGroup == 0 && Require(fashionGate, *this, "fashionGate")) {
       GameObject& door = prefabs.Instantiate(*fashionGate, &self);
@@ -141,11 +177,13 @@ void LevelEnd::SpawnRoad() {
         ReportContentError(*this, "fashionGate",
                            "child 0 of the door needs a LevelEndFashionDoorController");
       door.transform().localPosition({0, 0, RoadSpawnZ});
+      sleep.Add(door);
       RoadSpawnZ += f;
     }
 
     GameObject& piece = prefabs.Instantiate(*FinRoadPrefab, &self);
     piece.transform().localPosition({0, 0, RoadSpawnZ});
+    sleep.Add(piece);
     if (Renderer* surface = Surface(piece, *this))
       surface->transform().localScale({kRoadWidth, 1, f});
     RoadSpawnZ += f;
@@ -185,7 +223,9 @@ void LevelEnd::SpawnRoad() {
   }
 
   if (!Require(EndPrefab, *this, "EndPrefab")) return;
-  prefabs.Instantiate(*EndPrefab, &self).transform().localPosition({0, 0, RoadSpawnZ});
+  GameObject& end = prefabs.Instantiate(*EndPrefab, &self);
+  end.transform().localPosition({0, 0, RoadSpawnZ});
+  sleep.Add(end);
 }
 
 void LevelEnd::RunStoppedAt(float runnerZ) {

@@ -11,6 +11,7 @@
 
 namespace sr {
 
+class FinWall;
 class GameObject;
 class Prefab;
 
@@ -32,6 +33,8 @@ class LevelEnd : public Behaviour {
   // What each wall's money pick-up pays.
   float moneyPerWall = 25;
 
+  // Makes room for the road while the level loads: the first frame builds it without allocating.
+  void OnCreated() override;
   // Registers as the game manager's level end, builds the road, shows a stored high score.
   void OnFirstFrame() override;
   // Keeps the flag level with a character who is beating the stored score.
@@ -51,6 +54,15 @@ class LevelEnd : public Behaviour {
   // integer is reported on `owner` and left out.
   [[nodiscard]] static std::vector<int> ParseHealths(const std::string& list,
                                                      const Behaviour& owner);
+  // The same into `out` (cleared first), which keeps its room.
+  static void ParseHealths(const std::string& list, const Behaviour& owner, std::vector<int>& out);
+
+ private:
+  // Room made while the level loads for what building the road in its first frame takes.
+  Ref<GameObject> roadRoom_;
+  std::string healthList_;
+  std::vector<int> healths_;
+  std::vector<FinWall*> walls_;
 };
 
 }  // namespace sr

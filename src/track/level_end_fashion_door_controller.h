@@ -10,6 +10,7 @@
 #include "platform/core/behaviour.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
+#include "platform/core/recycled_allocator.h"
 
 namespace sr {
 
@@ -26,7 +27,7 @@ class LevelEndFashionDoorController : public Behaviour, public IInteractable, pu
   Ref<Image> _backgroundColor;
   Ref<Text> _fashionLevelText;
   // Element 0 is the background when open, element 1 when locked.
-  std::vector<Color> _colors;
+  RecycledVector<Color> _colors;
   // Its direct children are the bar pieces, each with a renderer.
   Ref<Transform> _fashionBar;
   // The fashion level the door demands.

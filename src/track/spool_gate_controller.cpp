@@ -85,13 +85,13 @@ void SpoolGateController::SetSpoolText(float level) {
   if (Require(_currentText, *this, "_currentText")) _currentText->text = FormatGeneral(_spoolLevel);
   if (Require(_nextText, *this, "_nextText")) _nextText->text = FormatGeneral(_spoolLevel + 1);
   if (_currentSpools) {
-    std::vector<SpoolController*> spools;
+    RecycledVector<SpoolController*> spools;
     _currentSpools->gameObject().GetAllInChildren(spools);
     for (SpoolController* spool : spools) spool->damage(_spoolLevel);
   }
   // After the spools, so their own damage labels show the gate's level text too.
   if (_spools) {
-    std::vector<Text*> labels;
+    RecycledVector<Text*> labels;
     _spools->gameObject().GetAllInChildren(labels);
     for (Text* label : labels) label->text = FormatGeneral(_spoolLevel);
   }

@@ -109,6 +109,9 @@ struct WebGame {
   // The game's sounds, synthesised at start, mixed and played through Web Audio; the mixer follows
   // the SOUND toggle.
   SoundBank bank;
+  // A page has no worker for it: the clips are made as the page starts, before its first frame,
+  // and each world's music the first time it plays.
+  bool soundsMade = (bank.MakeClips(), true);
   Mixer mixer;
   GameAudio audio{mixer, bank};
   WebAudioOutput output{mixer};

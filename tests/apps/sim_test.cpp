@@ -9,6 +9,7 @@
 #include <map>
 #include <regex>
 #include <set>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -43,6 +44,8 @@ struct SimSetup {
   std::string levelOrder;  // stored as "levels" when given
   InputRecording* record = nullptr;
   const InputRecording* replay = nullptr;
+  bool sleeping = true;             // whether far parts of the track may sleep
+  std::uint64_t* sleeps = nullptr;  // counts the parts that fell asleep
 };
 
 // A sim in a fresh in-memory profile, as `spoolrun sim` plays it.
@@ -65,6 +68,7 @@ SimRun Sim(unsigned long long seed, int levels, const SimSetup& setup = {}) {
   // A replay draws as its recording did, from the recorded seed, as `spoolrun sim --replay` does.
   if (setup.replay) seed = std::stoull(run.report.run["seed"]);
   Engine engine(seed);
+  engine.scene().sleepIndex().enabled(setup.sleeping);
   InstallGame(engine);
   engine.LoadScene(0);
   if (setup.record)
@@ -80,6 +84,7 @@ SimRun Sim(unsigned long long seed, int levels, const SimSetup& setup = {}) {
   run.played = setup.replay ? sim.Replay(*setup.replay) : sim.Play();
   run.report.simulatedSeconds = engine.time().time;
   run.doc = json::parse(run.report.Json());
+  if (setup.sleeps) *setup.sleeps = engine.scene().sleepIndex().sleeps();
   return run;
 }
 
@@ -197,6 +202,33 @@ TEST(Sim, SameSeedSameBytesARecordingReplaysAndAnotherSeedDrawsOtherwise) {
 
   const SimRun other = Sim(2, 1, 3);
   EXPECT_NE(other.doc["levels"][0]["draws"], first.doc["levels"][0]["draws"]);
+}
+
+// Far parts of the track sleep; what they would have done meanwhile is nothing anyone meets, so
+// every level of the game plays out to the same bytes as when nothing sleeps: with the best bot,
+// one that steers late and a little off, and one that takes the worst gates, runs into obstacles
+// and loses levels, each on its own seed.
+TEST(Sim, EveryLevelPlaysTheSameWhetherFarPartsOfTheTrackSleepOrNot) {
+  const int levels = static_cast<int>(ShippedLevelNames().size());
+  ASSERT_GT(levels, 0);
+  const std::pair<unsigned long long, const char*> runs[] = {
+      {1, "best"}, {7, "noisy"}, {2024, "worst"}};
+  for (const auto& [seed, bot] : runs) {
+    SCOPED_TRACE(bot);
+    std::uint64_t sleeps = 0;
+    SimSetup sleeping;
+    sleeping.bot = *SimBot::ModeNamed(bot);
+    sleeping.botName = bot;
+    sleeping.sleeps = &sleeps;
+    SimSetup awake = sleeping;
+    awake.sleeping = false;
+    awake.sleeps = nullptr;
+    const SimRun asleep = Sim(seed, levels, sleeping);
+    EXPECT_EQ(asleep.report.Json(), Sim(seed, levels, awake).report.Json()) << "seed " << seed;
+    EXPECT_EQ(asleep.report.levels.size(), static_cast<std::size_t>(levels));
+    // Every level's far elements fall asleep, dozens of them.
+    EXPECT_GT(sleeps, static_cast<std::uint64_t>(levels) * 20) << "seed " << seed;
+  }
 }
 
 // A level that did not load, for whatever reason, is one "error" record saying why and stops the

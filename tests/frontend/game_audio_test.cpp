@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "economy_ui/ex_ui_manager.h"
@@ -129,12 +131,35 @@ TEST(SdlAudioOutput, WithoutAnAudioDeviceTheGameGoesOnSilentlyWithOneLogLine) {
   else
     unsetenv("SDL_AUDIODRIVER");
 
-  // The sound service works on, unheard.
-  GameAudio audio(mixer, Bank());
+  // The sound service works on, unheard, and makes no sound at all: nothing plays the mix.
+  const SoundBank bank;
+  GameAudio audio(mixer, bank);
+  audio.output(false);
   audio.Update(0.1f);
   audio.Play(SoundEffect::Win);
   float block[64];
   mixer.Render(block, 64);
+  EXPECT_EQ(bank.made(), 0);
+  EXPECT_EQ(mixer.playing(), 0);
+}
+
+// A clip is made the first time it plays; a bank made on a worker starts the music once its
+// loop is ready, and not before.
+TEST(SoundBank, ClipsAreMadeOnFirstUseAndAPreparedLoopStartsWhenReady) {
+  SoundBank bank;
+  Mixer mixer;
+  GameAudio audio(mixer, bank);
+  EXPECT_EQ(bank.made(), 0);
+  (void)bank.clip(SoundEffect::Coin);
+  (void)bank.clip(SoundEffect::Coin);
+  EXPECT_EQ(bank.made(), 1);
+  (void)bank.note(SoundEffect::Tick, 3);
+  EXPECT_EQ(bank.made(), 2);
+  bank.Prepare();
+  const int last = SoundBank::kMusicLoops - 1;
+  while (!bank.musicReady(last)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_EQ(bank.made(), kSoundEffectCount + 2 * SoundBank::kNotes + SoundBank::kMusicLoops);
+  EXPECT_EQ(&bank.music(last), &bank.music(last));
 }
 
 TEST(SoundBank, EveryEffectIsAShortAudibleClipAndTheMusicLoopsOnWholeBars) {

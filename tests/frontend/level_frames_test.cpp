@@ -35,17 +35,6 @@ constexpr float kMostCovered = 0.35f;
 constexpr float kLongestHidden = 0.2f;
 constexpr float kLongestRun = 240;  // seconds of game time
 
-std::vector<std::string> ShippedLevels() {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(ShippedData() / "Levels")) {
-    const std::string file = entry.path().filename().string();
-    if (file.rfind("Level_", 0) == 0 && entry.path().extension() == ".json")
-      names.push_back(file.substr(6, file.size() - 6 - 5));
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 bool Under(const Transform* t, const Transform* ancestor) {
   for (; t; t = t->parent())
     if (t == ancestor) return true;
@@ -285,7 +274,7 @@ TEST_P(LevelFrames, NothingBlocksTheViewOrHidesTheRunnerAndLabelsStayInView) {
                   << " frames: " << f.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, LevelFrames, ::testing::ValuesIn(ShippedLevels()),
+INSTANTIATE_TEST_SUITE_P(Shipped, LevelFrames, ::testing::ValuesIn(ShippedLevelNames()),
                          [](const ::testing::TestParamInfo<std::string>& level) {
                            return "Level_" + level.param;
                          });

@@ -5,6 +5,7 @@
 
 #include "platform/anim/animator.h"
 #include "platform/core/engine.h"
+#include "platform/core/headless_host.h"
 #include "platform/core/log.h"
 #include "platform/render/limb_pose.h"
 #include "platform/render/line_renderer.h"
@@ -105,6 +106,43 @@ TEST_F(WorldDrawListTest, LinesAndPlayingEffectsBecomeSmallBoxes) {
   effect.Stop();
   list.Collect(engine.scene());
   EXPECT_TRUE(list.shapes().empty());
+}
+
+// The list keeps a record per drawable: a move or a new parent shows at the next collection, and
+// what sleeps with its part of the track leaves the list until it wakes.
+TEST_F(WorldDrawListTest, RecordsFollowMovesNewParentsAndSleep) {
+  HeadlessHost host(engine, 0.02f);
+  GameObject& runner = NewObject("Runner");
+  engine.scene().sleepIndex().Follow(&runner.transform());
+  engine.scene().sleepIndex().reach = {50, 10, 1};
+  GameObject& far = NewObject("Far");
+  far.transform().position({0, 0, 400});
+  Shown("Gate", &far.transform(), "cube", {0, 0, 1, 1});
+  engine.scene().sleepIndex().Add(far);
+  Renderer& near = Shown("Ball", nullptr, "sphere", {1, 0, 0, 1});
+  GameObject& hud = NewObject("HUD");
+  hud.Add<Canvas>();
+  Text& caption = NewObject("Caption", &hud.transform()).Add<Text>();
+  caption.text = "GO";
+  list.Collect(engine.scene());
+  EXPECT_EQ(list.shapes().size(), 2u);
+  EXPECT_TRUE(list.labels().empty());
+
+  host.RunFrames(3);  // the far gate sleeps
+  ASSERT_TRUE(far.sleepUnit()->asleep());
+  near.transform().position({0, 2, 0});
+  caption.transform().SetParent(nullptr);  // out of the HUD: a world label now
+  list.Collect(engine.scene());
+  ASSERT_EQ(list.shapes().size(), 1u);
+  EXPECT_EQ(Vec3(list.shapes()[0].model[3]), Vec3(0, 2, 0));
+  EXPECT_EQ(list.shapes()[0].centre, Vec3(0, 2, 0));
+  ASSERT_EQ(list.labels().size(), 1u);
+  EXPECT_EQ(list.labels()[0].text, &caption);
+
+  runner.transform().position({0, 0, 360});
+  host.RunFrames(1);
+  list.Collect(engine.scene());
+  EXPECT_EQ(list.shapes().size(), 2u);
 }
 
 // A figure running along z: its leg swings with the distance run while "Running" holds and hangs

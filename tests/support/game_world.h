@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "content/data_folder.h"
 #include "content/game_scene.h"
@@ -22,6 +24,9 @@ namespace sr {
 inline std::filesystem::path ShippedData() {
   return std::filesystem::path(SPOOLRUN_SOURCE_DIR) / "data";
 }
+
+// The <name>s of the shipped data/Levels/Level_<name>.json, sorted.
+std::vector<std::string> ShippedLevelNames();
 
 // Clicks an on-screen control as a host does: queued in the current engine's input and run at the
 // start of one frame of 1/60 s. False, with no frame run, when the control has no button or its

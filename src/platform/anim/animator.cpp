@@ -7,6 +7,7 @@
 
 #include "platform/anim/animators.h"
 #include "platform/core/content_checks.h"
+#include "platform/core/drawables.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 
@@ -424,14 +425,20 @@ float Animator::IKRotationWeight(IKGoal goal) const {
   return g ? g->rotationWeight : 0.0f;
 }
 
+int Animator::DrawKind() const {
+  return static_cast<int>(Drawables::Kind::Animator);
+}
+
 void Animator::OnEnabled() {
   system_ = &gameObject().scene().engine().System<Animators>();
   system_->Add(*this);
+  Drawables::Enabled(*this);
 }
 
 void Animator::OnDisabled() {
   if (system_) system_->Remove(*this);
   system_ = nullptr;
+  Drawables::Disabled(*this);
 }
 
 }  // namespace sr

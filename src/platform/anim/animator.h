@@ -68,6 +68,7 @@ class Animator : public Behaviour {
   [[nodiscard]] Vec3 lookAtPosition() const { return lookAtPosition_; }
   [[nodiscard]] float lookAtWeight() const { return lookAtWeight_; }
 
+  [[nodiscard]] int DrawKind() const override;
   void OnEnabled() override;
   void OnDisabled() override;
 

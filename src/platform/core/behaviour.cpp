@@ -8,6 +8,7 @@ namespace sr {
 
 void Behaviour::enabled(bool value) {
   if (enabled_ == value) return;
+  if (owner_) owner_->scene().WakeUnitOf(*owner_);
   enabled_ = value;
   if (owner_) owner_->scene().EnabledChanged(*this);
 }

@@ -59,9 +59,9 @@ class Behaviour : public Object {
   virtual void OnCreated() {}
   virtual void OnEnabled() {}
   virtual void OnFirstFrame() {}
-  virtual void OnPhysicsStep() { missingHooks_ |= kPhysicsStepHook; }
-  virtual void OnFrame() { missingHooks_ |= kFrameHook; }
-  virtual void OnAfterFrame() { missingHooks_ |= kAfterFrameHook; }
+  virtual void OnPhysicsStep() { Missed(kPhysicsStepHook); }
+  virtual void OnFrame() { Missed(kFrameHook); }
+  virtual void OnAfterFrame() { Missed(kAfterFrameHook); }
   virtual void OnDisabled() {}
   virtual void OnDestroyed() {}
   virtual void OnQuit() {}
@@ -70,12 +70,22 @@ class Behaviour : public Object {
   virtual void OnTriggerExited(Collider&) { missingHooks_ |= kTriggerExitedHook; }
   virtual void OnIKPass(int /*layer*/) {}
 
+  // What a host draws of it, as a Drawables::Kind, or -1 for nothing; the drawable classes list
+  // themselves in Drawables when enabled and leave when disabled.
+  [[nodiscard]] virtual int DrawKind() const { return -1; }
+
   // Calls the operation `name` if this class lists it (see operations.h); false otherwise.
   virtual bool CallOperation(std::string_view /*name*/, const OpArg& /*arg*/) { return false; }
 
  private:
   friend class Scene;
   friend class GameObject;
+  void Missed(Hook hook) {
+    missingHooks_ |= hook;
+    missedHook_ = true;
+  }
+  // Set when a pass reached a base hook: the pass then drops that class from its list.
+  static inline bool missedHook_ = false;
   GameObject* owner_ = nullptr;
   Transform* transform_ = nullptr;  // the owner's
   long sequence_ = 0;               // creation order within the scene
@@ -83,11 +93,14 @@ class Behaviour : public Object {
   bool created_ = false;  // OnCreated has run
   bool live_ = false;     // OnEnabled has run without a matching OnDisabled
   bool started_ = false;  // OnFirstFrame has run
+  bool runs_ = false;     // live and started: the passes call it (dead ones are never live)
   bool pendingAwake_ =
       false;  // added while the scene builds a tree; hooks wait for the build to end
   bool destroyQueued_ = false;
   bool dead_ = false;
   bool waitingToStart_ = false;    // in the scene's list of behaviours to start
+  bool asleep_ = false;            // its part of the scene sleeps
+  bool outOfPasses_ = false;       // taken out of the passes while asleep; back when it wakes
   std::uint8_t missingHooks_ = 0;  // Hook bits found not overridden
 };
 

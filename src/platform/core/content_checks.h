@@ -18,8 +18,8 @@ void ReportContentError(const Behaviour& owner, std::string_view field, std::str
 
 // The entry at `index`; out of range: one content error, then the nearest entry (or a
 // default-constructed value for an empty array).
-template <class T>
-[[nodiscard]] const T& At(const std::vector<T>& items, long long index, const Behaviour& owner,
+template <class T, class A>
+[[nodiscard]] const T& At(const std::vector<T, A>& items, long long index, const Behaviour& owner,
                           std::string_view field) {
   if (index >= 0 && index < static_cast<long long>(items.size()))
     return items[static_cast<std::size_t>(index)];

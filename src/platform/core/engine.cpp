@@ -8,8 +8,13 @@
 namespace sr {
 
 namespace {
+// Kinds of manager register here on first use, which may come inside a frame: room is made once.
 std::vector<std::function<void()>>& Resets() {
-  static std::vector<std::function<void()>> resets;
+  static std::vector<std::function<void()>> resets = [] {
+    std::vector<std::function<void()>> made;
+    made.reserve(128);
+    return made;
+  }();
   return resets;
 }
 
@@ -65,6 +70,7 @@ void Engine::LoadNow(int index) {
   scene_->BeginBuild();
   it->second(*this);
   scene_->EndBuild();
+  scene_->MakeRoom();
 }
 
 void Engine::RunFrame(float realDeltaSeconds) {
@@ -78,6 +84,7 @@ void Engine::RunFrame(float realDeltaSeconds) {
   time_.unscaledTime += real;
   time_.time += time_.deltaTime;
   ++time_.frameCount;
+  scene_->sleepIndex().Update(time_.time, time_.frameCount, input_.anyKeyPressed());
 
   scene_->RunFirstFrames();
 

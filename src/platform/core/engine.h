@@ -3,7 +3,7 @@
 //
 // One frame:
 //   0. the host's clicks and requests queued in the input
-//   1. clock: frame time = real delta x time scale
+//   1. clock: frame time = real delta x time scale; far parts of the scene sleep or wake
 //   2. before-first-frame hooks
 //   3. fixed 0.02 s physics steps from an accumulator: behaviours, then systems (physics world)
 //   4. frame hooks, then systems' AfterFrameSteps (timed routines, tweens)
@@ -83,6 +83,21 @@ class Engine {
     return ref;
   }
 
+  // The system of type S if it has been made, else null.
+  template <class S>
+  [[nodiscard]] S* FindSystem() {
+    const void* key = &SystemKey<S>;
+    for (auto& entry : systems_)
+      if (entry.key == key) return static_cast<S*>(entry.system.get());
+    return nullptr;
+  }
+
+  // Calls `f(EngineSystem&)` for each system, in their order.
+  template <class F>
+  void ForEachSystem(F&& f) {
+    for (std::size_t i = 0; i < systems_.size(); ++i) f(*systems_[i].system);
+  }
+
   // Called once by every new engine: statics that model "per process" state reset here.
   static void OnNewEngine(std::function<void()> reset);
 
@@ -126,8 +141,8 @@ inline Random& Rng() {
   return Engine::Current().random();
 }
 // A new object in the current scene.
-inline GameObject& NewObject(std::string name, Transform* parent = nullptr) {
-  return CurrentScene().CreateObject(std::move(name), parent);
+inline GameObject& NewObject(std::string_view name, Transform* parent = nullptr) {
+  return CurrentScene().CreateObject(name, parent);
 }
 // Queue destruction at the end of the frame.
 inline void Destroy(GameObject& object) {

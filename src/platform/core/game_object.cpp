@@ -20,8 +20,8 @@ const std::string* InternedTag(std::string_view text) {
 
 }  // namespace
 
-GameObject::GameObject(Scene& scene, std::string name)
-    : scene_(scene), name_(std::move(name)), transform_(*this) {
+GameObject::GameObject(Scene& scene, std::string_view name)
+    : scene_(scene), name_(name), transform_(*this) {
   static const std::string* const untagged = InternedTag("Untagged");
   tag_ = untagged;
 }
@@ -34,11 +34,13 @@ GameObject::~GameObject() = default;
 
 void GameObject::SetActive(bool value) {
   if (activeSelf_ == value) return;
+  scene_.WakeUnitOf(*this);
   activeSelf_ = value;
   scene_.ActiveSelfChanged(*this);
 }
 
 void GameObject::AddBehaviour(std::unique_ptr<Behaviour> behaviour) {
+  scene_.WakeUnitOf(*this);
   Behaviour& b = *behaviour;
   b.owner_ = this;
   b.transform_ = &transform_;

@@ -11,20 +11,22 @@
 
 #include "platform/core/behaviour.h"
 #include "platform/core/behaviour_cast.h"
+#include "platform/core/interned_name.h"
 #include "platform/core/recycled_allocator.h"
 #include "platform/core/transform.h"
 
 namespace sr {
 
 class Scene;
+class SleepUnit;
 
 class GameObject final : public Object {
  public:
-  GameObject(Scene& scene, std::string name);
+  GameObject(Scene& scene, std::string_view name);
   ~GameObject() override;
 
-  [[nodiscard]] const std::string& name() const { return name_; }
-  void name(std::string value) { name_ = std::move(value); }
+  [[nodiscard]] const std::string& name() const { return name_.str(); }
+  void name(std::string_view value) { name_ = InternedName(value); }
   [[nodiscard]] const std::string& tag() const { return *tag_; }
   void tag(std::string_view value);
   [[nodiscard]] bool CompareTag(std::string_view t) const { return *tag_ == t; }
@@ -96,16 +98,22 @@ class GameObject final : public Object {
   // from the list until then.
   [[nodiscard]] std::uint32_t behavioursVersion() const { return behavioursVersion_; }
 
+  // The part of the scene that sleeps and wakes with this object (see SleepIndex), or null.
+  [[nodiscard]] SleepUnit* sleepUnit() const { return sleepUnit_; }
+
  private:
   friend class Scene;
   void AddBehaviour(std::unique_ptr<Behaviour> behaviour);
 
   Scene& scene_;
-  std::string name_;
+  // Names are few and repeat (every wall of a road is "Wall"): each object points at the one
+  // copy of its name, so making objects in play takes no memory for their names.
+  InternedName name_;
   // Tags are few and shared: each object points at the one copy of its tag's text.
   const std::string* tag_;
   Transform transform_;
   BehaviourList behaviours_;
+  SleepUnit* sleepUnit_ = nullptr;
   std::uint32_t behavioursVersion_ = 0;
   std::uint32_t ownedIndex_ = 0;
   bool activeSelf_ = true;

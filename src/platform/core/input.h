@@ -85,6 +85,7 @@ class Input {
 
   [[nodiscard]] bool KeyPressed(Key k) const { return keyPressed_[Index(k)]; }  // this frame
   [[nodiscard]] bool KeyHeld(Key k) const { return keyHeld_[Index(k)]; }
+  [[nodiscard]] bool anyKeyPressed() const { return keyPressed_.any(); }
 
   // Host side: report state changes before the frame.
   void SetPointer(bool down);

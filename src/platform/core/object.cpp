@@ -12,19 +12,28 @@ int nextInstanceId = 1;
 // held by statics may still drop their anchor while the program exits.
 constexpr std::size_t kAnchorBlock = 1024;
 detail::Anchor* freeAnchors = nullptr;
+std::size_t freeCount = 0;
+
+void AddAnchorBlock() {
+  auto* block = new detail::Anchor[kAnchorBlock];
+  for (std::size_t i = 0; i < kAnchorBlock; ++i) {
+    block[i].target = freeAnchors;
+    freeAnchors = &block[i];
+  }
+  freeCount += kAnchorBlock;
+}
 
 }  // namespace
 
 namespace detail {
 
+void KeepSpareAnchors(std::size_t count) {
+  while (freeCount < count) AddAnchorBlock();
+}
+
 Anchor* NewAnchor(void* target) {
-  if (!freeAnchors) {
-    auto* block = new Anchor[kAnchorBlock];
-    for (std::size_t i = 0; i < kAnchorBlock; ++i) {
-      block[i].target = freeAnchors;
-      freeAnchors = &block[i];
-    }
-  }
+  if (!freeAnchors) AddAnchorBlock();
+  --freeCount;
   Anchor* a = freeAnchors;
   freeAnchors = static_cast<Anchor*>(a->target);
   a->target = target;
@@ -35,6 +44,7 @@ Anchor* NewAnchor(void* target) {
 void FreeAnchor(Anchor* anchor) noexcept {
   anchor->target = freeAnchors;
   freeAnchors = anchor;
+  ++freeCount;
 }
 
 }  // namespace detail

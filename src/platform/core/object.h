@@ -23,6 +23,8 @@ struct Anchor {
 // steady play allocates nothing.
 Anchor* NewAnchor(void* target);
 void FreeAnchor(Anchor* anchor) noexcept;
+// Makes sure `count` anchors are free, so that as many new handles take no memory.
+void KeepSpareAnchors(std::size_t count);
 }  // namespace detail
 
 class Object {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <typeinfo>
 
+#include "platform/core/engine.h"
+
 namespace sr {
 
 namespace {
@@ -18,12 +20,14 @@ Scene::~Scene() {
   while (!roots_.empty()) DestroyTree(roots_.back()->gameObject());
 }
 
-GameObject& Scene::CreateObject(std::string name, Transform* parent) {
+GameObject& Scene::CreateObject(std::string_view name, Transform* parent) {
   auto owned = std::make_unique<GameObject>(*this, std::move(name));
   GameObject& object = *owned;
   object.ownedIndex_ = static_cast<std::uint32_t>(owned_.size());
   owned_.push_back(std::move(owned));
   if (parent) {
+    WakeUnitOf(parent->gameObject());
+    object.sleepUnit_ = parent->gameObject().sleepUnit_;
     object.transform_.parent_ = parent;
     parent->children_.push_back(&object.transform_);
     object.activeInHierarchy_ = parent->gameObject().activeInHierarchy();
@@ -68,8 +72,30 @@ void Scene::BehaviourAdded(Behaviour& b) {
   Refresh(b);
 }
 
+void Scene::MakeRoom() {
+  // A level-end road made in the first frame may hold as much as the rest of the scene again.
+  constexpr std::size_t kMore = 1024;
+  const std::size_t behaviours = 3 * all_.size() + kMore;
+  const std::size_t objects = 3 * owned_.size() + kMore;
+  for (auto* list :
+       {&all_, &physicsSteps_, &frames_, &afterFrames_, &toStart_, &waking_, &mergeRoom_})
+    list->reserve(behaviours);
+  startBatch_.reserve(behaviours);
+  pendingAwake_.reserve(behaviours);
+  destroyBehaviours_.reserve(kMore);
+  owned_.reserve(objects);
+  treeScratch_.reserve(objects);
+  destroyQueue_.reserve(objects);
+  destroyBatch_.reserve(objects);
+  roots_.reserve(2 * roots_.size() + kMore);
+  // The level-end road's own room is made by its builder; this is for the rest of a first frame.
+  RecycledMemory::KeepSpare(0.25);
+  detail::KeepSpareAnchors(objects);
+}
+
 void Scene::EndBuild() {
   if (--buildDepth_ > 0) return;
+
   // Hooks may instantiate further trees; those join the end of the list.
   for (std::size_t i = 0; i < pendingAwake_.size(); ++i) {
     Behaviour* b = pendingAwake_[i].get();
@@ -91,6 +117,7 @@ void Scene::Refresh(Behaviour& b) {
   const bool shouldLive = b.created_ && b.enabled_ && o.activeInHierarchy() && !b.dead_;
   if (shouldLive && !b.live_) {
     b.live_ = true;
+    b.runs_ = b.started_;
     if (!b.started_ && !b.waitingToStart_) {
       b.waitingToStart_ = true;
       toStart_.push_back(&b);
@@ -98,6 +125,7 @@ void Scene::Refresh(Behaviour& b) {
     b.OnEnabled();
   } else if (!shouldLive && b.live_) {
     b.live_ = false;
+    b.runs_ = false;
     b.OnDisabled();
   }
 }
@@ -105,6 +133,84 @@ void Scene::Refresh(Behaviour& b) {
 void Scene::HierarchyChanged(GameObject& object) {
   ++treeEpoch_;
   UpdateActivation(object);
+}
+
+// A moved object joins its new parent's unit, unless it is a unit of its own.
+void Scene::Reparented(GameObject& object) {
+  HierarchyChanged(object);
+  SleepUnit* own = object.sleepUnit_;
+  if (!own || own->root() != &object) {
+    const Transform* parent = object.transform_.parent();
+    SleepUnit* joined = parent ? parent->gameObject().sleepUnit_ : nullptr;
+    if (joined != own) AssignUnit(object, joined);
+  }
+  engine_.ForEachSystem([&object](EngineSystem& s) { s.Reparented(object); });
+}
+
+void Scene::AssignUnit(GameObject& root, SleepUnit* unit) {
+  root.sleepUnit_ = unit;
+  for (Transform* c : root.transform_.children_) {
+    GameObject& child = c->gameObject();
+    if (child.sleepUnit_ && child.sleepUnit_->root() == &child) continue;
+    AssignUnit(child, unit);
+  }
+}
+
+void Scene::PutToSleep(SleepUnit& unit) {
+  unit.ForEachMember([](GameObject& o) {
+    o.transform_.Sleeping(true);
+    for (const auto& b : o.behaviours_) {
+      b->asleep_ = true;
+      b->outOfPasses_ = true;
+    }
+  });
+  anySlept_ = true;
+}
+
+// Sleeping behaviours leave the passes in one sweep per pass, however many units fell asleep.
+void Scene::FlushSleep() {
+  if (!anySlept_) return;
+  anySlept_ = false;
+  auto asleep = [](const Behaviour* b) { return b->asleep_; };
+  for (auto* list : {&physicsSteps_, &frames_, &afterFrames_}) std::erase_if(*list, asleep);
+}
+
+void Scene::Rouse(SleepUnit& unit) {
+  // Units put to sleep in this frame may not have left the passes yet.
+  FlushSleep();
+  unit.ForEachMember([this](GameObject& o) {
+    o.transform_.Sleeping(false);
+    for (const auto& b : o.behaviours_) {
+      b->asleep_ = false;
+      if (b->outOfPasses_ && !b->dead_) waking_.push_back(b.get());
+    }
+  });
+  // During a pass its list stays as it is; the woken join before the next pass.
+  if (!inPass_) MergeWakes();
+}
+
+// The woken rejoin each pass whose hook their class has, in creation order like the rest.
+void Scene::MergeWakes() {
+  if (waking_.empty()) return;
+  std::sort(waking_.begin(), waking_.end(),
+            [](const Behaviour* a, const Behaviour* b) { return a->sequence_ < b->sequence_; });
+  auto merge = [this](std::vector<Behaviour*>& list, std::uint8_t bit) {
+    mergeRoom_.clear();
+    std::size_t i = 0;
+    for (Behaviour* w : waking_) {
+      if ((w->missingHooks_ & bit) || w->dead_) continue;
+      for (; i < list.size() && list[i]->sequence_ < w->sequence_; ++i)
+        mergeRoom_.push_back(list[i]);
+      mergeRoom_.push_back(w);
+    }
+    for (; i < list.size(); ++i) mergeRoom_.push_back(list[i]);
+    list.swap(mergeRoom_);
+  };
+  merge(physicsSteps_, Behaviour::kPhysicsStepHook);
+  merge(frames_, Behaviour::kFrameHook);
+  merge(afterFrames_, Behaviour::kAfterFrameHook);
+  for (Behaviour* w : waking_) w->outOfPasses_ = false;
+  waking_.clear();
 }
 
 void Scene::UpdateActivation(GameObject& o) {
@@ -133,6 +239,7 @@ void Scene::RunFirstFrames() {
       Behaviour* b = starting.behaviour;
       if (!due(b)) continue;
       b->started_ = true;
+      b->runs_ = b->live_;
       b->OnFirstFrame();
     }
     // Behaviours no longer live leave the list; they join it again when they come back to life.
@@ -149,15 +256,17 @@ void Scene::RunFirstFrames() {
 // list, and later behaviours of that class never join it.
 template <void (Behaviour::*Hook)(), std::uint8_t Bit>
 void Scene::RunPass(std::vector<Behaviour*>& list) {
-  bool anyMissing = false;
+  MergeWakes();
   const std::size_t n = list.size();
+  inPass_ = true;
+  Behaviour::missedHook_ = false;
   for (std::size_t i = 0; i < n; ++i) {
     Behaviour* b = list[i];
-    if (!b->live_ || !b->started_ || b->dead_) continue;
+    if (!b->runs_) continue;
     (b->*Hook)();
-    anyMissing |= (b->missingHooks_ & Bit) != 0;
   }
-  if (!anyMissing) return;
+  inPass_ = false;
+  if (!Behaviour::missedHook_) return;
   for (const Behaviour* b : list) {
     if (!(b->missingHooks_ & Bit)) continue;
     const std::uint64_t key = ClassKey(*b);
@@ -222,6 +331,7 @@ void Scene::FlushDestroyed() {
       b->destroyQueued_ = true;
       if (b->live_) {
         b->live_ = false;
+        b->runs_ = false;
         b->OnDisabled();
       }
       if (b->created_) b->OnDestroyed();
@@ -254,12 +364,14 @@ void Scene::DestroyTree(GameObject& root) {
   tree.clear();
   CollectTree(root, tree);
   for (GameObject* o : tree) {
+    if (o->sleepUnit_ && o->sleepUnit_->root() == o) sleep_.RootDestroyed(*o);
     o->destroyQueued_ = true;
     for (std::size_t i = 0; i < o->behaviours_.size(); ++i) {
       Behaviour& b = *o->behaviours_[i];
       b.destroyQueued_ = true;
       if (b.live_) {
         b.live_ = false;
+        b.runs_ = false;
         b.OnDisabled();
       }
     }
@@ -292,7 +404,7 @@ void Scene::RemoveDead() {
   if (!anyDead_) return;
   anyDead_ = false;
   auto dead = [](const Behaviour* b) { return b->dead_; };
-  for (auto* list : {&all_, &physicsSteps_, &frames_, &afterFrames_, &toStart_})
+  for (auto* list : {&all_, &physicsSteps_, &frames_, &afterFrames_, &toStart_, &waking_})
     std::erase_if(*list, dead);
 }
 
@@ -306,6 +418,7 @@ void Scene::ClearForLoad() {
     }
     DestroyTree(o);
   }
+  sleep_.Clear();
 }
 
 }  // namespace sr

@@ -9,6 +9,8 @@
 
 #include "platform/core/flat_index.h"
 #include "platform/core/game_object.h"
+#include "platform/core/sleep_index.h"
+#include "platform/core/sleep_unit.h"
 
 namespace sr {
 
@@ -24,7 +26,7 @@ class Scene {
   [[nodiscard]] Engine& engine() const { return engine_; }
 
   // New empty object, active, under `parent` (null: a root) with an identity local pose.
-  GameObject& CreateObject(std::string name, Transform* parent = nullptr);
+  GameObject& CreateObject(std::string_view name, Transform* parent = nullptr);
 
   // Queue for destruction at the end of the frame (with all descendants).
   void Destroy(GameObject& object);
@@ -61,6 +63,10 @@ class Scene {
   // outermost build ends they run in creation order.
   void BeginBuild() { ++buildDepth_; }
   void EndBuild();
+  // After a scene is built: room in every list (and in the memory objects come from) for twice as
+  // much again as it holds, so that its first frame and play (the level-end road, handed-over and
+  // pooled objects) never make room inside a frame.
+  void MakeRoom();
 
   // Frame phases, called by the engine.
   void RunFirstFrames();
@@ -80,14 +86,30 @@ class Scene {
   // Whether some object is queued for destruction (between a Destroy call and the frame's end).
   [[nodiscard]] bool destroyPending() const { return !destroyQueue_.empty(); }
 
+  // The parts of the scene that sleep while far from the runner.
+  [[nodiscard]] SleepIndex& sleepIndex() { return sleep_; }
+  // Wakes the object's part of the scene if it sleeps (before anything of it changes).
+  void WakeUnitOf(const GameObject& object) {
+    if (SleepUnit* u = object.sleepUnit_; u && u->asleep()) sleep_.Wake(*u);
+  }
+
   // Internal bookkeeping used by Transform and GameObject.
   Transform::ChildList& rootsMutable() { return roots_; }
   void HierarchyChanged(GameObject& object);
+  void Reparented(GameObject& object);
   void ActiveSelfChanged(GameObject& object) { HierarchyChanged(object); }
   void BehaviourAdded(Behaviour& behaviour);
   void EnabledChanged(Behaviour& behaviour) { Refresh(behaviour); }
 
  private:
+  friend class SleepIndex;
+  // What a unit's sleep and waking mean for the passes (called by the sleep index).
+  void AssignUnit(GameObject& root, SleepUnit* unit);
+  void PutToSleep(SleepUnit& unit);
+  void FlushSleep();
+  void Rouse(SleepUnit& unit);
+  void MergeWakes();
+
   template <void (Behaviour::*Hook)(), std::uint8_t Bit>
   void RunPass(std::vector<Behaviour*>& list);
   void Refresh(Behaviour& b);
@@ -116,6 +138,12 @@ class Scene {
   std::vector<Ref<GameObject>> destroyQueue_, destroyBatch_;
   std::vector<Ref<Behaviour>> destroyBehaviours_;
   std::vector<GameObject*> treeScratch_;
+  // Behaviours of woken units waiting to rejoin the passes, and the merge's room; reserved while
+  // scenes build, so that waking allocates nothing.
+  std::vector<Behaviour*> waking_, mergeRoom_;
+  bool anySlept_ = false;
+  bool inPass_ = false;
+  SleepIndex sleep_{*this};
   std::uint64_t treeEpoch_ = 0;
   std::uint64_t behavioursEpoch_ = 0;
   long nextSequence_ = 0;

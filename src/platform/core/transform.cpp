@@ -65,15 +65,13 @@ void Multiply(const Mat4& a, const Mat4& b, Mat4& out) {
 }  // namespace
 
 void Transform::MarkMoved() {
-  stale_ = true;
-  movedOnly_ = true;
+  state_ = static_cast<std::uint8_t>((state_ & kSleeping) | kStale | kMovedOnly);
   if (watcher_) watcher_->WorldPoseStale(*this, watchTag_);
   MarkChildrenStale();
 }
 
 void Transform::MarkStale() {
-  stale_ = true;
-  movedOnly_ = false;
+  state_ = static_cast<std::uint8_t>((state_ & kSleeping) | kStale);
   if (watcher_) watcher_->WorldPoseStale(*this, watchTag_);
   MarkChildrenStale();
 }
@@ -83,16 +81,16 @@ void Transform::MarkStale() {
 void Transform::MarkChildrenStale() {
   for (std::size_t i = 0; i < children_.size(); ++i) {
     Transform& c = *children_[i];
-    if (!c.stale_)
+    if (!(c.state_ & kStale))
       c.MarkStale();
     else
-      c.movedOnly_ = false;
+      c.state_ &= ~kMovedOnly;
   }
 }
 
 // Each world value is composed from the parent's exactly as a walk up the chain would compose it.
 void Transform::Refresh() const {
-  if (movedOnly_) {
+  if (state_ & kMovedOnly) {
     // Only the translation column and the position follow, composed as below.
     if (parent_) {
       const Mat4& m = parent_->Fresh().matrix_;
@@ -118,8 +116,7 @@ void Transform::Refresh() const {
     rotation_ = localRotation_;
     scale_ = localScale_;
   }
-  stale_ = false;
-  movedOnly_ = false;
+  state_ &= kSleeping;
   stamp_ = ++lastStamp;
 }
 
@@ -127,12 +124,24 @@ Mat4 Transform::Inverse() const {
   return glm::inverse(Fresh().matrix_);
 }
 
+void Transform::WakeOwner() {
+  owner_.scene().WakeUnitOf(owner_);
+}
+
+void Transform::SetLocalPosition(Vec3 v) {
+  Touch();
+  localPosition_ = v;
+  Moved();
+}
+
 void Transform::position(Vec3 world) {
+  Touch();
   localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
   Moved();
 }
 
 void Transform::rotation(Quat world) {
+  Touch();
   localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
   Changed();
 }
@@ -153,6 +162,9 @@ void Transform::SetParent(Transform* newParent, bool keepWorldPose) {
   if (newParent == parent_) return;
   // A transform cannot hang under itself or its own descendants.
   if (newParent && newParent->IsChildOf(*this)) return;
+  // Both sides wake first: the object leaves one part of the scene and joins another.
+  Touch();
+  if (newParent) newParent->Touch();
   const Vec3 worldPos = position();
   const Quat worldRot = rotation();
   const Vec3 worldScale = lossyScale();
@@ -171,7 +183,7 @@ void Transform::SetParent(Transform* newParent, bool keepWorldPose) {
                    ps.z != 0 ? worldScale.z / ps.z : worldScale.z};
   }
   Changed();
-  owner_.scene().HierarchyChanged(owner_);
+  owner_.scene().Reparented(owner_);
 }
 
 }  // namespace sr

@@ -45,21 +45,28 @@ class Transform {
 
   [[nodiscard]] Vec3 localPosition() const { return localPosition_; }
   void localPosition(Vec3 v) {
-    localPosition_ = v;
-    Moved();
+    // The common case, a transform written again before anyone read it: only the store.
+    if ((state_ & (kStale | kSleeping)) == kStale) {
+      localPosition_ = v;
+      return;
+    }
+    SetLocalPosition(v);
   }
   [[nodiscard]] Quat localRotation() const { return localRotation_; }
   void localRotation(Quat q) {
+    Touch();
     localRotation_ = glm::normalize(q);
     Changed();
   }
   [[nodiscard]] Vec3 localScale() const { return localScale_; }
   void localScale(Vec3 v) {
+    Touch();
     localScale_ = v;
     Changed();
   }
   [[nodiscard]] Vec3 localEulerAngles() const { return QuatToEuler(localRotation_); }
   void localEulerAngles(Vec3 degrees) {
+    Touch();
     localRotation_ = EulerToQuat(degrees);
     Changed();
   }
@@ -105,24 +112,39 @@ class Transform {
   [[nodiscard]] TransformWatcher* watcher() const { return watcher_; }
   [[nodiscard]] std::uint32_t watchTag() const { return watchTag_; }
 
+  // Whether its object belongs to a sleeping part of the scene (see SleepIndex); any write wakes
+  // that part first.
+  [[nodiscard]] bool sleeping() const { return (state_ & kSleeping) != 0; }
+
  private:
   friend class Scene;
+  enum State : std::uint8_t {
+    kStale = 1,      // the world cache is out of date (a fresh transform has fresh ancestors)
+    kMovedOnly = 2,  // stale, but only localPosition_ changed since the refresh
+    kSleeping = 4,   // its object's part of the scene sleeps
+  };
+  void Touch() {
+    if (state_ & kSleeping) WakeOwner();
+  }
+  void WakeOwner();
+  void SetLocalPosition(Vec3 v);
+  void Sleeping(bool on) { state_ = on ? (state_ | kSleeping) : (state_ & ~kSleeping); }
   void DetachFromParent();
   // A write to the position alone leaves the rotation and scale of the cache valid.
   void Moved() {
-    if (!stale_) MarkMoved();
+    if (!(state_ & kStale)) MarkMoved();
   }
   void Changed() {
-    if (!stale_)
+    if (!(state_ & kStale))
       MarkStale();
     else
-      movedOnly_ = false;
+      state_ &= ~kMovedOnly;
   }
   void MarkMoved();
   void MarkStale();
   void MarkChildrenStale();
   const Transform& Fresh() const {
-    if (stale_) Refresh();
+    if (state_ & kStale) Refresh();
     return *this;
   }
   void Refresh() const;
@@ -132,14 +154,14 @@ class Transform {
   GameObject& owner_;
   Transform* parent_ = nullptr;
   ChildList children_;
+  // The world cache's state (and sleep), beside the position that most writes change. A fresh
+  // transform has fresh ancestors, so a stale one has stale descendants.
+  mutable std::uint8_t state_ = kStale;
   Vec3 localPosition_{0, 0, 0};
   Quat localRotation_ = kIdentity;
   Vec3 localScale_{1, 1, 1};
   TransformWatcher* watcher_ = nullptr;
   std::uint32_t watchTag_ = 0;
-  // The world cache. A fresh transform has fresh ancestors, so a stale one has stale descendants.
-  mutable bool stale_ = true;
-  mutable bool movedOnly_ = false;  // stale, but only localPosition_ changed since the refresh
   mutable Vec3 position_{0, 0, 0};
   mutable Quat rotation_ = kIdentity;
   mutable Vec3 scale_{1, 1, 1};

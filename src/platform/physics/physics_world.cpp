@@ -7,6 +7,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/sleep_unit.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 
@@ -14,7 +15,12 @@ namespace sr {
 
 namespace {
 
-// Vectors the step reuses start this large so that a typical scene never grows them mid-play.
+// How far beyond the bodies (most of them small and moving) the parts of the scene stay awake.
+constexpr float kBodyReach = 20;
+// Vectors the step reuses start this large so that a typical scene never grows them mid-play:
+// those that hold every collider as large as a long level with its road, the rest for what is
+// near the bodies.
+constexpr std::size_t kColliderRoom = 4096;
 constexpr std::size_t kReserve = 256;
 // When more proxies than this joined the awake list since the last step, a full sort beats the
 // insertion sort that suits the few swaps of ordinary motion.
@@ -36,13 +42,14 @@ bool ByMinZ(const auto& a, const auto& b) {
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : scene_(engine.scene()) {
-  slots_.reserve(kReserve);
-  freeSlots_.reserve(kReserve);
-  changed_.reserve(kReserve);
+  slots_.reserve(kColliderRoom);
+  freeSlots_.reserve(kColliderRoom);
+  changed_.reserve(kColliderRoom);
   bodies_.reserve(kReserve);
   awake_.reserve(kReserve);
-  for (auto* v : {&resting_, &joining_, &mergeScratch_}) v->reserve(kReserve);
-  for (auto* v : {&restingMinZ_, &restingReach_}) v->reserve(kReserve);
+  for (auto* v : {&resting_, &joining_, &mergeScratch_}) v->reserve(kColliderRoom);
+  for (auto* v : {&restingMinZ_, &restingReach_}) v->reserve(kColliderRoom);
+  restingTree_.reserve(2 * kColliderRoom);
   for (auto* v : {&pairs_, &found_, &entered_, &stayed_, &exited_}) v->reserve(kReserve);
   events_.reserve(kReserve);
 }
@@ -192,7 +199,7 @@ void PhysicsWorld::MeasureChanged() {
     const std::uint32_t index = changed_[i];
     Slot& slot = slots_[index];
     slot.queued = false;
-    if (slot.collider) Measure(index);
+    if (slot.collider && slot.place != Place::Parked) Measure(index);
   }
   changed_.clear();
 }
@@ -569,6 +576,67 @@ bool PhysicsWorld::DeliverTo(GameObject& object, const Event& e, Collider& other
     slot.listenersEpoch = scene_.behavioursEpoch();
   }
   return true;
+}
+
+template <class F>
+void PhysicsWorld::ForEachSlotOf(const SleepUnit& unit, F&& f) const {
+  unit.ForEachMember([&](GameObject& o) {
+    const Transform& t = o.transform();
+    if (t.watcher() != this) return;
+    for (std::uint32_t s = t.watchTag(); s != kNone; s = slots_[s].nextOnTransform) f(s);
+  });
+}
+
+// A parked collider is in no list: older copies of its proxy go stale with a new serial.
+void PhysicsWorld::Slept(SleepUnit& unit) {
+  ForEachSlotOf(unit, [this](std::uint32_t s) {
+    Slot& slot = slots_[s];
+    if (slot.place == Place::Resting) Bury(slot);
+    slot.place = Place::Parked;
+    ++slot.serial;
+  });
+}
+
+// Measured again at the next step, from where it stands, as a collider newly registered would be.
+void PhysicsWorld::Woke(SleepUnit& unit) {
+  ForEachSlotOf(unit, [this](std::uint32_t s) {
+    Slot& slot = slots_[s];
+    if (slot.place != Place::Parked) return;
+    slot.place = Place::None;
+    Queue(s);
+  });
+}
+
+bool PhysicsWorld::HoldsAwake(const SleepUnit& unit) const {
+  for (const Pair& p : pairs_)
+    if (slots_[p.slotA].object->sleepUnit() == &unit ||
+        slots_[p.slotB].object->sleepUnit() == &unit)
+      return true;
+  return false;
+}
+
+void PhysicsWorld::Extend(const SleepUnit& unit, float& minZ, float& maxZ) const {
+  ForEachSlotOf(unit, [&](std::uint32_t s) {
+    const Aabb& b = slots_[s].shape.bounds;
+    if (!b.IsFinite()) return;
+    minZ = std::min(minZ, b.min.z);
+    maxZ = std::max(maxZ, b.max.z);
+  });
+}
+
+// The bodies among the awake proxies (sorted by near end as of the last step): the nearest and
+// the farthest start, with room for their length.
+void PhysicsWorld::Reach(float& lo, float& hi) const {
+  for (const Proxy& p : awake_)
+    if (p.flags & kBody) {
+      lo = std::min(lo, p.minZ - kBodyReach);
+      break;
+    }
+  for (std::size_t i = awake_.size(); i-- > 0;)
+    if (awake_[i].flags & kBody) {
+      hi = std::max(hi, awake_[i].maxZ + kBodyReach);
+      break;
+    }
 }
 
 void PhysicsWorld::Dispatch() {

@@ -18,7 +18,9 @@
 // Only colliders that changed are measured again: the world watches their transforms, and their
 // shape values tell it when assigned. Colliders without a body that rest (the track's volumes) sit
 // in a list sorted by z with a max-tree over their far ends, which each body searches; bodies and
-// volumes that moved lately are swept among themselves.
+// volumes that moved lately are swept among themselves. Colliders of sleeping parts of the scene
+// (see SleepIndex) leave both until their part wakes; a part stays awake while it is in a pair, and
+// where the bodies are keeps the parts there awake.
 #pragma once
 
 #include <array>
@@ -50,6 +52,11 @@ class PhysicsWorld final : public EngineSystem, private TransformWatcher {
 
   // One step of `dt` seconds: move bodies, then find pairs and send their hooks.
   void FixedStep(float dt) override;
+  void Slept(SleepUnit& unit) override;
+  void Woke(SleepUnit& unit) override;
+  [[nodiscard]] bool HoldsAwake(const SleepUnit& unit) const override;
+  void Extend(const SleepUnit& unit, float& minZ, float& maxZ) const override;
+  void Reach(float& lo, float& hi) const override;
 
   // Added to the velocity of bodies that use gravity, per second.
   Vec3 gravity{0, -9.81f, 0};
@@ -76,8 +83,8 @@ class PhysicsWorld final : public EngineSystem, private TransformWatcher {
     const Rigidbody* body;
     Collider* collider;
   };
-  // Where a slot's proxy lives.
-  enum class Place : std::uint8_t { None, Awake, Joining, Resting };
+  // Where a slot's proxy lives; a parked one sleeps with its part of the scene, in no list.
+  enum class Place : std::uint8_t { None, Awake, Joining, Resting, Parked };
   // Colliders deeper than this have their body looked up again whenever they are measured.
   static constexpr std::size_t kPathDepth = 8;
   // What the world remembers of a registered collider between steps. Slots keep their index
@@ -141,6 +148,9 @@ class PhysicsWorld final : public EngineSystem, private TransformWatcher {
   void WorldPoseStale(Transform& transform, std::uint32_t tag) override;
   void Queue(std::uint32_t slot);
   void MarkBodiesBelow(const Transform& t, const Rigidbody* removed);
+  // Calls `f(slot index)` for each collider on an object of the unit.
+  template <class F>
+  void ForEachSlotOf(const SleepUnit& unit, F&& f) const;
 
   void Integrate(float dt);
   void MeasureChanged();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/behaviour.h"
+#include "platform/core/drawables.h"
 #include "platform/core/math.h"
 
 namespace sr {
@@ -23,6 +24,10 @@ class LineRenderer : public Behaviour {
   void SetPoint(int index, Vec3 position);
   // Replaces every point (and the count). Allocates nothing while the count does not grow.
   void SetPoints(std::span<const Vec3> positions);
+
+  [[nodiscard]] int DrawKind() const override { return static_cast<int>(Drawables::Kind::Line); }
+  void OnEnabled() override { Drawables::Enabled(*this); }
+  void OnDisabled() override { Drawables::Disabled(*this); }
 
  private:
   std::vector<Vec3> points_;

@@ -14,15 +14,21 @@ void Material::SetTextureOffset(std::string_view slot, Vec2 v) {
 
 Vec2& Material::TextureOffset(std::string_view slot) {
   if (IsMainSlot(slot)) return mainTextureOffset;
-  auto it = textureOffsets.find(slot);
-  if (it == textureOffsets.end()) it = textureOffsets.emplace(std::string(slot), Vec2{0, 0}).first;
-  return it->second;
+  for (NamedOffset& named : textureOffsets) {
+    if (named.slot == slot) return named.offset;
+    if (named.slot.empty()) {
+      named.slot = InternedName(slot);
+      return named.offset;
+    }
+  }
+  return textureOffsets.back().offset;
 }
 
 Vec2 Material::GetTextureOffset(std::string_view slot) const {
   if (IsMainSlot(slot)) return mainTextureOffset;
-  auto it = textureOffsets.find(slot);
-  return it != textureOffsets.end() ? it->second : Vec2{0, 0};
+  for (const NamedOffset& named : textureOffsets)
+    if (!named.slot.empty() && named.slot == slot) return named.offset;
+  return {0, 0};
 }
 
 }  // namespace sr

@@ -17,11 +17,13 @@ void ParticleEffect::Stop() {
 }
 
 void ParticleEffect::OnEnabled() {
+  Drawables::Enabled(*this);
   if (playOnEnable) Play();
 }
 
 // A pooled effect is deactivated when it goes back to the pool; it must not resume mid-play.
 void ParticleEffect::OnDisabled() {
+  Drawables::Disabled(*this);
   Stop();
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/core/behaviour.h"
+#include "platform/core/drawables.h"
 #include "platform/core/math.h"
 
 namespace sr {
@@ -23,6 +24,9 @@ class ParticleEffect : public Behaviour {
   // Game seconds into the current play (wraps at `duration` while looping).
   [[nodiscard]] float time() const { return time_; }
 
+  [[nodiscard]] int DrawKind() const override {
+    return static_cast<int>(Drawables::Kind::Particles);
+  }
   void OnEnabled() override;
   void OnFrame() override;
   void OnDisabled() override;

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "platform/core/behaviour.h"
+#include "platform/core/drawables.h"
+#include "platform/core/interned_name.h"
 #include "platform/core/object.h"
 #include "platform/core/recycled_allocator.h"
 #include "platform/render/material.h"
@@ -17,7 +19,7 @@ class Renderer : public Behaviour {
   RecycledVector<Material> materials;
   // Primitive the host draws: cube, sphere, cylinder, capsule, plane, quad, and the shaped ones
   // (spool, coil, rope, cone, disc, ring, roundbox, coin).
-  std::string mesh = "cube";
+  InternedName mesh = "cube";
   // A part of a body that wears another renderer's material (the limbs and face of a character
   // in the skin and shoe slots of its body renderer): while set, hosts draw this part with
   // `sharedFrom->materials[sharedSlot]` instead of its own.
@@ -32,6 +34,12 @@ class Renderer : public Behaviour {
 
   // The first material; adds a default one when there is none.
   Material& material();
+
+  [[nodiscard]] int DrawKind() const override {
+    return static_cast<int>(Drawables::Kind::Renderer);
+  }
+  void OnEnabled() override { Drawables::Enabled(*this); }
+  void OnDisabled() override { Drawables::Disabled(*this); }
 };
 
 }  // namespace sr

@@ -11,6 +11,9 @@ class SilentAnalytics final : public AnalyticsService {
 
 AnalyticsService* current = nullptr;
 
+// Made with the program, so that no frame pays for its first use.
+SilentAnalytics silent;
+
 }  // namespace
 
 std::string_view LevelEventName(LevelEvent event) {
@@ -26,7 +29,6 @@ std::string_view LevelEventName(LevelEvent event) {
 }
 
 AnalyticsService& Analytics() {
-  static SilentAnalytics silent;
   return current ? *current : silent;
 }
 

@@ -20,10 +20,12 @@ class SilentAppEvents final : public AppEventService {
 
 AppEventService* current = nullptr;
 
+// Made with the program, so that no frame pays for its first use.
+SilentAppEvents silent;
+
 }  // namespace
 
 AppEventService& AppEvents() {
-  static SilentAppEvents silent;
   return current ? *current : silent;
 }
 

@@ -13,10 +13,12 @@ class SilentFeedback final : public FeedbackService {
 
 FeedbackService* current = nullptr;
 
+// Made with the program, so that no frame pays for its first use.
+SilentFeedback silent;
+
 }  // namespace
 
 FeedbackService& Feedback() {
-  static SilentFeedback silent;
   return current ? *current : silent;
 }
 

@@ -13,6 +13,9 @@ class SilentHaptics final : public HapticsService {
 
 HapticsService* current = nullptr;
 
+// Made with the program, so that no frame pays for its first use.
+SilentHaptics silent;
+
 }  // namespace
 
 std::string_view HapticPresetName(HapticPreset preset) {
@@ -47,7 +50,6 @@ void HapticsService::enabled(bool on) {
 }
 
 HapticsService& Haptics() {
-  static SilentHaptics silent;
   return current ? *current : silent;
 }
 

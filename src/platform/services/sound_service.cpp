@@ -14,10 +14,13 @@ class SilentSounds final : public SoundService {
 SoundService* current = nullptr;
 
 constexpr std::array<std::string_view, kSoundEffectCount> kNames{
-    "shot", "hit",  "gate",   "spool", "stack_break", "wall_break",
-    "coin", "door", "evolve", "win",   "lose",        "click", "crash",
-    "gate_damage", "gate_range", "gate_bad", "gate_hit", "stack_hit", "stand_hit",
-    "door_hit", "wall_hit", "tick", "hint", "bump"};
+    "shot",      "hit",         "gate",       "spool",    "stack_break", "wall_break",
+    "coin",      "door",        "evolve",     "win",      "lose",        "click",
+    "crash",     "gate_damage", "gate_range", "gate_bad", "gate_hit",    "stack_hit",
+    "stand_hit", "door_hit",    "wall_hit",   "tick",     "hint",        "bump"};
+
+// Made with the program, so that no frame pays for its first use.
+SilentSounds silent;
 
 }  // namespace
 
@@ -27,7 +30,6 @@ std::string_view SoundEffectName(SoundEffect effect) {
 }
 
 SoundService& Sounds() {
-  static SilentSounds silent;
   return current ? *current : silent;
 }
 

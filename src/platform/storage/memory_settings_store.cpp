@@ -1,22 +1,55 @@
 #include "platform/storage/memory_settings_store.h"
 
 #include <cstring>
+#include <functional>
 #include <utility>
 
 namespace sr {
 
+namespace {
+
+std::uint64_t Hash(std::string_view key) {
+  return std::hash<std::string_view>{}(key);
+}
+
+}  // namespace
+
+MemorySettingsStore::MemorySettingsStore() {
+  chunks_.push_back(std::make_unique<Entry[]>(kChunk));
+  free_.reserve(kChunk);
+}
+
+std::uint32_t* MemorySettingsStore::Slot(std::string_view key) const {
+  return index_.Find(Hash(key), [&](std::uint32_t slot) { return At(slot).key == key; });
+}
+
 const SettingsStore::Value* MemorySettingsStore::Find(std::string_view key) const {
-  auto it = values_.find(key);
-  return it == values_.end() ? nullptr : &it->second;
+  const std::uint32_t* slot = Slot(key);
+  return slot ? &At(*slot).value : nullptr;
 }
 
 void MemorySettingsStore::Set(std::string_view key, Value value) {
-  // Overwriting an existing key reuses its node: no allocation for ints and floats.
-  if (auto it = values_.find(key); it != values_.end()) {
-    it->second = std::move(value);
+  // Overwriting an existing key keeps its place: no allocation for ints and floats.
+  if (const std::uint32_t* slot = Slot(key)) {
+    At(*slot).value = std::move(value);
     return;
   }
-  values_.emplace(std::string(key), std::move(value));
+  std::uint32_t slot;
+  if (!free_.empty()) {
+    slot = free_.back();
+    free_.pop_back();
+  } else {
+    if (used_ == chunks_.size() * kChunk) {
+      chunks_.push_back(std::make_unique<Entry[]>(kChunk));
+      free_.reserve(chunks_.size() * kChunk);
+    }
+    slot = used_++;
+  }
+  Entry& e = At(slot);
+  e.key.assign(key);
+  e.value = std::move(value);
+  e.live = true;
+  index_.Insert(Hash(key), slot);
 }
 
 bool MemorySettingsStore::Holds(std::string_view key, const Value& value) const {
@@ -28,7 +61,33 @@ bool MemorySettingsStore::Holds(std::string_view key, const Value& value) const 
 }
 
 void MemorySettingsStore::DeleteKey(std::string_view key) {
-  if (auto it = values_.find(key); it != values_.end()) values_.erase(it);
+  std::uint32_t* slot = Slot(key);
+  if (!slot) return;
+  Entry& e = At(*slot);
+  e.key.clear();
+  e.value = Value{};
+  e.live = false;
+  free_.push_back(*slot);
+  index_.Erase(slot);
+}
+
+void MemorySettingsStore::DeleteAll() {
+  for (std::uint32_t slot = 0; slot < used_; ++slot) {
+    At(slot).key.clear();
+    At(slot).value = Value{};
+    At(slot).live = false;
+  }
+  used_ = 0;
+  free_.clear();
+  index_.Clear();
+}
+
+void MemorySettingsStore::Take(MemorySettingsStore& from) {
+  DeleteAll();
+  std::swap(chunks_, from.chunks_);
+  std::swap(free_, from.free_);
+  std::swap(used_, from.used_);
+  std::swap(index_, from.index_);
 }
 
 }  // namespace sr

@@ -2,47 +2,61 @@
 // used, and the read cache of the SQLite backend.
 #pragma once
 
+#include <array>
 #include <cstddef>
-#include <functional>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
+#include <vector>
 
+#include "platform/core/flat_index.h"
 #include "platform/storage/settings_store.h"
 
 namespace sr {
 
+// Values stay where they are until their key is deleted, and room for a good many keys is made
+// up front: writing a new key (a first high score, a first win) takes no memory when the key is
+// short.
 class MemorySettingsStore final : public SettingsStore {
  public:
+  MemorySettingsStore();
+
   [[nodiscard]] const Value* Find(std::string_view key) const override;
   void Set(std::string_view key, Value value) override;
   void DeleteKey(std::string_view key) override;
-  void DeleteAll() override { values_.clear(); }
+  void DeleteAll() override;
 
-  [[nodiscard]] std::size_t size() const { return values_.size(); }
+  [[nodiscard]] std::size_t size() const { return index_.size(); }
   // True when `key` holds `value` already: the same type and, for a float, the same bits.
   [[nodiscard]] bool Holds(std::string_view key, const Value& value) const;
   // Calls `f(key, value)` for every value, in no fixed order.
   template <class F>
   void ForEach(F&& f) const {
-    for (const auto& [key, value] : values_) f(std::string_view(key), value);
+    for (std::uint32_t slot = 0; slot < used_; ++slot)
+      if (const Entry& e = At(slot); e.live) f(std::string_view(e.key), e.value);
   }
   // Replaces the values with those of `from`, which is left empty.
-  void Take(MemorySettingsStore& from) {
-    values_ = std::move(from.values_);
-    from.values_.clear();
-  }
+  void Take(MemorySettingsStore& from);
 
  private:
-  // Lets reads look up a string_view key without building a std::string.
-  struct KeyHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const noexcept {
-      return std::hash<std::string_view>{}(s);
-    }
+  struct Entry {
+    std::string key;
+    Value value;
+    bool live = false;  // false for a slot that was never used or whose key was deleted
   };
-  std::unordered_map<std::string, Value, KeyHash, std::equal_to<>> values_;
+  static constexpr std::size_t kChunk = 64;
+
+  [[nodiscard]] Entry& At(std::uint32_t slot) const {
+    return chunks_[slot / kChunk][slot % kChunk];
+  }
+  [[nodiscard]] std::uint32_t* Slot(std::string_view key) const;
+
+  std::vector<std::unique_ptr<Entry[]>> chunks_;
+  std::vector<std::uint32_t> free_;              // slots of deleted keys
+  std::uint32_t used_ = 0;                       // slots handed out so far
+  mutable FlatIndex<std::uint32_t> index_{256};  // slot by the key's hash
 };
 
 }  // namespace sr

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/core/log.h"
@@ -26,13 +27,24 @@ std::string RangeText(const StoredKey& k) {
 
 }  // namespace
 
-std::string StoredKey::For(std::string_view id) const {
-  std::string out(key);
-  // The placeholder is whatever stands in angle brackets: "<ID>", "<Kind>".
-  const auto at = out.find('<');
-  const auto end = at == std::string::npos ? at : out.find('>', at);
-  if (end != std::string::npos) out.replace(at, end - at + 1, id);
-  return out;
+StoredKey::Made StoredKey::For(std::string_view id) const {
+  Made made;
+  auto put = [&made](std::string_view part) {
+    const std::size_t n = std::min(part.size(), made.text_.size() - made.size_);
+    std::copy_n(part.data(), n, made.text_.data() + made.size_);
+    made.size_ += n;
+  };
+  // The first <...> of the pattern takes the name, whatever it is called (<ID>, <Kind>).
+  const auto at = key.find('<');
+  const auto end = at == std::string_view::npos ? at : key.find('>', at);
+  if (end == std::string_view::npos) {
+    put(key);
+  } else {
+    put(key.substr(0, at));
+    put(id);
+    put(key.substr(end + 1));
+  }
+  return made;
 }
 
 int StoredKey::ReadInt(const SettingsStore& store, int def, std::string_view name) const {
@@ -82,21 +94,32 @@ float StoredKey::WriteFloat(SettingsStore& store, float value, std::string_view 
 }
 
 std::string StoredKey::ReadText(const SettingsStore& store, std::string_view def) const {
+  std::string out;
+  ReadText(store, def, out);
+  return out;
+}
+
+void StoredKey::ReadText(const SettingsStore& store, std::string_view def, std::string& out) const {
   const SettingsStore::Value* v = store.Find(key);
   const std::string* s = v ? std::get_if<std::string>(v) : nullptr;
-  if (!s) return std::string(def);
-  if (maxEntries == 0) return *s;
-  std::size_t entries = 1;
-  for (std::size_t at = 0; at < s->size(); ++at) {
-    if ((*s)[at] != ',') continue;
-    if (entries == maxEntries) {
-      Report(store, key,
-             fmt::format("holds more than {} entries; the rest are left out", maxEntries));
-      return s->substr(0, at);
-    }
-    ++entries;
+  if (!s) {
+    out.assign(def);
+    return;
   }
-  return *s;
+  if (maxEntries > 0) {
+    std::size_t entries = 1;
+    for (std::size_t at = 0; at < s->size(); ++at) {
+      if ((*s)[at] != ',') continue;
+      if (entries == maxEntries) {
+        Report(store, key,
+               fmt::format("holds more than {} entries; the rest are left out", maxEntries));
+        out.assign(*s, 0, at);
+        return;
+      }
+      ++entries;
+    }
+  }
+  out.assign(*s);
 }
 
 }  // namespace sr

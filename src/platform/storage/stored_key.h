@@ -6,6 +6,7 @@
 // they are declared. Writing through the declaration keeps the stored value in the range too.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -18,7 +19,7 @@ namespace sr {
 struct StoredKey {
   enum class Type : int { Int, Float, Text, Toggle };
 
-  // The key, or its pattern with a name in angle brackets where the reader puts one
+  // The key, or its pattern with <ID> (or another <...>) where the reader puts a name
   // ("Inc<ID>Level", "Hint<Kind>").
   std::string_view key;
   Type type = Type::Int;
@@ -28,15 +29,29 @@ struct StoredKey {
   std::string_view defaultText;  // the default as the reference names it
   std::string_view meaning;
 
+  // A key made in place (no memory taken), read as a string_view; keys beyond its room are cut.
+  class Made {
+   public:
+    [[nodiscard]] std::string_view view() const { return {text_.data(), size_}; }
+    operator std::string_view() const { return view(); }  // NOLINT
+    [[nodiscard]] std::string str() const { return std::string(view()); }
+
+   private:
+    friend struct StoredKey;
+    std::array<char, 120> text_{};
+    std::size_t size_ = 0;
+  };
   // The key of a pattern for one name: "Inc<ID>Level" for "Damage" is "IncDamageLevel", and
-  // "Hint<Kind>" for "StatGate" is "HintStatGate".
-  [[nodiscard]] std::string For(std::string_view id) const;
+  // "Hint<Kind>" for "BadGate" is "HintBadGate".
+  [[nodiscard]] Made For(std::string_view id) const;
 
   // The value of `name` (this declaration's key when empty) in `store`, checked as above.
   [[nodiscard]] int ReadInt(const SettingsStore& store, int def, std::string_view name = {}) const;
   [[nodiscard]] float ReadFloat(const SettingsStore& store, float def,
                                 std::string_view name = {}) const;
   [[nodiscard]] std::string ReadText(const SettingsStore& store, std::string_view def) const;
+  // The same into `out`, which keeps its room.
+  void ReadText(const SettingsStore& store, std::string_view def, std::string& out) const;
   // The same, from the current store.
   [[nodiscard]] int ReadInt(int def, std::string_view name = {}) const {
     return ReadInt(Settings(), def, name);

@@ -25,7 +25,14 @@ void RoutineRunner::Handle::Stop() const {
   if (active()) runner_->End(runner_->records_[slot_]);
 }
 
-RoutineRunner::RoutineRunner(Engine& engine) : engine_(engine) {}
+// Room for as many routines at once as a level's pooled objects take: none is made in play.
+constexpr std::size_t kRoutineRoom = 512;
+
+RoutineRunner::RoutineRunner(Engine& engine) : engine_(engine) {
+  records_.reserve(kRoutineRoom);
+  free_.reserve(kRoutineRoom);
+  active_.reserve(kRoutineRoom);
+}
 
 RoutineRunner::Handle RoutineRunner::After(Behaviour& owner, float seconds,
                                            SmallFunction<void()> step) {

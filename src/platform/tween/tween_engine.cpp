@@ -16,11 +16,19 @@ namespace sr {
 
 using namespace tween_detail;
 
-TweenEngine::TweenEngine(Engine& engine) : engine_(engine) {}
+// Finish and stop calls nest this deep in completion steps without making room in play.
+constexpr std::size_t kSnapshotLevels = 8;
+constexpr std::size_t kSnapshotRoom = 64;
+
+TweenEngine::TweenEngine(Engine& engine) : engine_(engine) {
+  for (std::size_t i = 0; i < kSnapshotLevels; ++i)
+    snapshots_.emplace_back().reserve(kSnapshotRoom);
+}
 
 TweenEngine::~TweenEngine() = default;
 
 Tween TweenEngine::MakeTransform(Kind kind, Transform& t, Vec4 to, float seconds) {
+  TouchTarget(t.gameObject());
   Tween tween = Make(kind, &t.gameObject(), &t, &t, seconds);
   H(tween.slot_).to = to;
   return tween;
@@ -107,6 +115,7 @@ Tween TweenEngine::ColorTo(Renderer& r, int material, Color to, float seconds) {
              std::to_string(material));
     return {};
   }
+  TouchTarget(r.gameObject());
   Tween tween = Make(Kind::MaterialColor, &r, &r, &r, seconds);
   H(tween.slot_).to = Pack(to);
   H(tween.slot_).index = material;
@@ -114,12 +123,14 @@ Tween TweenEngine::ColorTo(Renderer& r, int material, Color to, float seconds) {
 }
 
 Tween TweenEngine::ColorTo(Image& image, Color to, float seconds) {
+  TouchTarget(image.gameObject());
   Tween tween = Make(Kind::ImageColor, &image, &image, &image, seconds);
   H(tween.slot_).to = Pack(to);
   return tween;
 }
 
 Tween TweenEngine::FillTo(Image& image, float to, float seconds) {
+  TouchTarget(image.gameObject());
   Tween tween = Make(Kind::ImageFill, &image, &image, &image, seconds);
   H(tween.slot_).to = Vec4(to, 0, 0, 0);
   return tween;
@@ -150,6 +161,7 @@ void TweenEngine::AfterFrameSteps(float dt) {
       const std::uint32_t slot = active_[i];
       const Hot& h = H(slot);
       if (h.state == State::Dead || h.parent != kNone || h.createdFrame == frame) continue;
+      if (h.asleep && Tick(slot, dt)) continue;
       Advance(slot, dt);
     }
   }

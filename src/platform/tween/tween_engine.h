@@ -12,6 +12,9 @@
 //  - Completion steps may make, finish or stop any tweens; tweens they make are reachable at
 //    once by target and id.
 //  - Several tweens may drive the same property; each ends on its own time.
+//  - While its target's part of the scene sleeps (see SleepIndex) a tween is only timed: it writes
+//    nothing until the part wakes, then the value it would have written last. One that starts or
+//    ends wakes the part first; so does a new tween on a sleeping target.
 #pragma once
 
 #include <cstdint>
@@ -135,6 +138,8 @@ class TweenEngine final : public EngineSystem {
 
   void AfterFrameSteps(float dt) override;
   void SceneCleared() override;
+  void Slept(SleepUnit& unit) override;
+  void Woke(SleepUnit& unit) override;
 
  private:
   friend class Tween;
@@ -185,6 +190,13 @@ class TweenEngine final : public EngineSystem {
   void RunDone(std::uint32_t slot);
   bool TargetAlive(const Hot& h) const;
   void Compact();
+  // Sleeping targets: a tween that only needs timing this frame, and waking a target's part.
+  static bool WritesFromTimeAlone(Kind kind);
+  bool Tick(std::uint32_t slot, double dt);
+  void WakeTarget(std::uint32_t slot);
+  void TouchTarget(const GameObject& object);
+  template <class F>
+  void ForEachTweenOf(SleepUnit& unit, F&& f);
 
   Chain* FindId(const TweenId& id) const;
   void LinkId(std::uint32_t slot, TweenId id);

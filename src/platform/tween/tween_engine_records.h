@@ -90,6 +90,8 @@ struct TweenEngine::Hot {
   bool yoyo = false;
   bool relative = false;
   bool hasLifetime = false;
+  bool asleep = false;     // its target sleeps: timed only
+  bool wakeWrite = false;  // its target woke: write the current value
   Vec4 from{0.0f};  // start value (a quaternion for rotations, rgba for colours)
   Vec4 to{0.0f};    // end value (target quaternion, or euler angles added)
 };

@@ -34,9 +34,10 @@ bool Button::Click() {
   return true;
 }
 
+const OperationTable<Button> Button::kOperations{{"Click", &Button::Press}};
+
 bool Button::CallOperation(std::string_view name, const OpArg& arg) {
-  static const OperationTable<Button> table{{"Click", &Button::Press}};
-  return table.Call(*this, name, arg);
+  return kOperations.Call(*this, name, arg);
 }
 
 }  // namespace sr

@@ -33,6 +33,7 @@ class Button : public Behaviour {
 
  private:
   void Press() { (void)Click(); }
+  static const OperationTable<Button> kOperations;
 };
 
 }  // namespace sr

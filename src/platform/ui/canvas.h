@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/core/behaviour.h"
+#include "platform/core/drawables.h"
 
 namespace sr {
 
@@ -17,6 +18,10 @@ class Canvas : public Behaviour {
   // Screen pixels per canvas unit: sizes, positions and slides under a screen canvas are in its
   // units, so a canvas authored for a smaller reference screen shows at the same place and size.
   float scaleFactor = 1;
+
+  [[nodiscard]] int DrawKind() const override { return static_cast<int>(Drawables::Kind::Canvas); }
+  void OnEnabled() override { Drawables::Enabled(*this); }
+  void OnDisabled() override { Drawables::Disabled(*this); }
 };
 
 }  // namespace sr

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/behaviour.h"
+#include "platform/core/drawables.h"
 #include "platform/core/math.h"
 
 namespace sr {
@@ -19,6 +20,10 @@ class Image : public Behaviour {
   [[nodiscard]] float fillAmount() const { return fillAmount_; }
   // Clamped to 0..1; NaN gives 0.
   void fillAmount(float v);
+
+  [[nodiscard]] int DrawKind() const override { return static_cast<int>(Drawables::Kind::Image); }
+  void OnEnabled() override { Drawables::Enabled(*this); }
+  void OnDisabled() override { Drawables::Disabled(*this); }
 
  private:
   float fillAmount_ = 1;

@@ -42,8 +42,8 @@ TEST(StoredKey, OutOfRangeValuesAreClampedAndNonFiniteOnesGiveTheDefault) {
 TEST(StoredKey, APatternGivesEachNameItsOwnKey) {
   constexpr StoredKey kSeen{"Hint<Kind>", StoredKey::Type::Toggle, 0, 1, 0, "0", "seen"};
   constexpr StoredKey kLevel{"Inc<ID>Level", StoredKey::Type::Int, 0, 100, 0, "0", "a level"};
-  EXPECT_EQ(kSeen.For("StatGate"), "HintStatGate");
-  EXPECT_EQ(kLevel.For("Damage"), "IncDamageLevel");
+  EXPECT_EQ(kSeen.For("StatGate").view(), "HintStatGate");
+  EXPECT_EQ(kLevel.For("Damage").view(), "IncDamageLevel");
   MemorySettingsStore store;
   kSeen.WriteInt(store, 1, kSeen.For("StatGate"));
   EXPECT_EQ(kSeen.ReadInt(store, 0, kSeen.For("SpoolStack")), 0);
@@ -88,6 +88,16 @@ TEST(StoredKey, ABadValueIsLoggedOncePerStoreHoweverOftenItIsRead) {
   other.SetFloat("Rate", 1e5f);
   (void)kRate.ReadFloat(other, 1);
   EXPECT_EQ(log.entries().size(), 2u);
+}
+
+// A pattern's placeholder takes the name whatever it is called; a plain key stays as it is.
+TEST(StoredKey, APatternPutsTheNameInPlaceOfItsPlaceholder) {
+  constexpr StoredKey kLevel{"Inc<ID>Level", StoredKey::Type::Int, 0, 100, 0, "0", "a level"};
+  constexpr StoredKey kSeen{"Hint<Kind>", StoredKey::Type::Toggle, 0, 1, 0, "0", "a hint"};
+  EXPECT_EQ(kLevel.For("Damage").view(), "IncDamageLevel");
+  EXPECT_EQ(kSeen.For("BadGate").view(), "HintBadGate");
+  EXPECT_NE(kSeen.For("BadGate").view(), kSeen.For("StatGate").view());
+  EXPECT_EQ(kCount.For("Damage").view(), "Count");
 }
 
 }  // namespace
