@@ -104,16 +104,16 @@ void BuildStack(GameObject& root, const StackValues& values) {
   damage.Add<CollectableSpoolTrigger>();
 }
 
-struct PlacedGate {
+// The gate's behaviour's values, the spools it shows (the behaviour keeps their variant's index)
+// and its width.
+struct PlacedGate : SpoolGateControllerValues {
   int spools = 1;
-  float level = 2;
   float width = 4;
 };
 
 void BuildGate(GameObject& root, const PlacedGate& p) {
   AddTrigger(root, {0, kGateHeight / 2, 0}, {p.width, kGateHeight, kGateDepth});
-  SpoolGateController& gate = root.Add<SpoolGateController>();
-  gate._spoolLevel = p.level;
+  SpoolGateController& gate = root.Add<SpoolGateController>(p);
   gate._spoolCount = static_cast<SpoolGateController::SpoolCount>(p.spools - 1);
 
   AddShape(Child(root, "Frame", {0, kGateHeight / 2, 0}), "cube", {p.width, kGateHeight, 0.1f},
@@ -159,7 +159,7 @@ const FieldTable<PlacedGate> kSpoolGateFields{
     "SpoolGate",
     "A gate whose spools join the carousel when the runner passes it.",
     {Field("spools", &PlacedGate::spools, {1, 3}, "spools it holds"),
-     Field("level", &PlacedGate::level, {1, 1000}, "the spools' level"),
+     Field("level", &PlacedGate::_spoolLevel, {1, 1000}, "the spools' level"),
      Field("width", &PlacedGate::width, {0.1, 100}, "width of the gate")}};
 
 }  // namespace
