@@ -81,7 +81,7 @@ void OnboardingHints::OnFrame() {
 }
 
 void OnboardingHints::Show(const Hint& hint) {
-  Settings().SetInt(KeyOf(hint.kind), 1);
+  stored::kHintSeen.WriteInt(1, KeyOf(hint.kind));
   if (label) label->text = hint.text;
   if (panel) panel->SetActive(true);
   Sounds().Play(SoundEffect::Hint);

@@ -1,5 +1,6 @@
 #include "platform/storage/memory_settings_store.h"
 
+#include <cstring>
 #include <utility>
 
 namespace sr {
@@ -16,6 +17,14 @@ void MemorySettingsStore::Set(std::string_view key, Value value) {
     return;
   }
   values_.emplace(std::string(key), std::move(value));
+}
+
+bool MemorySettingsStore::Holds(std::string_view key, const Value& value) const {
+  const Value* held = Find(key);
+  if (!held || held->index() != value.index()) return false;
+  if (const auto* f = std::get_if<float>(held))
+    return std::memcmp(f, &std::get<float>(value), sizeof *f) == 0;
+  return *held == value;
 }
 
 void MemorySettingsStore::DeleteKey(std::string_view key) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/storage/settings_store.h"
 
@@ -20,6 +21,18 @@ class MemorySettingsStore final : public SettingsStore {
   void DeleteAll() override { values_.clear(); }
 
   [[nodiscard]] std::size_t size() const { return values_.size(); }
+  // True when `key` holds `value` already: the same type and, for a float, the same bits.
+  [[nodiscard]] bool Holds(std::string_view key, const Value& value) const;
+  // Calls `f(key, value)` for every value, in no fixed order.
+  template <class F>
+  void ForEach(F&& f) const {
+    for (const auto& [key, value] : values_) f(std::string_view(key), value);
+  }
+  // Replaces the values with those of `from`, which is left empty.
+  void Take(MemorySettingsStore& from) {
+    values_ = std::move(from.values_);
+    from.values_.clear();
+  }
 
  private:
   // Lets reads look up a string_view key without building a std::string.

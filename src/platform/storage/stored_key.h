@@ -3,7 +3,7 @@
 // clamped to it, a float that is not a finite number gives the default, and a comma-separated text
 // is cut after its last allowed entry; each is logged once per store (an edited store may hold
 // anything). An absent key gives the default as it is: defaults are designer values, checked where
-// they are declared.
+// they are declared. Writing through the declaration keeps the stored value in the range too.
 #pragma once
 
 #include <cstddef>
@@ -18,7 +18,8 @@ namespace sr {
 struct StoredKey {
   enum class Type : int { Int, Float, Text, Toggle };
 
-  // The key, or its pattern with <ID> where the reader puts a name ("Inc<ID>Level").
+  // The key, or its pattern with a name in angle brackets where the reader puts one
+  // ("Inc<ID>Level", "Hint<Kind>").
   std::string_view key;
   Type type = Type::Int;
   double min = INT32_MIN;  // Int and Float: the values kept as stored, both ends included
@@ -27,7 +28,8 @@ struct StoredKey {
   std::string_view defaultText;  // the default as the reference names it
   std::string_view meaning;
 
-  // The key of a pattern for one name: "Inc<ID>Level" for "Damage" is "IncDamageLevel".
+  // The key of a pattern for one name: "Inc<ID>Level" for "Damage" is "IncDamageLevel", and
+  // "Hint<Kind>" for "StatGate" is "HintStatGate".
   [[nodiscard]] std::string For(std::string_view id) const;
 
   // The value of `name` (this declaration's key when empty) in `store`, checked as above.
@@ -44,6 +46,19 @@ struct StoredKey {
   }
   [[nodiscard]] std::string ReadText(std::string_view def) const {
     return ReadText(Settings(), def);
+  }
+
+  // Stores `value` under `name` (this declaration's key when empty) within the range: a value
+  // outside it is clamped (a float that is not a number becomes the allowed value nearest 0) and
+  // logged once per store. Returns what was stored.
+  int WriteInt(SettingsStore& store, int value, std::string_view name = {}) const;
+  float WriteFloat(SettingsStore& store, float value, std::string_view name = {}) const;
+  // The same, in the current store.
+  int WriteInt(int value, std::string_view name = {}) const {
+    return WriteInt(Settings(), value, name);
+  }
+  float WriteFloat(float value, std::string_view name = {}) const {
+    return WriteFloat(Settings(), value, name);
   }
 };
 
