@@ -95,7 +95,7 @@ class SqliteSettingsStore final : public SettingsStore {
   void NoteCommit(const std::string& error);
 
   std::filesystem::path file_;
-  // The statements go before the connection they were prepared on.
+  // Declared before its statements, so that they are finalized before it closes.
   SqliteConnection db_;
   SqliteStatement upsert_;
   SqliteStatement delete_;
