@@ -34,6 +34,7 @@ void Simulation::Frame(bool steer) {
   if (recording_) recording_->Capture(input, frameSeconds_, engine_.screen);
   engine_.RunFrame(frameSeconds_);
   watch_.Observe();
+  if (options_.afterFrame) options_.afterFrame();
 }
 
 void Simulation::Frames(long n, bool steer) {
@@ -134,6 +135,7 @@ bool Simulation::Play() {
       LogError("sim: no start control on the screen");
       return false;
     }
+    if (options_.beforeStart) options_.beforeStart();
     Click(*start);
     // A level not won is left for the next one, unless it was the last to play (which leaves
     // the stored level where it was).

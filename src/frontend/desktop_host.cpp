@@ -18,6 +18,7 @@
 #include "frontend/desktop_controls.h"
 #include "frontend/game_view.h"
 #include "frontend/host_overlay.h"
+#include "frontend/host_tool.h"
 #include "frontend/hud_font.h"
 #include "frontend/screen_fit.h"
 #include "frontend/window_audio.h"
@@ -131,10 +132,11 @@ struct DesktopHost::Window {
 
   // Drains the window's events into the controls; false once the window should close. Scripted
   // screenshot runs do not pause when the window loses focus.
-  bool Poll(DesktopControls& controls, const ScreenFit& fit, bool scripted) {
+  bool Poll(DesktopControls& controls, const ScreenFit& fit, bool scripted, HostTool* tool) {
     bool open = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+      if (e.type != SDL_QUIT && tool && tool->Event(e, fit)) continue;
       switch (e.type) {
         case SDL_QUIT:
           open = false;
@@ -178,7 +180,7 @@ struct DesktopHost::Window {
           break;
       }
     }
-    return open && !controls.quitRequested();
+    return open && !controls.quitRequested() && !(tool && tool->quitRequested());
   }
 
   // Full screen: as the window system gives it, or a borderless window over the display.
@@ -220,18 +222,22 @@ struct DesktopHost::Window {
     covering = true;
   }
 
-  void Draw(Engine& engine, const DesktopControls& controls, const ScreenFit& fit, float seconds) {
+  void Draw(Engine& engine, const DesktopControls& controls, const ScreenFit& fit, float seconds,
+            HostTool* tool) {
     int width = 0, height = 0;
     SDL_GL_GetDrawableSize(sdl, &width, &height);
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
     ImDrawList& list = *ImGui::GetBackgroundDrawList();
-    view->Draw(engine.scene(), fit, {static_cast<float>(width), static_cast<float>(height)},
-               seconds, list);
-    const HostOverlay overlay(font);
-    overlay.Draw(list, controls, fit);
-    if (controls.mode() == DesktopControls::Mode::Dev) overlay.DrawDevLines(list, devLines, fit);
+    const Vec2 drawable{static_cast<float>(width), static_cast<float>(height)};
+    if (!tool || !tool->active()) {
+      view->Draw(engine.scene(), fit, drawable, seconds, list);
+      const HostOverlay overlay(font);
+      overlay.Draw(list, controls, fit);
+      if (controls.mode() == DesktopControls::Mode::Dev) overlay.DrawDevLines(list, devLines, fit);
+    }
+    if (tool) tool->Draw(engine, *view, fit, drawable, list);
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
   }
@@ -298,6 +304,8 @@ bool DesktopHost::Open(std::string& error, int windowWidth, int windowHeight) {
   io.LogFilename = nullptr;
   io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
   w->font = LoadHudFont(io);
+  // Dear ImGui's own windows (a tool's panel) read in a plain font; the game's texts keep theirs.
+  io.FontDefault = LoadPanelFont(io);
   w->view = std::make_unique<GameView>();
   if (!w->view->Init(GlslDialect::Desktop330, w->font, error)) return false;
   w->imguiSdl = ImGui_ImplSDL2_InitForOpenGL(w->sdl, w->context);
@@ -333,8 +341,10 @@ int DesktopHost::Run(Engine& engine, const Options& options) {
   for (bool open = true; open;) {
     const auto start = Clock::now();
     ScreenFit fit = w.Fit();
-    open = w.Poll(controls, fit, screenshot);
-    if (screenshot && (frame == kScriptedTap || frame == kScriptedTap + 1)) {
+    HostTool* tool = options.tool;
+    open = w.Poll(controls, fit, screenshot, tool);
+    const bool toolActive = tool && tool->active();
+    if (screenshot && !toolActive && (frame == kScriptedTap || frame == kScriptedTap + 1)) {
       const Vec2 centre = fit.screen() * 0.5f;
       if (frame == kScriptedTap)
         controls.MouseDown(centre);
@@ -345,7 +355,8 @@ int DesktopHost::Run(Engine& engine, const Options& options) {
 
     fit = w.Fit();
     engine.screen = {static_cast<int>(fit.screen().x), static_cast<int>(fit.screen().y)};
-    const bool run = open && controls.BeforeFrame(fit.screen());
+    bool run = open && (toolActive || controls.BeforeFrame(fit.screen()));
+    if (tool && open) run = tool->BeforeFrame(engine) && run;
     if (run) {
       float seconds = kFixedFrame;
       if (!screenshot && ranLast)
@@ -353,6 +364,7 @@ int DesktopHost::Run(Engine& engine, const Options& options) {
       if (options.recording) options.recording->Capture(engine.input(), seconds, engine.screen);
       engine.RunFrame(seconds);
       ++frame;
+      if (tool) tool->AfterFrame(engine);
       if (options.fault)
         if (const std::string why = options.fault(); !why.empty()) {
           std::fprintf(stderr, "spoolrun: %s\n", why.c_str());
@@ -368,7 +380,11 @@ int DesktopHost::Run(Engine& engine, const Options& options) {
     previous = start;
     if (!open && !screenshot) break;
 
-    w.Draw(engine, controls, fit, screenshot ? kFixedFrame : real);
+    w.Draw(engine, controls, fit, screenshot ? kFixedFrame : real, tool);
+    if (const auto wanted = tool ? tool->TakeScreenshotRequest() : std::nullopt) {
+      std::string error;
+      if (!w.Save(*wanted, error)) std::fprintf(stderr, "spoolrun: %s\n", error.c_str());
+    }
     if (screenshot && (frame >= frames || !open)) {
       std::string error;
       if (!w.Save(*options.screenshot, error)) {
