@@ -11,38 +11,19 @@
 
 #include "platform/storage/memory_settings_store.h"
 #include "platform/storage/settings_store.h"
-
-struct sqlite3;
-struct sqlite3_stmt;
+#include "platform/storage/sqlite_connection.h"
+#include "platform/storage/sqlite_statement.h"
+#include "platform/storage/store_problem.h"
 
 namespace sr {
 
+class StoreReading;
+
 class SqliteSettingsStore final : public SettingsStore {
  public:
-  enum class OpenError : int {
-    None,
-    // The file is not a readable settings store (not ours, cut short, failing reads); it was left
-    // byte-identical.
-    Damaged,
-    // The file or its folder could not be opened or made: permissions, a lock held by another
-    // program, a full disk, a link to nothing, a folder where a file should be. Nothing was
-    // written.
-    CannotOpen,
-    // The file was read but cannot be written (read-only file, folder or medium): the store holds
-    // the stored values and keeps changes in memory only.
-    ReadOnly,
-  };
-
+  using OpenError = StoreOpenError;
   // What is wrong with a file, and how it shows.
-  struct Problem {
-    OpenError kind = OpenError::None;
-    std::string text;
-    std::string remedy;  // what the player can do, when the cause tells; else a general advice
-    Problem() = default;
-    Problem(OpenError k, std::string t, std::string r = {})
-        : kind(k), text(std::move(t)), remedy(std::move(r)) {}
-    explicit operator bool() const { return kind != OpenError::None; }
-  };
+  using Problem = StoreProblem;
 
   struct OpenResult {
     std::unique_ptr<SqliteSettingsStore> store;  // set when the open worked, read-only included
@@ -77,22 +58,16 @@ class SqliteSettingsStore final : public SettingsStore {
   // Every value the store holds.
   [[nodiscard]] const MemorySettingsStore& values() const { return cache_; }
   // True when changes stay in memory because the file cannot be written.
-  [[nodiscard]] bool readOnly() const { return db_ == nullptr; }
+  [[nodiscard]] bool readOnly() const { return !db_; }
   // Changes that are in memory only: their commit failed and waits for the next one.
   [[nodiscard]] bool unsaved() const { return clearPending_ || !pending_.empty(); }
 
-  // Rows whose values this store ever loads: a stored text longer than this is a bad row.
-  static constexpr std::size_t kMaxTextBytes = std::size_t{1} << 20;
-  static constexpr std::size_t kMaxRows = 100000;
   // Commits (of one page each, as a single value's) between two checkpoints of the log; the log is
   // sized for them when the store opens and keeps that length while it is open.
   static constexpr int kCheckpointFrames = 128;
   // The end of the name a log that does not belong to its file is moved to ("settings.db-wal"
   // becomes "settings.db-wal.set-aside", then "...set-aside-2" and so on).
   static constexpr std::string_view kSetAsideSuffix = ".set-aside";
-
- // What one read of a file (alone, or with its log) found; defined beside the store.
-  struct Reading;
 
  protected:
   void BeginBatch() override { ++batchDepth_; }
@@ -104,7 +79,7 @@ class SqliteSettingsStore final : public SettingsStore {
   // what is wrong, if anything.
   [[nodiscard]] Problem LoadChecked();
   // Takes what `reading` loaded.
-  void Adopt(Reading& reading);
+  void Adopt(StoreReading& reading);
   // Moves a log that does not belong to the file aside; empty, or why it could not be moved.
   [[nodiscard]] std::string SetLogAside(const std::string& why);
   // Reopens the checked file for writing and prepares the write statements; returns the problem.
@@ -120,14 +95,15 @@ class SqliteSettingsStore final : public SettingsStore {
   void NoteCommit(const std::string& error);
 
   std::filesystem::path file_;
-  sqlite3* db_ = nullptr;
-  sqlite3_stmt* upsert_ = nullptr;
-  sqlite3_stmt* delete_ = nullptr;
-  sqlite3_stmt* deleteAll_ = nullptr;
-  sqlite3_stmt* begin_ = nullptr;
-  sqlite3_stmt* commit_ = nullptr;
-  sqlite3_stmt* rollback_ = nullptr;
-  sqlite3_stmt* count_ = nullptr;
+  // Declared before its statements, so that they are finalized before it closes.
+  SqliteConnection db_;
+  SqliteStatement upsert_;
+  SqliteStatement delete_;
+  SqliteStatement deleteAll_;
+  SqliteStatement begin_;
+  SqliteStatement commit_;
+  SqliteStatement rollback_;
+  SqliteStatement count_;
   bool failing_ = false;
   int batchDepth_ = 0;
   // Keys written since the last successful commit, and whether all rows are to go first.
