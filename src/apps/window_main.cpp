@@ -9,6 +9,8 @@
 #include "apps/game_session.h"
 #include "apps/level_watch.h"
 #include "apps/startup_marks.h"
+#include "content/data_folder.h"
+#include "content/sound_recipe_file.h"
 #include "economy_ui/ex_ui_manager.h"
 #include "frontend/desktop_host.h"
 #include "platform/core/engine.h"
@@ -66,6 +68,7 @@ int PlayInWindow(const CommandLine& cl) {
   };
   return RunGame(cl, [&](Engine& engine, InputRecording* recording) {
     options.recording = recording;
+    options.sounds = LoadSoundRecipes(DataFolder());
     const int status = host.Run(engine, options);
     PrintRunSummary("play", engine);
     engine.Quit();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "frontend/desktop_controls.h"
+#include "platform/services/sound_recipe.h"
 
 namespace sr {
 
@@ -49,6 +50,8 @@ class DesktopHost {
     // Asked after every frame the game ran: a non-empty answer (a level that did not load) is
     // printed and ends the run with exit status 1.
     std::function<std::string()> fault;
+    // The recipes of the game's sounds; none: every sound is silent.
+    std::vector<SoundRecipe> sounds;
   };
 
   DesktopHost();

@@ -28,6 +28,11 @@ namespace sr {
 
 namespace {
 
+const SoundName kGateBadSound{"gate_bad"};
+const SoundName kGateSound{"gate"};
+const SoundName kGateDamageSound{"gate_damage"};
+const SoundName kGateRangeSound{"gate_range"};
+
 constexpr float kLimitedValueFontSize = 0.75f;
 constexpr float kPunchScale = 0.075f;
 constexpr float kPunchSeconds = 0.075f;
@@ -238,12 +243,12 @@ void GateBehaviour::AnnouncePass() const {
   const Transform* runner = gm && gm->player ? &gm->player->transform() : nullptr;
   const bool locked = isLockedGate;
   const bool good = !locked && _gateValue > 0;
-  SoundEffect sound = SoundEffect::GateBad;
+  const SoundName* sound = &kGateBadSound;
   if (good)
-    sound = _gateType == GateTypes::FireRate ? SoundEffect::Gate
-            : _gateType == GateTypes::Damage ? SoundEffect::GateDamage
-                                             : SoundEffect::GateRange;
-  Sounds().Play(sound);
+    sound = _gateType == GateTypes::FireRate ? &kGateSound
+            : _gateType == GateTypes::Damage ? &kGateDamageSound
+                                             : &kGateRangeSound;
+  Sounds().Play(*sound);
   if (!runner) return;
   const char* icon = _gateType == GateTypes::FireRate ? icons::kBolt
                      : _gateType == GateTypes::Damage ? icons::kCrosshairs
