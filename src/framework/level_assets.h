@@ -16,6 +16,8 @@ class LevelAssets {
   using Loader = std::function<std::shared_ptr<EX_Level>(std::string_view path)>;
 
   static void SetLoader(Loader loader);
+  // The loader set last (empty before one is).
+  [[nodiscard]] static const Loader& loader();
   [[nodiscard]] static std::shared_ptr<EX_Level> Load(std::string_view path);
 };
 

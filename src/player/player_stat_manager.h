@@ -45,8 +45,8 @@ class PlayerStatManager : public Singleton<PlayerStatManager> {
   [[nodiscard]] float BulletRate() const;
   [[nodiscard]] float BulletRange() const;
 
-  // Adds multiplier x GateValue, limited to [0, max earn], to the gate points of "Damage",
-  // "FireRate" or "Range"; any other id changes nothing.
+  // Adds multiplier x GateValue, limited to [0, max earn], to the gate points of the stat
+  // `StatID` (a row of ids::kStats); any other id changes nothing.
   void SetGateValue(const std::string& StatID, float GateValue);
 };
 
