@@ -1,8 +1,9 @@
 // The ids of the shooting stats, the stat gates and the upgrades, each declared once with its
 // spelling in game.json, level files, the store and the sim report, the label players see, and
 // whatever else the game, the content, the sim and the HUD choose by it. Adding a gate kind is a
-// value of GateBehaviour::GateTypes and a row here (and, for a new stat, a row of kStats and its
-// points and effect in PlayerStatManager).
+// value of GateBehaviour::GateTypes and a row here (with a new sound, its SoundName here and its
+// recipe in data/sounds.json; for a new stat, a row of kStats and its points and effect in
+// PlayerStatManager).
 #pragma once
 
 #include <array>

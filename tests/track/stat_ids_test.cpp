@@ -92,7 +92,7 @@ TEST_F(StatIdsInGame, EachGateKindRoundTripsFromItsSpellingToItsStat) {
 
     sounds.Clear();
     gate.Interact();
-    EXPECT_EQ(sounds.Count(kind.sound), 1);
+    EXPECT_EQ(sounds.Count(kind.sound->name()), 1);
     for (const ids::StatId& stat : ids::kStats)
       EXPECT_EQ(stats.*stat.gatePoints > 0, kind.stat == std::string_view(stat.id)) << stat.id;
   }
