@@ -371,10 +371,8 @@ int DesktopHost::Run(Engine& engine, const Options& options) {
     ScreenFit fit = w.Fit();
     HostTool* tool = options.tool;
     // The window shows before the game is made: what a player pressed meanwhile waits in the
-    // queue until the game's first frames have built its start screen, and then counts. A tool
-    // that holds the window takes its events at once.
-    if (frame >= kFramesBeforeInput || (tool && tool->active()))
-      open = w.Poll(controls, fit, scripted, tool);
+    // queue until the game's first frames have built its start screen, and then counts.
+    if (tool || frame >= kFramesBeforeInput) open = w.Poll(controls, fit, scripted, tool);
     const bool toolActive = tool && tool->active();
     if (scripted && !toolActive && (frame == kScriptedTap || frame == kScriptedTap + 1)) {
       const Vec2 centre = fit.screen() * 0.5f;

@@ -137,7 +137,9 @@ SoundBank::SoundBank(std::vector<SoundRecipe> recipes)
   }
 }
 
+// A worker still making sounds stops after the one in hand: quitting never waits for the rest.
 SoundBank::~SoundBank() {
+  stop_.store(true, std::memory_order_relaxed);
   if (worker_.joinable()) worker_.join();
 }
 
@@ -185,16 +187,16 @@ bool SoundBank::musicReady(int loop) const {
 }
 
 void SoundBank::MakeClips() const {
-  for (int r = 0; r < static_cast<int>(recipes_.size()); ++r) {
+  for (int r = 0; r < static_cast<int>(recipes_.size()) && !Stopped(); ++r) {
     (void)clip(r);
     if (!recipes_[static_cast<std::size_t>(r)].notes.empty())
-      for (int n = 0; n < kNotes; ++n) (void)note(r, n);
+      for (int n = 0; n < kNotes && !Stopped(); ++n) (void)note(r, n);
   }
 }
 
 void SoundBank::MakeAll() const {
   MakeClips();
-  for (int loop = 0; loop < kMusicLoops; ++loop) (void)music(loop);
+  for (int loop = 0; loop < kMusicLoops && !Stopped(); ++loop) (void)music(loop);
 }
 
 void SoundBank::Prepare() {

@@ -67,7 +67,10 @@ class SoundBank {
   std::unique_ptr<Slot[]> clips_;
   std::unique_ptr<Slot[]> notes_;  // kNotes per recipe
   std::array<Slot, kMusicLoops> music_;
+  [[nodiscard]] bool Stopped() const { return stop_.load(std::memory_order_relaxed); }
+
   mutable std::atomic<int> made_{0};
+  std::atomic<bool> stop_{false};
   std::thread worker_;
 };
 
