@@ -1,5 +1,6 @@
 #include "platform/storage/memory_settings_store.h"
 
+#include <cstring>
 #include <functional>
 #include <utility>
 
@@ -47,7 +48,16 @@ void MemorySettingsStore::Set(std::string_view key, Value value) {
   Entry& e = At(slot);
   e.key.assign(key);
   e.value = std::move(value);
+  e.live = true;
   index_.Insert(Hash(key), slot);
+}
+
+bool MemorySettingsStore::Holds(std::string_view key, const Value& value) const {
+  const Value* held = Find(key);
+  if (!held || held->index() != value.index()) return false;
+  if (const auto* f = std::get_if<float>(held))
+    return std::memcmp(f, &std::get<float>(value), sizeof *f) == 0;
+  return *held == value;
 }
 
 void MemorySettingsStore::DeleteKey(std::string_view key) {
@@ -56,6 +66,7 @@ void MemorySettingsStore::DeleteKey(std::string_view key) {
   Entry& e = At(*slot);
   e.key.clear();
   e.value = Value{};
+  e.live = false;
   free_.push_back(*slot);
   index_.Erase(slot);
 }
@@ -64,10 +75,19 @@ void MemorySettingsStore::DeleteAll() {
   for (std::uint32_t slot = 0; slot < used_; ++slot) {
     At(slot).key.clear();
     At(slot).value = Value{};
+    At(slot).live = false;
   }
   used_ = 0;
   free_.clear();
   index_.Clear();
+}
+
+void MemorySettingsStore::Take(MemorySettingsStore& from) {
+  DeleteAll();
+  std::swap(chunks_, from.chunks_);
+  std::swap(free_, from.free_);
+  std::swap(used_, from.used_);
+  std::swap(index_, from.index_);
 }
 
 }  // namespace sr

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/core/flat_index.h"
@@ -28,11 +29,22 @@ class MemorySettingsStore final : public SettingsStore {
   void DeleteAll() override;
 
   [[nodiscard]] std::size_t size() const { return index_.size(); }
+  // True when `key` holds `value` already: the same type and, for a float, the same bits.
+  [[nodiscard]] bool Holds(std::string_view key, const Value& value) const;
+  // Calls `f(key, value)` for every value, in no fixed order.
+  template <class F>
+  void ForEach(F&& f) const {
+    for (std::uint32_t slot = 0; slot < used_; ++slot)
+      if (const Entry& e = At(slot); e.live) f(std::string_view(e.key), e.value);
+  }
+  // Replaces the values with those of `from`, which is left empty.
+  void Take(MemorySettingsStore& from);
 
  private:
   struct Entry {
     std::string key;
     Value value;
+    bool live = false;  // false for a slot that was never used or whose key was deleted
   };
   static constexpr std::size_t kChunk = 64;
 
