@@ -11,6 +11,7 @@
 #include "apps/level_watch.h"
 #include "content/data_folder.h"
 #include "apps/startup_marks.h"
+#include "content/sound_recipe_file.h"
 #include "economy_ui/ex_ui_manager.h"
 #include "frontend/desktop_host.h"
 #include "platform/core/engine.h"
@@ -86,6 +87,7 @@ int PlayInWindow(const CommandLine& cl) {
   };
   return RunGame(cl, [&](Engine& engine, InputRecording* recording) {
     options.recording = recording;
+    options.sounds = LoadSoundRecipes(DataFolder());
     if (!editor.Start(engine)) return 1;
     const int status = host.Run(engine, options);
     editor.Close();

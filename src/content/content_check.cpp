@@ -6,6 +6,7 @@
 #include "content/game_scene.h"
 #include "content/level_layout_check.h"
 #include "content/level_loader.h"
+#include "content/sound_recipe_file.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 
@@ -26,6 +27,15 @@ std::vector<std::string> CheckGameFile(const std::filesystem::path& file) {
   }
   std::vector<std::string> problems = config.file().problems();
   for (auto& p : problems) p = file.string() + p.substr(std::string("game.json").size());
+  return problems;
+}
+
+// The sound recipes, and a recipe for every sound the game plays.
+std::vector<std::string> CheckSoundFile(const std::filesystem::path& file) {
+  SoundRecipeFile sounds;
+  if (sounds.file().Load(file)) sounds.CheckPlayed(sounds.Read());
+  std::vector<std::string> problems = sounds.file().problems();
+  for (auto& p : problems) p = file.string() + p.substr(std::string("sounds.json").size());
   return problems;
 }
 
@@ -89,6 +99,8 @@ std::vector<std::string> CheckContent(const std::vector<std::filesystem::path>& 
       if (std::filesystem::is_regular_file(path / "game.json", ec)) {
         SetDataFolder(path);
         add(CheckGameFile(path / "game.json"));
+        if (std::filesystem::exists(path / "sounds.json", ec))
+          add(CheckSoundFile(path / "sounds.json"));
       }
       std::vector<std::filesystem::path> levels;
       for (const auto& entry : std::filesystem::directory_iterator(path / "Levels", ec))
@@ -101,6 +113,8 @@ std::vector<std::string> CheckContent(const std::vector<std::filesystem::path>& 
       if (path.filename() == "game.json") {
         SetDataFolder(path.parent_path());
         add(CheckGameFile(path));
+      } else if (path.filename() == "sounds.json") {
+        add(CheckSoundFile(path));
       } else {
         add(CheckLevel(path, DataFolderOf(path), warnings));
       }

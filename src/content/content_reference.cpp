@@ -13,6 +13,7 @@
 #include "content/game_scene.h"
 #include "content/level_elements.h"
 #include "content/level_loader.h"
+#include "content/sound_recipe_file.h"
 #include "framework/stored_keys.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -185,6 +186,8 @@ std::string ContentReference() {
       "## game.json\n\n"
       "The designer values of the game scene: one section per top-level key.\n\n");
   for (const FieldTableBase* section : GameSections()) w.Table(*section, 3);
+
+  w.Table(SoundRecipeFile::Fields(), 2);
 
   w.Text(
       "## Level files\n\n"

@@ -17,6 +17,8 @@ namespace sr {
 
 namespace {
 
+const SoundName kHintSound{"hint"};
+
 StoredKey::Made KeyOf(std::string_view kind) {
   return stored::kHintSeen.For(kind);
 }
@@ -94,7 +96,7 @@ void OnboardingHints::Show(const Hint& hint) {
   _shown.push_back(&hint);
   if (label) label->text = hint.text;
   if (panel) panel->SetActive(true);
-  Sounds().Play(SoundEffect::Hint);
+  Sounds().Play(kHintSound);
   _shownFor = 0;
 }
 

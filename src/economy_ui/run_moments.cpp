@@ -11,6 +11,8 @@ namespace sr {
 
 namespace {
 
+const SoundName kBumpSound{"bump"};
+
 const Transform* Runner() {
   const EX_GameManager* game = EX_GameManager::Instance();
   return game && game->player ? &game->player->transform() : nullptr;
@@ -35,7 +37,7 @@ void RunMoments::OnFrame() {
 }
 
 void RunMoments::OnplayerHitFinWall() {
-  Sounds().Play(SoundEffect::Bump);
+  Sounds().Play(kBumpSound);
   Feedback().CameraKick(0.7f);
   if (const Transform* runner = Runner()) Feedback().EndMove(*runner);
 }

@@ -21,6 +21,9 @@ namespace sr {
 
 namespace {
 
+const SoundName kSpoolSound{"spool"};
+const SoundName kDoorOpenSound{"door"};
+
 constexpr float kExitDelay = 0.5f;
 constexpr float kJumpSeconds = 0.5f;
 constexpr float kJumpPower = 3;
@@ -132,7 +135,7 @@ void PhaseController::FillPlaceholder(SpoolController& placeholder) {
   const Ref<SpoolController> into(&placeholder);
   const Ref<Transform> spool(incoming);
   tweens.JumpLocalTo(*incoming, {0, 0, 0}, kJumpPower, 1, kJumpSeconds).OnDone([self, into, spool] {
-    Sounds().Play(SoundEffect::Spool);
+    Sounds().Play(kSpoolSound);
     if (into) {
       Tweens().ScaleTo(into->transform(), kPulse, kPulseSeconds).Repeat(2, LoopMode::Yoyo);
       const SpoolController* from = spool ? spool->gameObject().Get<SpoolController>() : nullptr;
@@ -171,7 +174,7 @@ void PhaseController::DoubleSingleSlots(Transform& slots) {
 
 void PhaseController::Interact() {
   if (!Require(_progressDoorController, *this, "_progressDoorController")) return;
-  Sounds().Play(SoundEffect::DoorOpen);
+  Sounds().Play(kDoorOpenSound);
   Feedback().CameraKick(0.3f);
   const Ref<PhaseController> self(this);
   Tweens()

@@ -21,6 +21,9 @@
 namespace sr {
 
 namespace {
+
+const SoundName kWinSound{"win"};
+const SoundName kLoseSound{"lose"};
 // The stored counter plus one, wrapping as the game's 32-bit ints do.
 int CounterPlusOne() {
   const EX_LevelManager* levels = EX_LevelManager::Instance();
@@ -73,7 +76,7 @@ void EX_GameManager::Win() {
   stored::kLevel.WriteInt(CounterPlusOne());
   state = STATE::Win;
   Haptics().Play(HapticPreset::Success);
-  Sounds().Play(SoundEffect::Win);
+  Sounds().Play(kWinSound);
   if (EX_UIManager* hud = EX_UIManager::Instance()) hud->ShowLevelCompletePanel(3);
 }
 
@@ -82,7 +85,7 @@ void EX_GameManager::Lose() {
   Analytics().LevelFailed(LevelNumber());
   state = STATE::Lose;
   Haptics().Play(HapticPreset::Failure);
-  Sounds().Play(SoundEffect::Lose);
+  Sounds().Play(kLoseSound);
   if (EX_UIManager* hud = EX_UIManager::Instance()) hud->ShowGameOverPanel();
 }
 

@@ -11,6 +11,8 @@ namespace {
 constexpr Vec2 kDragOrigin{0.5f, 0.25f};
 }  // namespace
 
+const SoundName DesktopControls::kClickSound{"click"};
+
 DesktopControls::DesktopControls(Engine& engine, const HudLayout& hud, Mode mode,
                                  std::function<void(Input&)> restartLevel)
     : engine_(engine), hud_(hud), mode_(mode), restartLevel_(std::move(restartLevel)) {

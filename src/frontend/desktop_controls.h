@@ -20,6 +20,7 @@
 #include "frontend/mouse_touch.h"
 #include "frontend/pause_panel.h"
 #include "platform/core/input.h"
+#include "platform/services/sound_name.h"
 
 namespace sr {
 
@@ -31,6 +32,8 @@ class DesktopControls {
   enum class Mode { Player, Dev };
   // The settings key that remembers full screen in the player's profile.
   static constexpr const char* kFullScreenKey = "FullScreen";
+  // What a host plays as a HUD button is pressed.
+  static const SoundName kClickSound;
 
   // `hud` is the layout the host last drew, which clicks and focus read. `restartLevel` queues
   // what the pause panel's restart asks of the game into the frame's input (empty: the restart

@@ -343,9 +343,9 @@ int DesktopHost::Run(Engine& engine, const Options& options) {
   if (!window_) return 1;
   Window& w = *window_;
   DesktopControls controls(engine, w.view->hud(), options.mode, options.restartLevel);
-  controls.OnClick([](Button&) { Sounds().Play(SoundEffect::Click); });
+  controls.OnClick([](Button&) { Sounds().Play(DesktopControls::kClickSound); });
   ScopedService useFeedback(w.view->feedback());
-  WindowAudio sound;
+  WindowAudio sound{options.sounds};
   sound.Open();
   ScopedService useSounds(sound.audio);
   SDL_ShowWindow(w.sdl);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "frontend/desktop_controls.h"
+#include "platform/services/sound_recipe.h"
 
 namespace sr {
 
@@ -52,6 +53,8 @@ class DesktopHost {
     std::function<std::string()> fault;
     // A tool that may take the window from the game (the level editor), or none.
     HostTool* tool = nullptr;
+    // The recipes of the game's sounds; none: every sound is silent.
+    std::vector<SoundRecipe> sounds;
   };
 
   DesktopHost();

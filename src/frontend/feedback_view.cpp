@@ -15,6 +15,9 @@ namespace sr {
 
 namespace {
 
+const SoundName kCoinSound{"coin"};
+const SoundName kTickSound{"tick"};
+
 constexpr float kKickSeconds = 0.3f;
 constexpr float kKickReach = 0.35f;  // world units at full strength
 
@@ -211,7 +214,7 @@ void FeedbackView::Advance(float seconds) {
     f.age += dt;
     while (f.landed < f.coins &&
            f.age >= kCoinStagger * static_cast<float>(f.landed) + kCoinTravel) {
-      Sounds().PlayNote(SoundEffect::Coin, f.landed);
+      Sounds().PlayNote(kCoinSound, f.landed);
       ++f.landed;
     }
     if (f.landed >= f.coins && f.age > kFlightSeconds) {
@@ -229,7 +232,7 @@ void FeedbackView::Advance(float seconds) {
     const int step = std::min(kCountSteps, static_cast<int>(c.age / c.seconds * kCountSteps));
     while (c.step < step) {
       ++c.step;
-      Sounds().PlayNote(SoundEffect::Tick, c.step);
+      Sounds().PlayNote(kTickSound, c.step);
     }
     if (c.age >= c.seconds) {
       c.age = -1;

@@ -9,27 +9,6 @@ namespace sr {
 
 namespace {
 
-// Seconds that must pass between two plays of the same effect.
-double Spacing(SoundEffect effect) {
-  switch (effect) {
-    case SoundEffect::Shot:
-      return 0.05;
-    case SoundEffect::Hit:
-      return 0.04;
-    case SoundEffect::Coin:
-    case SoundEffect::Tick:
-      return 0.03;
-    case SoundEffect::GateHit:
-    case SoundEffect::StackHit:
-    case SoundEffect::StandHit:
-    case SoundEffect::DoorHit:
-    case SoundEffect::WallHit:
-      return 0.05;
-    default:
-      return 0;
-  }
-}
-
 const AudioListener* Listener() {
   const Camera* camera = Camera::Main();
   const AudioListener* listener = camera ? camera->gameObject().Get<AudioListener>() : nullptr;
@@ -38,21 +17,25 @@ const AudioListener* Listener() {
 
 }  // namespace
 
-bool GameAudio::Due(SoundEffect effect) {
-  const auto i = static_cast<std::size_t>(effect);
-  if (!heard_ || !output_ || i >= last_.size()) return false;
-  if (last_[i] > 0 && now_ - last_[i] < Spacing(effect)) return false;
-  last_[i] = now_ > 0 ? now_ : 1e-9;
+bool GameAudio::Due(int recipe) {
+  if (!heard_ || !output_ || recipe < 0 || static_cast<std::size_t>(recipe) >= last_.size())
+    return false;
+  double& last = last_[static_cast<std::size_t>(recipe)];
+  if (last > 0 && now_ - last < bank_.recipes()[static_cast<std::size_t>(recipe)].spacing)
+    return false;
+  last = now_ > 0 ? now_ : 1e-9;
   return true;
 }
 
 // The clip is made only once it is to be heard.
-void GameAudio::Play(SoundEffect effect) {
-  if (Due(effect)) mixer_.Play(bank_.clip(effect));
+void GameAudio::Play(const SoundName& sound) {
+  const int recipe = bank_.Find(sound.name());
+  if (Due(recipe)) mixer_.Play(bank_.clip(recipe));
 }
 
-void GameAudio::PlayNote(SoundEffect effect, int semitones) {
-  if (Due(effect)) mixer_.Play(bank_.note(effect, semitones));
+void GameAudio::PlayNote(const SoundName& sound, int semitones) {
+  const int recipe = bank_.Find(sound.name());
+  if (Due(recipe)) mixer_.Play(bank_.note(recipe, semitones));
 }
 
 void GameAudio::Update(float seconds) {

@@ -6,7 +6,7 @@
 // output (SdlAudioOutput, or a test's recorder) pulls the mixer.
 #pragma once
 
-#include <array>
+#include <vector>
 
 #include "frontend/mixer.h"
 #include "frontend/sound_bank.h"
@@ -19,12 +19,13 @@ class GameAudio final : public SoundService {
   // Under the effects: a shot peaks well over 10 dB above the music's loudness.
   static constexpr float kMusicGain = 0.22f;
 
-  GameAudio(Mixer& mixer, const SoundBank& bank) : mixer_(mixer), bank_(bank) {}
+  GameAudio(Mixer& mixer, const SoundBank& bank)
+      : mixer_(mixer), bank_(bank), last_(bank.recipes().size(), 0.0) {}
 
-  // Drops the request while muted or without an output, and repeats of one effect closer together
-  // than its spacing (a volley of shots is one sound, not a buzz).
-  void Play(SoundEffect effect) override;
-  void PlayNote(SoundEffect effect, int semitones) override;
+  // Drops the request while muted or without an output, and repeats of one sound closer together
+  // than its recipe's spacing (a volley of shots is one sound, not a buzz).
+  void Play(const SoundName& sound) override;
+  void PlayNote(const SoundName& sound, int semitones) override;
   // After each game frame: `seconds` of real time have passed. While the bank prepares its sounds
   // on a worker, a world's music starts once its loop is made.
   void Update(float seconds);
@@ -36,8 +37,8 @@ class GameAudio final : public SoundService {
  private:
   Mixer& mixer_;
   const SoundBank& bank_;
-  // Whether `effect` is heard now (and, if so, counts it as played for its spacing).
-  bool Due(SoundEffect effect);
+  // Whether recipe `recipe` is heard now (and, if so, counts it as played for its spacing).
+  bool Due(int recipe);
 
   bool heard_ = false;
   bool output_ = true;
@@ -45,7 +46,7 @@ class GameAudio final : public SoundService {
   bool musicOn_ = true;
   int loop_ = -1;
   double now_ = 0;
-  std::array<double, kSoundEffectCount> last_{};
+  std::vector<double> last_;  // when each recipe was last heard
 };
 
 }  // namespace sr

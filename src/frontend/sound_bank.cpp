@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
 
 #include "frontend/sfx_synth.h"
 
@@ -11,11 +10,6 @@ namespace sr {
 namespace {
 
 using Wave = SfxVoice::Wave;
-
-// The frequency of MIDI note `n` (60: middle C).
-float Note(int n) {
-  return 440.0f * std::pow(2.0f, static_cast<float>(n - 69) / 12.0f);
-}
 
 SfxVoice Tone(Wave wave, float hz, float sustain, float decay, float volume, float delay = 0) {
   SfxVoice v;
@@ -28,218 +22,17 @@ SfxVoice Tone(Wave wave, float hz, float sustain, float decay, float volume, flo
   return v;
 }
 
-std::vector<float> Clip(std::initializer_list<SfxVoice> voices) {
+// The voices mixed, each `pitch` times its frequency, clipped to full scale. Each voice's noise has
+// its own seed.
+std::vector<float> Render(const std::vector<SfxVoice>& voices, float pitch = 1) {
   std::vector<float> out;
   std::uint32_t seed = 7;
-  for (const SfxVoice& v : voices) RenderVoice(v, SoundBank::kSampleRate, out, seed += 101);
+  for (SfxVoice v : voices) {
+    v.frequency *= pitch;
+    RenderVoice(v, SoundBank::kSampleRate, out, seed += 101);
+  }
   for (float& s : out) s = std::clamp(s, -1.0f, 1.0f);
   return out;
-}
-
-std::vector<float> Effect(SoundEffect effect) {
-  switch (effect) {
-    case SoundEffect::Shot: {
-      // A snappy pluck with a noise crack on top: it has to sit well over the music.
-      SfxVoice v = Tone(Wave::Square, 880, 0.02f, 0.08f, 0.26f);
-      v.slide = -3.5f;
-      v.duty = 0.3f;
-      v.lowpass = 0.5f;
-      v.punch = 0.5f;
-      SfxVoice crack = Tone(Wave::Noise, 7000, 0.006f, 0.03f, 0.12f);
-      crack.lowpass = 0.6f;
-      return Clip({v, crack});
-    }
-    case SoundEffect::Hit: {
-      SfxVoice n = Tone(Wave::Noise, 5000, 0.01f, 0.06f, 0.16f);
-      n.lowpass = 0.35f;
-      SfxVoice t = Tone(Wave::Triangle, 330, 0.01f, 0.05f, 0.14f);
-      t.slide = -2;
-      return Clip({n, t});
-    }
-    case SoundEffect::Gate: {
-      SfxVoice v = Tone(Wave::Square, Note(76), 0.06f, 0.22f, 0.16f);
-      v.jump = 1.5f;
-      v.jumpAt = 0.06f;
-      v.duty = 0.25f;
-      v.punch = 0.4f;
-      return Clip({v, Tone(Wave::Sine, Note(64), 0.08f, 0.2f, 0.16f)});
-    }
-    case SoundEffect::Spool: {
-      SfxVoice v = Tone(Wave::Triangle, Note(72), 0.02f, 0.16f, 0.28f);
-      v.slide = 1.2f;
-      return Clip({v});
-    }
-    case SoundEffect::StackBreak: {
-      SfxVoice n = Tone(Wave::Noise, 3000, 0.03f, 0.25f, 0.2f);
-      n.lowpass = 0.3f;
-      n.punch = 0.5f;
-      SfxVoice p = Tone(Wave::Square, Note(67), 0.04f, 0.18f, 0.14f, 0.05f);
-      p.jump = 1.335f;
-      p.jumpAt = 0.05f;
-      return Clip({n, p});
-    }
-    case SoundEffect::WallBreak: {
-      SfxVoice n = Tone(Wave::Noise, 1800, 0.05f, 0.4f, 0.3f);
-      n.lowpass = 0.2f;
-      n.punch = 0.6f;
-      SfxVoice b = Tone(Wave::Sine, 120, 0.05f, 0.3f, 0.35f);
-      b.slide = -1.5f;
-      return Clip({n, b});
-    }
-    case SoundEffect::Coin: {
-      SfxVoice v = Tone(Wave::Square, Note(83), 0.04f, 0.25f, 0.14f);
-      v.jump = 1.335f;
-      v.jumpAt = 0.05f;
-      v.duty = 0.4f;
-      return Clip({v});
-    }
-    case SoundEffect::DoorOpen: {
-      SfxVoice v = Tone(Wave::Triangle, 260, 0.2f, 0.15f, 0.28f);
-      v.slide = 2.5f;
-      v.vibrato = 0.3f;
-      return Clip({v, Tone(Wave::Sine, Note(72), 0.1f, 0.3f, 0.12f, 0.2f)});
-    }
-    case SoundEffect::Evolve: {
-      std::vector<float> out;
-      const int notes[] = {72, 76, 79, 84, 88};
-      for (int i = 0; i < 5; ++i) {
-        SfxVoice v = Tone(Wave::Square, Note(notes[i]), 0.05f, 0.25f, 0.1f, 0.07f * i);
-        v.duty = 0.25f;
-        v.vibrato = 0.15f;
-        v.vibratoHz = 9;
-        RenderVoice(v, SoundBank::kSampleRate, out);
-      }
-      return out;
-    }
-    case SoundEffect::Win: {
-      std::vector<float> out;
-      const int notes[] = {72, 76, 79, 84};
-      for (int i = 0; i < 4; ++i) {
-        const bool last = i == 3;
-        SfxVoice v = Tone(Wave::Square, Note(notes[i]), last ? 0.35f : 0.09f, last ? 0.5f : 0.06f,
-                          0.14f, 0.12f * i);
-        v.duty = 0.35f;
-        v.vibrato = last ? 0.2f : 0;
-        RenderVoice(v, SoundBank::kSampleRate, out);
-        RenderVoice(Tone(Wave::Triangle, Note(notes[i] - 12), 0.1f, 0.1f, 0.2f, 0.12f * i),
-                    SoundBank::kSampleRate, out);
-      }
-      return out;
-    }
-    case SoundEffect::Lose: {
-      std::vector<float> out;
-      const int notes[] = {67, 64, 60};
-      for (int i = 0; i < 3; ++i) {
-        SfxVoice v =
-            Tone(Wave::Triangle, Note(notes[i]), 0.12f, i == 2 ? 0.5f : 0.08f, 0.3f, 0.2f * i);
-        if (i == 2) v.slide = -0.6f;
-        RenderVoice(v, SoundBank::kSampleRate, out);
-      }
-      return out;
-    }
-    case SoundEffect::Click: {
-      SfxVoice v = Tone(Wave::Square, 1400, 0.005f, 0.03f, 0.12f);
-      v.slide = -2;
-      return Clip({v});
-    }
-    case SoundEffect::GateDamage: {
-      SfxVoice v = Tone(Wave::Saw, Note(67), 0.05f, 0.2f, 0.14f);
-      v.jump = 1.5f;
-      v.jumpAt = 0.05f;
-      v.lowpass = 0.4f;
-      v.punch = 0.5f;
-      return Clip({v, Tone(Wave::Sine, Note(55), 0.08f, 0.2f, 0.2f)});
-    }
-    case SoundEffect::GateRange: {
-      SfxVoice v = Tone(Wave::Triangle, Note(72), 0.04f, 0.25f, 0.26f);
-      v.slide = 1.0f;
-      v.vibrato = 0.2f;
-      v.vibratoHz = 10;
-      return Clip({v, Tone(Wave::Sine, Note(84), 0.05f, 0.2f, 0.1f, 0.06f)});
-    }
-    case SoundEffect::GateBad: {
-      SfxVoice v = Tone(Wave::Square, Note(58), 0.08f, 0.25f, 0.14f);
-      v.slide = -1.2f;
-      v.duty = 0.4f;
-      v.lowpass = 0.3f;
-      return Clip({v, Tone(Wave::Triangle, Note(46), 0.1f, 0.2f, 0.2f)});
-    }
-    case SoundEffect::GateHit: {
-      SfxVoice v = Tone(Wave::Square, Note(88), 0.005f, 0.05f, 0.09f);
-      v.duty = 0.2f;
-      return Clip({v});
-    }
-    case SoundEffect::StackHit: {
-      SfxVoice v = Tone(Wave::Triangle, 240, 0.01f, 0.07f, 0.3f);
-      v.slide = -2;
-      SfxVoice n = Tone(Wave::Noise, 2500, 0.005f, 0.03f, 0.1f);
-      n.lowpass = 0.3f;
-      return Clip({v, n});
-    }
-    case SoundEffect::StandHit: {
-      SfxVoice n = Tone(Wave::Noise, 9000, 0.01f, 0.09f, 0.1f);
-      n.lowpass = 0.5f;
-      SfxVoice v = Tone(Wave::Sine, Note(79), 0.01f, 0.08f, 0.14f);
-      v.slide = 1.5f;
-      return Clip({n, v});
-    }
-    case SoundEffect::DoorHit: {
-      SfxVoice v = Tone(Wave::Square, 180, 0.01f, 0.12f, 0.12f);
-      v.lowpass = 0.25f;
-      return Clip({v, Tone(Wave::Sine, 520, 0.01f, 0.15f, 0.1f)});
-    }
-    case SoundEffect::WallHit: {
-      SfxVoice n = Tone(Wave::Noise, 1400, 0.01f, 0.08f, 0.18f);
-      n.lowpass = 0.25f;
-      SfxVoice b = Tone(Wave::Sine, 150, 0.01f, 0.08f, 0.2f);
-      b.slide = -2;
-      return Clip({n, b});
-    }
-    case SoundEffect::Tick: {
-      SfxVoice v = Tone(Wave::Square, Note(84), 0.004f, 0.035f, 0.1f);
-      v.duty = 0.25f;
-      return Clip({v});
-    }
-    case SoundEffect::Hint: {
-      SfxVoice a = Tone(Wave::Sine, Note(79), 0.05f, 0.2f, 0.18f);
-      SfxVoice b = Tone(Wave::Sine, Note(84), 0.06f, 0.3f, 0.18f, 0.1f);
-      return Clip({a, b});
-    }
-    case SoundEffect::Bump: {
-      SfxVoice b = Tone(Wave::Sine, 110, 0.05f, 0.35f, 0.5f);
-      b.slide = -1.2f;
-      b.punch = 0.5f;
-      SfxVoice n = Tone(Wave::Noise, 900, 0.03f, 0.3f, 0.3f);
-      n.lowpass = 0.15f;
-      return Clip({b, n});
-    }
-    case SoundEffect::Crash: {
-      // A low thud under a burst of grinding noise that falls away.
-      SfxVoice n = Tone(Wave::Noise, 3000, 0.05f, 0.35f, 0.3f);
-      n.lowpass = 0.25f;
-      n.slide = -1.5f;
-      SfxVoice thud = Tone(Wave::Triangle, 110, 0.04f, 0.3f, 0.4f);
-      thud.slide = -2.5f;
-      thud.punch = 0.5f;
-      return Clip({n, thud});
-    }
-  }
-  return {};
-}
-
-// `effect`'s clip with every voice pitched up by `semitones`: coins and ticks that climb.
-std::vector<float> Pitched(SoundEffect effect, int semitones) {
-  const float k = std::pow(2.0f, static_cast<float>(semitones) / 12.0f);
-  if (effect == SoundEffect::Tick) {
-    SfxVoice v = Tone(Wave::Square, Note(79) * k, 0.004f, 0.035f, 0.1f);
-    v.duty = 0.25f;
-    return Clip({v});
-  }
-  SfxVoice v = Tone(Wave::Square, Note(76) * k, 0.03f, 0.16f, 0.12f);
-  v.jump = 1.335f;
-  v.jumpAt = 0.04f;
-  v.duty = 0.4f;
-  return Clip({v, Tone(Wave::Sine, Note(88) * k, 0.02f, 0.12f, 0.08f, 0.03f)});
 }
 
 // One world's music: an eight-bar loop over a four-chord progression, a bass on every eighth, a
@@ -298,14 +91,15 @@ std::vector<float> Music(const MusicStyle& style) {
     const int root = style.roots[bar % 4];
     for (int e = 0; e < 8; ++e) {
       const float t = static_cast<float>(bar * 8 + e) * eighth;
-      SfxVoice bass = Tone(style.bassWave, Note(root + (e % 4 == 3 ? 7 : 0)), eighth * 0.5f,
-                           eighth * 0.4f, 0.22f, t);
+      SfxVoice bass = Tone(style.bassWave, NoteHz(static_cast<float>(root + (e % 4 == 3 ? 7 : 0))),
+                           eighth * 0.5f, eighth * 0.4f, 0.22f, t);
       if (style.bassWave == Wave::Saw) bass.lowpass = 0.12f;
       RenderVoice(bass, SoundBank::kSampleRate, out);
       const int note = style.lead[(bar / 2) % 2][(bar % 2) * 8 + e];
       if (note > 0 && bar % 4 != 3) {
-        SfxVoice l = Tone(style.leadWave, Note(note + style.transpose), eighth * 0.6f,
-                          eighth * 0.5f, style.leadWave == Wave::Sine ? 0.1f : 0.06f, t);
+        SfxVoice l =
+            Tone(style.leadWave, NoteHz(static_cast<float>(note + style.transpose)), eighth * 0.6f,
+                 eighth * 0.5f, style.leadWave == Wave::Sine ? 0.1f : 0.06f, t);
         l.duty = 0.25f;
         l.lowpass = 0.35f;
         RenderVoice(l, SoundBank::kSampleRate, out);
@@ -330,6 +124,19 @@ std::vector<float> Music(const MusicStyle& style) {
 
 }  // namespace
 
+SoundBank::SoundBank(std::vector<SoundRecipe> recipes)
+    : recipes_(std::move(recipes)),
+      clips_(std::make_unique<Slot[]>(recipes_.size())),
+      notes_(std::make_unique<Slot[]>(recipes_.size() * kNotes)) {
+  std::uint32_t most = 0;
+  for (const SoundRecipe& r : recipes_) most = std::max(most, r.name.id());
+  byId_.assign(recipes_.empty() ? 0 : most + 1, -1);
+  for (std::size_t i = 0; i < recipes_.size(); ++i) {
+    const std::uint32_t id = recipes_[i].name.id();
+    if (id != 0 && byId_[id] < 0) byId_[id] = static_cast<int>(i);
+  }
+}
+
 // A worker still making sounds stops after the one in hand: quitting never waits for the rest.
 SoundBank::~SoundBank() {
   stop_.store(true, std::memory_order_relaxed);
@@ -346,21 +153,27 @@ const std::vector<float>& SoundBank::Made(const Slot& slot, Make make) const {
   return slot.samples;
 }
 
-const std::vector<float>& SoundBank::clip(SoundEffect effect) const {
-  static const std::vector<float> none;
-  const auto i = static_cast<std::size_t>(effect);
-  if (i >= clips_.size()) return none;
-  return Made(clips_[i], [effect] { return Effect(effect); });
+int SoundBank::Find(const InternedName& sound) const {
+  const std::uint32_t id = sound.id();
+  return id < byId_.size() ? byId_[id] : -1;
 }
 
-const std::vector<float>& SoundBank::note(SoundEffect effect, int semitones) const {
+const std::vector<float>& SoundBank::clip(int recipe) const {
+  static const std::vector<float> none;
+  if (recipe < 0 || static_cast<std::size_t>(recipe) >= recipes_.size()) return none;
+  const auto i = static_cast<std::size_t>(recipe);
+  return Made(clips_[i], [this, i] { return Render(recipes_[i].voices); });
+}
+
+const std::vector<float>& SoundBank::note(int recipe, int semitones) const {
+  if (recipe < 0 || static_cast<std::size_t>(recipe) >= recipes_.size() ||
+      recipes_[static_cast<std::size_t>(recipe)].notes.empty())
+    return clip(recipe);
   const int n = std::clamp(semitones, 0, kNotes - 1);
-  const auto i = static_cast<std::size_t>(n);
-  if (effect == SoundEffect::Coin)
-    return Made(coinNotes_[i], [n] { return Pitched(SoundEffect::Coin, n); });
-  if (effect == SoundEffect::Tick)
-    return Made(tickNotes_[i], [n] { return Pitched(SoundEffect::Tick, n); });
-  return clip(effect);
+  const auto i = static_cast<std::size_t>(recipe);
+  return Made(notes_[i * kNotes + static_cast<std::size_t>(n)], [this, i, n] {
+    return Render(recipes_[i].notes, std::pow(2.0f, static_cast<float>(n) / 12.0f));
+  });
 }
 
 const std::vector<float>& SoundBank::music(int loop) const {
@@ -374,10 +187,10 @@ bool SoundBank::musicReady(int loop) const {
 }
 
 void SoundBank::MakeClips() const {
-  for (int i = 0; i < kSoundEffectCount && !Stopped(); ++i) (void)clip(static_cast<SoundEffect>(i));
-  for (int n = 0; n < kNotes && !Stopped(); ++n) {
-    (void)note(SoundEffect::Coin, n);
-    (void)note(SoundEffect::Tick, n);
+  for (int r = 0; r < static_cast<int>(recipes_.size()) && !Stopped(); ++r) {
+    (void)clip(r);
+    if (!recipes_[static_cast<std::size_t>(r)].notes.empty())
+      for (int n = 0; n < kNotes && !Stopped(); ++n) (void)note(r, n);
   }
 }
 

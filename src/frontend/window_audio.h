@@ -7,10 +7,13 @@
 #include "frontend/mixer.h"
 #include "frontend/sdl_audio_output.h"
 #include "frontend/sound_bank.h"
+#include "platform/services/sound_recipe.h"
 
 namespace sr {
 
 struct WindowAudio {
+  explicit WindowAudio(std::vector<SoundRecipe> recipes) : bank(std::move(recipes)) {}
+
   SoundBank bank;
   Mixer mixer;
   GameAudio audio{mixer, bank};

@@ -27,6 +27,13 @@ namespace sr {
 
 namespace {
 
+const SoundName kGateHitSound{"gate_hit"};
+const SoundName kStackHitSound{"stack_hit"};
+const SoundName kStandHitSound{"stand_hit"};
+const SoundName kDoorHitSound{"door_hit"};
+const SoundName kWallHitSound{"wall_hit"};
+const SoundName kHitSound{"hit"};
+
 constexpr float kHitParticleSeconds = 2;
 
 // Colour index from the count of thresholds a damage reaches: one less than the count. Past the
@@ -39,16 +46,16 @@ long long ColorIndex(long long count, std::size_t colorCount) {
 }
 
 // Each kind of target answers a hit with its own sound.
-SoundEffect HitSoundOf(const GameObject& target) {
-  if (target.Get<GateBehaviour>()) return SoundEffect::GateHit;
+const SoundName& HitSoundOf(const GameObject& target) {
+  if (target.Get<GateBehaviour>()) return kGateHitSound;
   if (target.Get<CollectibleSpools>() || target.Get<CollectableSpoolTrigger>() ||
       target.Get<SpoolGateController>())
-    return SoundEffect::StackHit;
+    return kStackHitSound;
   if (target.Get<DressCollectable>() || target.Get<DressCollectableTrigger>())
-    return SoundEffect::StandHit;
-  if (target.Get<LevelEndFashionDoorController>()) return SoundEffect::DoorHit;
-  if (target.Get<FinWall>()) return SoundEffect::WallHit;
-  return SoundEffect::Hit;
+    return kStandHitSound;
+  if (target.Get<LevelEndFashionDoorController>()) return kDoorHitSound;
+  if (target.Get<FinWall>()) return kWallHitSound;
+  return kHitSound;
 }
 
 void ReturnToPool(GameObject& shot) {

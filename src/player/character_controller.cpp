@@ -22,6 +22,9 @@ namespace sr {
 
 namespace {
 
+const SoundName kShotSound{"shot"};
+const SoundName kEvolveSound{"evolve"};
+
 constexpr float kTurnDegrees = 72;  // one fifth of a circle per shot, whatever the slot count
 constexpr float kTurnDelayShare = 0.25f;
 constexpr float kTurnShare = 0.5f;
@@ -116,7 +119,7 @@ void CharacterController::OnFireRateChage() {
 }
 
 void CharacterController::Fire() {
-  Sounds().Play(SoundEffect::Shot);
+  Sounds().Play(kShotSound);
   if (!Require(_spools, *this, "_spools")) return;
   Transform* slot = _spoolParent.get();
   if (!slot) {
@@ -243,7 +246,7 @@ void CharacterController::LoadEvolve(int level) {
 }
 
 void CharacterController::Evolve(int level) {
-  Sounds().Play(SoundEffect::Evolve);
+  Sounds().Play(kEvolveSound);
   Feedback().CameraKick(0.3f);
   _evolve = true;
   _level = level;

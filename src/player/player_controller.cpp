@@ -29,6 +29,8 @@ namespace sr {
 
 namespace {
 
+const SoundName kCoinSound{"coin"};
+
 constexpr float kSteerResponse = 14;   // per second: share of the sideways gap closed
 constexpr float kRecoverResponse = 5;  // per second: share of the knock-back gap closed
 
@@ -200,7 +202,7 @@ void PlayerController::OnTriggerEntered(Collider& other) {
     const float worth = pickup ? pickup->worth : MoneyPickup::kDefaultWorth;
     if (EX_CurrencyManager* currency = EX_CurrencyManager::Instance())
       currency->InGameMoney += worth;
-    Sounds().Play(SoundEffect::Coin);
+    Sounds().Play(kCoinSound);
     Feedback().NumberPop(object.transform().position(), worth);
     if (ParticleManager* particles = ParticleManager::Instance()) {
       const Vec3 p = object.transform().position();

@@ -24,6 +24,8 @@ namespace sr {
 
 namespace {
 
+const SoundName kStackBreakSound{"stack_break"};
+
 constexpr float kFillSeconds = 0.2f;
 constexpr float kDrainWait = 0.2f;
 // Degrees the ring turns per full bar.
@@ -265,7 +267,7 @@ void CollectibleSpools::EvolveRopeAnimation(float increaseTime, float /*newStami
 }
 
 void CollectibleSpools::Interact() {
-  Sounds().Play(SoundEffect::StackBreak);
+  Sounds().Play(kStackBreakSound);
   Feedback().CameraKick(0.45f);
   if (_interactCollider) _interactCollider->enabled(false);
   if (_damageCollider) _damageCollider->enabled(false);

@@ -24,6 +24,8 @@ namespace sr {
 
 namespace {
 
+const SoundName kWallBreakSound{"wall_break"};
+
 // The largest 32-bit int as a float rounds up to 2^31.
 constexpr float kMaxHealth = 2147483648.0f;
 constexpr Vec3 kMoneyHop{0, 1.5f, 0};
@@ -63,7 +65,7 @@ void FinWall::Hit(float damage) {
   WallHealth(std::clamp(_wallHealth - damage, 0.0f, kMaxHealth));
   Feedback().NumberPop(transform().position() + Vec3(0, 2.4f, -0.2f), -damage);
   if (_wallHealth != 0) return;
-  Sounds().Play(SoundEffect::WallBreak);
+  Sounds().Play(kWallBreakSound);
   Feedback().CameraKick(0.6f);
 
   if (Collider* collider = gameObject().Get<Collider>()) collider->enabled(false);

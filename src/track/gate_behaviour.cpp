@@ -30,6 +30,8 @@ namespace sr {
 
 namespace {
 
+const SoundName kGateBadSound{"gate_bad"};
+
 constexpr float kLimitedValueFontSize = 0.75f;
 constexpr float kPunchScale = 0.075f;
 constexpr float kPunchSeconds = 0.075f;
@@ -218,7 +220,7 @@ void GateBehaviour::AnnouncePass() const {
   const bool locked = isLockedGate;
   const bool good = !locked && _gateValue > 0;
   const ids::GateKind& kind = ids::GateKindOf(_gateType);
-  Sounds().Play(good ? kind.sound : SoundEffect::GateBad);
+  Sounds().Play(good ? *kind.sound : kGateBadSound);
   if (!runner) return;
   const char* icon = kind.icon;
   std::string line;

@@ -26,6 +26,9 @@ namespace sr {
 
 namespace {
 
+const SoundName kCrashSound{"crash"};
+const SoundName kWallBreakSound{"wall_break"};
+
 // The largest 32-bit int as a float rounds up to 2^31.
 constexpr float kMaxHealth = 2147483648.0f;
 // The game-over panel opens this long after the touch, once the fall has been seen.
@@ -141,7 +144,7 @@ void Hazard::Interact() {
     }
   }
 
-  Sounds().Play(SoundEffect::Crash);
+  Sounds().Play(kCrashSound);
   Haptics().Play(HapticPreset::MediumImpact);
   Feedback().CameraKick(1);
   if (EX_CameraManager* camera = EX_CameraManager::Instance()) camera->CamShake(0.4f, 0.3f, 40, 90);
@@ -166,7 +169,7 @@ void Hazard::Hit(float damage) {
 void Hazard::Break() {
   broken_ = true;
   if (auto* box = gameObject().Get<BoxCollider>()) box->enabled(false);
-  Sounds().Play(SoundEffect::WallBreak);
+  Sounds().Play(kWallBreakSound);
   Feedback().CameraKick(0.5f);
   Haptics().PlayConstant(0.5f, 0.1f, 0.2f);
   Tweens()

@@ -24,6 +24,8 @@ namespace sr {
 
 namespace {
 
+const SoundName kDoorOpenSound{"door"};
+
 constexpr float kSinkToY = -5;
 constexpr float kSinkSeconds = 0.5f;
 constexpr float kWinDelay = 1.5f;
@@ -66,7 +68,7 @@ void LevelEndFashionDoorController::SetLevelEndMaterial() {
 void LevelEndFashionDoorController::Interact() {
   if (Require(_collider, *this, "_collider")) _collider->enabled(false);
   if (PlayerFashionLevel() >= _fashionLevel) {
-    Sounds().Play(SoundEffect::DoorOpen);
+    Sounds().Play(kDoorOpenSound);
     Tweens().MoveY(transform(), kSinkToY, kSinkSeconds);
     return;
   }

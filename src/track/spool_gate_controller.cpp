@@ -24,6 +24,8 @@ namespace sr {
 
 namespace {
 
+const SoundName kSpoolSound{"spool"};
+
 constexpr float kFillSeconds = 0.3f;
 constexpr float kDrainWait = 0.3f;
 constexpr float kLongestEvolveStep = 0.1f;
@@ -158,7 +160,7 @@ void SpoolGateController::EvolveRopeAnimation(float increaseTime, float newStami
 
 void SpoolGateController::Interact() {
   if (_collider && _collider->enabled()) {
-    Sounds().Play(SoundEffect::Spool);
+    Sounds().Play(kSpoolSound);
     Feedback().CameraKick(0.35f);
   }
   if (_collider) _collider->enabled(false);

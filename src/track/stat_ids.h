@@ -1,8 +1,9 @@
 // The ids of the shooting stats, the stat gates and the upgrades, each declared once with its
 // spelling in game.json, level files, the store and the sim report, the label players see, and
 // whatever else the game, the content, the sim and the HUD choose by it. Adding a gate kind is a
-// value of GateBehaviour::GateTypes and a row here (and, for a new stat, a row of kStats and its
-// points and effect in PlayerStatManager).
+// value of GateBehaviour::GateTypes and a row here (with a new sound, its SoundName here and its
+// recipe in data/sounds.json; for a new stat, a row of kStats and its points and effect in
+// PlayerStatManager).
 #pragma once
 
 #include <array>
@@ -33,6 +34,11 @@ inline constexpr std::array kStats{StatId{kDamage, &PlayerStatManager::GateDamag
                                    StatId{kFireRate, &PlayerStatManager::GateFireRateValue},
                                    StatId{kRange, &PlayerStatManager::GateRangeValue}};
 
+// What the runner hears taking a gate of each kind with a gain.
+inline const SoundName kFireRateGateSound{"gate"};
+inline const SoundName kDamageGateSound{"gate_damage"};
+inline const SoundName kRangeGateSound{"gate_range"};
+
 // A kind of stat gate.
 struct GateKind {
   GateBehaviour::GateTypes type;
@@ -43,19 +49,19 @@ struct GateKind {
   // After its value: "%" where one point is one per cent of the base stat (the stat tables of
   // game.json make it so); empty for a bare number (a damage gate's points feed no shot).
   const char* unit;
-  SoundEffect sound;  // when the runner takes it with a gain
-  float botWeight;    // what a sim bot makes of one of its points, a fire-rate point being 1
+  const SoundName* sound;  // when the runner takes it with a gain
+  float botWeight;         // what a sim bot makes of one of its points, a fire-rate point being 1
 };
 
 // In the order of GateTypes.
 inline constexpr std::array kGateKinds{
     GateKind{GateBehaviour::GateTypes::FireRate, kFireRate, kFireRate, "FIRE RATE", icons::kBolt,
-             "%", SoundEffect::Gate, 1},
+             "%", &kFireRateGateSound, 1},
     // A shot's damage is its spool's: damage gates change little that a player sees.
     GateKind{GateBehaviour::GateTypes::Damage, kDamage, kDamage, "DAMAGE", icons::kCrosshairs, "",
-             SoundEffect::GateDamage, 0.25f},
+             &kDamageGateSound, 0.25f},
     GateKind{GateBehaviour::GateTypes::Range, kRange, kRange, "RANGE", icons::kArrows, "%",
-             SoundEffect::GateRange, 0.8f}};
+             &kRangeGateSound, 0.8f}};
 
 // The row of `type`; the first row for a value outside the enum.
 [[nodiscard]] const GateKind& GateKindOf(GateBehaviour::GateTypes type);

@@ -2,6 +2,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "frontend/desktop_controls.h"
 #include "platform/services/sound_service.h"
 
 namespace sr {
@@ -70,7 +71,7 @@ void TouchInput::BeforeFrame(Input& input) {
   input.pointerPosition = point_;
   if (Button* button = click_.get()) {
     click_ = nullptr;
-    Sounds().Play(SoundEffect::Click);
+    Sounds().Play(DesktopControls::kClickSound);
     input.Click(*button);
   }
 }

@@ -130,7 +130,7 @@ struct WebHost::Page {
     if (!game->Init(GlslDialect::Es300, font, error)) return false;
     useFeedback.emplace(game->feedback());
     controls.emplace(*engine, game->hud(), DesktopControls::Mode::Player);
-    controls->OnClick([](Button&) { Sounds().Play(SoundEffect::Click); });
+    controls->OnClick([](Button&) { Sounds().Play(DesktopControls::kClickSound); });
     imguiGl = ImGui_ImplOpenGL3_Init("#version 300 es");
     if (!imguiGl) error = "Dear ImGui could not start on WebGL2";
     return imguiGl;

@@ -13,6 +13,7 @@
 
 #include "content/data_folder.h"
 #include "content/game_scene.h"
+#include "content/sound_recipe_file.h"
 #include "framework/ex_game_manager.h"
 #include "framework/stored_keys.h"
 #include "frontend/game_audio.h"
@@ -108,7 +109,7 @@ struct WebGame {
   ScopedService<AppEventService> useAppEvents{appEvents};
   // The game's sounds, synthesised at start, mixed and played through Web Audio; the mixer follows
   // the SOUND toggle.
-  SoundBank bank;
+  SoundBank bank{LoadSoundRecipes(DataFolder())};
   // A page has no worker for it: the clips are made as the page starts, before its first frame,
   // and each world's music the first time it plays.
   bool soundsMade = (bank.MakeClips(), true);

@@ -70,8 +70,8 @@ TEST_F(StakesRun, ASawEndsTheRunInALossAndTryAgainPlaysTheSameLevel) {
   ASSERT_EQ(gm.state, State::Lose);
   EXPECT_EQ(gm.lostTo, "Saw@z25");
   EXPECT_LT(gm.player->transform().position().z, 25.0f);
-  EXPECT_EQ(sounds_.Count(SoundEffect::Crash), 1);
-  EXPECT_EQ(sounds_.Count(SoundEffect::Lose), 1);
+  EXPECT_EQ(sounds_.Count("crash"), 1);
+  EXPECT_EQ(sounds_.Count("lose"), 1);
   ASSERT_FALSE(world.analytics.reports().empty());
   EXPECT_EQ(world.analytics.reports().back().event, LevelEvent::Failed);
   bool failureFelt = false;

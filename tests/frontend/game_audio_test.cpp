@@ -3,15 +3,19 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "content/sound_recipe_file.h"
 #include "economy_ui/ex_ui_manager.h"
 #include "economy_ui/music_toggle.h"
 #include "framework/ex_game_manager.h"
+#include "frontend/desktop_controls.h"
 #include "frontend/feedback_view.h"
 #include "frontend/game_audio.h"
 #include "frontend/mixer.h"
@@ -31,9 +35,11 @@ namespace {
 constexpr int kFrameSamples = SoundBank::kSampleRate / 60;
 
 const SoundBank& Bank() {
-  static const SoundBank bank;
+  static const SoundBank bank{LoadSoundRecipes(ShippedData())};
   return bank;
 }
+
+const SoundName kWinSound{"win"};
 
 // What an audio device would hear: the mix pulled after every game frame.
 class RecordingSink {
@@ -132,11 +138,11 @@ TEST(SdlAudioOutput, WithoutAnAudioDeviceTheGameGoesOnSilentlyWithOneLogLine) {
     unsetenv("SDL_AUDIODRIVER");
 
   // The sound service works on, unheard, and makes no sound at all: nothing plays the mix.
-  const SoundBank bank;
+  const SoundBank bank{LoadSoundRecipes(ShippedData())};
   GameAudio audio(mixer, bank);
   audio.output(false);
   audio.Update(0.1f);
-  audio.Play(SoundEffect::Win);
+  audio.Play(kWinSound);
   float block[64];
   mixer.Render(block, 64);
   EXPECT_EQ(bank.made(), 0);
@@ -146,27 +152,30 @@ TEST(SdlAudioOutput, WithoutAnAudioDeviceTheGameGoesOnSilentlyWithOneLogLine) {
 // A clip is made the first time it plays; a bank made on a worker starts the music once its
 // loop is ready, and not before.
 TEST(SoundBank, ClipsAreMadeOnFirstUseAndAPreparedLoopStartsWhenReady) {
-  SoundBank bank;
+  SoundBank bank{LoadSoundRecipes(ShippedData())};
   Mixer mixer;
   GameAudio audio(mixer, bank);
   EXPECT_EQ(bank.made(), 0);
-  (void)bank.clip(SoundEffect::Coin);
-  (void)bank.clip(SoundEffect::Coin);
+  (void)bank.clip(bank.Find("coin"));
+  (void)bank.clip(bank.Find("coin"));
   EXPECT_EQ(bank.made(), 1);
-  (void)bank.note(SoundEffect::Tick, 3);
+  (void)bank.note(bank.Find("tick"), 3);
   EXPECT_EQ(bank.made(), 2);
   bank.Prepare();
   const int last = SoundBank::kMusicLoops - 1;
   while (!bank.musicReady(last)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  EXPECT_EQ(bank.made(), kSoundEffectCount + 2 * SoundBank::kNotes + SoundBank::kMusicLoops);
+  const auto climbing = std::count_if(bank.recipes().begin(), bank.recipes().end(),
+                                      [](const SoundRecipe& r) { return !r.notes.empty(); });
+  EXPECT_EQ(climbing, 2) << "the coin and the tick";
+  EXPECT_EQ(bank.made(), static_cast<int>(bank.recipes().size() + climbing * SoundBank::kNotes) +
+                             SoundBank::kMusicLoops);
   EXPECT_EQ(&bank.music(last), &bank.music(last));
 }
 
 TEST(SoundBank, EveryEffectIsAShortAudibleClipAndTheMusicLoopsOnWholeBars) {
-  for (int i = 0; i < kSoundEffectCount; ++i) {
-    const auto effect = static_cast<SoundEffect>(i);
-    const std::vector<float>& clip = Bank().clip(effect);
-    SCOPED_TRACE(std::string(SoundEffectName(effect)));
+  for (int i = 0; i < static_cast<int>(Bank().recipes().size()); ++i) {
+    const std::vector<float>& clip = Bank().clip(i);
+    SCOPED_TRACE(Bank().recipes()[static_cast<std::size_t>(i)].name.str());
     ASSERT_FALSE(clip.empty());
     EXPECT_LT(clip.size(), static_cast<std::size_t>(2 * SoundBank::kSampleRate));
     float peak = 0;
@@ -182,9 +191,79 @@ TEST(SoundBank, EveryEffectIsAShortAudibleClipAndTheMusicLoopsOnWholeBars) {
   for (int loop = 1; loop < SoundBank::kMusicLoops; ++loop)
     EXPECT_NE(Bank().music(loop), Bank().music(0)) << "each world has its own music";
   // The coin and the tick climb: each step is the same clip a semitone higher, so shorter.
-  EXPECT_GT(Bank().note(SoundEffect::Coin, 0).size(), 0u);
-  EXPECT_NE(Bank().note(SoundEffect::Coin, 0), Bank().note(SoundEffect::Coin, 5));
-  EXPECT_EQ(SoundBank().clip(SoundEffect::Hit), Bank().clip(SoundEffect::Hit)) << "deterministic";
+  const int coin = Bank().Find("coin"), hit = Bank().Find("hit");
+  EXPECT_GT(Bank().note(coin, 0).size(), 0u);
+  EXPECT_NE(Bank().note(coin, 0), Bank().note(coin, 5));
+  const SoundBank again{LoadSoundRecipes(ShippedData())};
+  EXPECT_EQ(again.clip(hit), Bank().clip(hit)) << "deterministic";
+}
+
+// FNV-1a over the bits of the samples.
+std::uint64_t Fingerprint(const std::vector<float>& samples) {
+  std::uint64_t hash = 14695981039346656037u;
+  for (const float s : samples) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &s, sizeof bits);
+    for (int k = 0; k < 4; ++k) {
+      hash ^= (bits >> (8 * k)) & 0xffu;
+      hash *= 1099511628211u;
+    }
+  }
+  return hash;
+}
+
+struct Rendering {
+  const char* name;
+  std::size_t samples;
+  std::uint64_t fingerprint;
+};
+
+void ExpectRendering(const Rendering& want, const std::vector<float>& got) {
+  EXPECT_EQ(got.size(), want.samples) << want.name;
+  EXPECT_EQ(Fingerprint(got), want.fingerprint)
+      << want.name << " now renders as {\"" << want.name << "\", " << got.size() << ", 0x"
+      << std::hex << Fingerprint(got) << "u}";
+}
+
+// The shipped recipes render sample for sample as recorded here (as the sounds were when their
+// recipes were written in code): a change to the synthesiser, or to how a recipe is read, that
+// alters any sound fails. A recipe changed on purpose takes the row its failure prints.
+TEST(SoundBank, EveryShippedSoundRendersSampleForSampleAsRecorded) {
+  constexpr Rendering kClips[] = {
+      {"shot", 4586, 0xb37e66eb5125c55au},         {"hit", 3263, 0xfcb1746c4c5250ccu},
+      {"gate", 12524, 0xa4d1e20041b5ebaeu},        {"spool", 8114, 0xa62bf0a85c9e3e8eu},
+      {"stack_break", 12524, 0x68b241b6c7321b87u}, {"wall_break", 20021, 0x4a1534f60381dd6cu},
+      {"coin", 12965, 0x666df742fc4be21bu},        {"door", 26636, 0x2c145e15fdc91bbbu},
+      {"evolve", 25754, 0x2367ab8e6f1c7031u},      {"win", 53536, 0x1ee93e182249ff6fu},
+      {"lose", 45158, 0x3a306ad372705c31u},        {"click", 1719, 0x103132faca220a49u},
+      {"crash", 17816, 0xd40de2dcf5906bd8u},       {"gate_damage", 12524, 0x500c4dcbf0577ba8u},
+      {"gate_range", 13846, 0x4773aa1ac72c5352u},  {"gate_bad", 14729, 0xf31c93d41d244925u},
+      {"gate_hit", 2601, 0xb125eef9a3f292c3u},     {"stack_hit", 3704, 0xf775415ded2fe23bu},
+      {"stand_hit", 4586, 0xb78b3e6f7178d2e3u},    {"door_hit", 7232, 0x3fb33131fc1ab935u},
+      {"wall_hit", 4145, 0x8d99ef059bc577d8u},     {"tick", 1896, 0x828ab1ee2909fa0du},
+      {"hint", 20462, 0x7c60d6a736c54d78u},        {"bump", 17816, 0x360545fff1f7c020u},
+  };
+  for (const Rendering& r : kClips) ExpectRendering(r, Bank().clip(Bank().Find(r.name)));
+  // Every step of the climbing ones, end to end.
+  constexpr Rendering kNotes[] = {
+      {"coin", 213875, 0x2021f0ea9815d4c9u},
+      {"tick", 47400, 0x64adfb10b23d7acdu},
+  };
+  for (const Rendering& r : kNotes) {
+    std::vector<float> steps;
+    for (int n = 0; n < SoundBank::kNotes; ++n) {
+      const std::vector<float>& step = Bank().note(Bank().Find(r.name), n);
+      steps.insert(steps.end(), step.begin(), step.end());
+    }
+    ExpectRendering(r, steps);
+  }
+}
+
+// The window's own sounds (a button's click, the coins and the count) have recipes, as every sound
+// the game plays does.
+TEST(SoundBank, EverySoundTheWindowPlaysHasARecipe) {
+  EXPECT_GE(Bank().Find(DesktopControls::kClickSound.name()), 0);
+  for (const InternedName& name : SoundName::Declared()) EXPECT_GE(Bank().Find(name), 0) << name;
 }
 
 // Loudness in dB full scale: the RMS of the loudest 50 ms of a clip, or of the whole loop.
@@ -206,7 +285,7 @@ double LoopDb(const std::vector<float>& loop, float gain) {
 }
 
 TEST(GameAudio, ShotsStandTenDecibelsOverTheMusicOfEveryWorldAndTheMixNeverClips) {
-  const double shot = LoudestDb(Bank().clip(SoundEffect::Shot), 1);
+  const double shot = LoudestDb(Bank().clip(Bank().Find("shot")), 1);
   for (int loop = 0; loop < SoundBank::kMusicLoops; ++loop) {
     const double music = LoopDb(Bank().music(loop), GameAudio::kMusicGain);
     std::printf("shot %.1f dBFS, music %d %.1f dBFS: %.1f dB over\n", shot, loop, music,
@@ -251,11 +330,11 @@ TEST(FeedbackView, EachLandingCoinAndEachCountedStepSoundsHigherThanTheLast) {
   view.CountUp(money, 0.5f);
   view.CoinFlight(money.transform(), money.transform(), 12);
   for (int i = 0; i < 120; ++i) view.Advance(1.0f / 60);
-  EXPECT_EQ(sounds.Count(SoundEffect::Coin), 12);
-  EXPECT_EQ(sounds.Count(SoundEffect::Tick), FeedbackView::kCountSteps);
+  EXPECT_EQ(sounds.Count("coin"), 12);
+  EXPECT_EQ(sounds.Count("tick"), FeedbackView::kCountSteps);
   std::vector<int> coins, ticks;
   for (std::size_t i = 0; i < sounds.plays().size(); ++i)
-    (sounds.plays()[i] == SoundEffect::Coin ? coins : ticks).push_back(sounds.notes()[i]);
+    (sounds.plays()[i] == "coin" ? coins : ticks).push_back(sounds.notes()[i]);
   EXPECT_TRUE(std::is_sorted(coins.begin(), coins.end()) && coins.front() < coins.back());
   EXPECT_TRUE(std::is_sorted(ticks.begin(), ticks.end()) && ticks.front() < ticks.back());
   EXPECT_EQ(view.CounterText(money), "250") << "the count ends on the number itself";
@@ -276,13 +355,11 @@ TEST(GameSounds, ALevelAsksForItsSoundsAndFeedbackAsThingsHappen) {
   ASSERT_EQ(game.state, EX_GameManager::STATE::Win);
   // A straight run down the middle: the stacks beside it stay whole. Each kind of thing hit
   // answers in its own sound, a gate taken sounds its stat, the stop at the wall thuds.
-  for (const SoundEffect e :
-       {SoundEffect::Shot, SoundEffect::GateHit, SoundEffect::Gate, SoundEffect::GateBad,
-        SoundEffect::DoorOpen, SoundEffect::Coin, SoundEffect::WallHit, SoundEffect::WallBreak,
-        SoundEffect::Bump, SoundEffect::Hint, SoundEffect::Win})
-    EXPECT_GT(sounds.Count(e), 0) << SoundEffectName(e);
-  EXPECT_EQ(sounds.Count(SoundEffect::Win), 1);
-  EXPECT_EQ(sounds.Count(SoundEffect::Lose), 0);
+  for (const char* name : {"shot", "gate_hit", "gate", "gate_bad", "door", "coin", "wall_hit",
+                           "wall_break", "bump", "hint", "win"})
+    EXPECT_GT(sounds.Count(name), 0) << name;
+  EXPECT_EQ(sounds.Count("win"), 1);
+  EXPECT_EQ(sounds.Count("lose"), 0);
   EXPECT_FALSE(feedback.pops.empty());
   EXPECT_FALSE(feedback.kicks.empty());
   EXPECT_FALSE(feedback.flashes.empty()) << "what a shot hits lights up";

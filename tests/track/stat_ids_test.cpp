@@ -49,7 +49,8 @@ TEST(StatIds, EachGateKindIsTheRowOfItsValueAndRaisesAStat) {
     EXPECT_TRUE(seen.insert(kind.id).second) << "spelled twice";
     EXPECT_NE(std::string_view(kind.title), "");
     EXPECT_TRUE(HostsDraw(kind.icon));
-    EXPECT_NE(kind.sound, SoundEffect::GateBad);
+    ASSERT_NE(kind.sound, nullptr);
+    EXPECT_NE(kind.sound->name(), "gate_bad");
     EXPECT_GT(kind.botWeight, 0);
     bool isStat = false;
     for (const ids::StatId& stat : ids::kStats)
@@ -91,7 +92,7 @@ TEST_F(StatIdsInGame, EachGateKindRoundTripsFromItsSpellingToItsStat) {
 
     sounds.Clear();
     gate.Interact();
-    EXPECT_EQ(sounds.Count(kind.sound), 1);
+    EXPECT_EQ(sounds.Count(kind.sound->name()), 1);
     for (const ids::StatId& stat : ids::kStats)
       EXPECT_EQ(stats.*stat.gatePoints > 0, kind.stat == std::string_view(stat.id)) << stat.id;
   }

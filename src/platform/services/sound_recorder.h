@@ -1,7 +1,8 @@
-// Sounds for tests: keeps every requested effect in order.
+// Sounds for tests: keeps every requested sound's name in order.
 #pragma once
 
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
 #include "platform/services/sound_service.h"
@@ -10,17 +11,18 @@ namespace sr {
 
 class SoundRecorder final : public SoundService {
  public:
-  void Play(SoundEffect effect) override { plays_.push_back(effect); }
-  void PlayNote(SoundEffect effect, int semitones) override {
-    plays_.push_back(effect);
+  void Play(const SoundName& sound) override { plays_.push_back(sound.name()); }
+  void PlayNote(const SoundName& sound, int semitones) override {
+    plays_.push_back(sound.name());
     notes_.push_back(semitones);
   }
 
-  [[nodiscard]] const std::vector<SoundEffect>& plays() const { return plays_; }
+  [[nodiscard]] const std::vector<InternedName>& plays() const { return plays_; }
   // The pitch steps of the pitched plays, in order.
   [[nodiscard]] const std::vector<int>& notes() const { return notes_; }
-  [[nodiscard]] long Count(SoundEffect effect) const {
-    return std::count(plays_.begin(), plays_.end(), effect);
+  [[nodiscard]] long Count(std::string_view name) const {
+    return std::count_if(plays_.begin(), plays_.end(),
+                         [name](const InternedName& played) { return played == name; });
   }
   void Clear() {
     plays_.clear();
@@ -28,7 +30,7 @@ class SoundRecorder final : public SoundService {
   }
 
  private:
-  std::vector<SoundEffect> plays_;
+  std::vector<InternedName> plays_;
   std::vector<int> notes_;
 };
 
