@@ -11,7 +11,7 @@ namespace sr {
 [[nodiscard]] std::optional<std::filesystem::path> FindDataFolder(
     const std::optional<std::filesystem::path>& option, const std::filesystem::path& executable);
 
-// The folder the running game reads content from (set once at start-up).
+// The folder the running engine's game reads content from (set once it is made; empty until then).
 void SetDataFolder(std::filesystem::path folder);
 [[nodiscard]] const std::filesystem::path& DataFolder();
 

@@ -51,6 +51,8 @@ struct WebGame {
   std::unique_ptr<SettingsStore> file = OpenProfileStore(BrowserStorage::kProfileFolder);
   SyncedSettingsStore store{*file};
   ScopedSettings useStore{store};
+  // First made, last gone: the services below are current in it while they live.
+  Engine engine;
   VibrationHaptics haptics;
   JsonLinesAnalytics analytics{BrowserStorage::kProfileFolder};
   JsonLinesAppEvents appEvents{BrowserStorage::kProfileFolder};
@@ -67,7 +69,6 @@ struct WebGame {
   GameAudio audio{mixer, bank};
   WebAudioOutput output{mixer};
   ScopedService<SoundService> useSounds{audio};
-  Engine engine;
   WebHost host{engine, kCanvas, [this](float seconds) { AfterFrame(seconds); },
                [this] { SaveAll(); }};
 
@@ -178,6 +179,7 @@ EMSCRIPTEN_KEEPALIVE void spoolrun_web_storage_ready(int /*persistent*/) {
   using namespace sr;
   game = std::make_unique<WebGame>();
   game->output.Open();
+  SetDataFolder(kDataFolder);
   InstallGame(game->engine);
   game->engine.LoadScene(0);
   std::string error;
@@ -241,7 +243,6 @@ EMSCRIPTEN_KEEPALIVE const char* spoolrun_web_status() {
 }  // extern "C"
 
 int main() {
-  sr::SetDataFolder(sr::kDataFolder);
   sr::BrowserStorage::Load();
   return 0;
 }

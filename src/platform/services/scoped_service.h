@@ -1,6 +1,6 @@
-// Makes a haptics, analytics, app-event, sound or feedback service current for the lifetime of a
-// scope (a test, a run of the app) and restores the one before on exit: `ScopedService
-// use(recorder);`.
+// Makes a haptics, analytics, app-event, sound or feedback service current in the running engine
+// for the lifetime of a scope (a test, a run of the app) and restores the one before on exit:
+// `ScopedService use(recorder);`. The scope lies within the engine's life: make the engine first.
 #pragma once
 
 #include <type_traits>

@@ -1,5 +1,7 @@
 #include "platform/services/sound_service.h"
 
+#include "platform/services/current_service.h"
+
 #include <array>
 
 namespace sr {
@@ -11,16 +13,13 @@ class SilentSounds final : public SoundService {
   void Play(SoundEffect) override {}
 };
 
-SoundService* current = nullptr;
-
 constexpr std::array<std::string_view, kSoundEffectCount> kNames{
     "shot",      "hit",         "gate",       "spool",    "stack_break", "wall_break",
     "coin",      "door",        "evolve",     "win",      "lose",        "click",
     "crash",     "gate_damage", "gate_range", "gate_bad", "gate_hit",    "stack_hit",
     "stand_hit", "door_hit",    "wall_hit",   "tick",     "hint",        "bump"};
 
-// Made with the program, so that no frame pays for its first use.
-SilentSounds silent;
+using Current = CurrentService<SoundService, SilentSounds>;
 
 }  // namespace
 
@@ -30,13 +29,11 @@ std::string_view SoundEffectName(SoundEffect effect) {
 }
 
 SoundService& Sounds() {
-  return current ? *current : silent;
+  return Current::Get();
 }
 
 SoundService* SetCurrentSounds(SoundService* service) {
-  SoundService* before = current;
-  current = service;
-  return before;
+  return Current::Install(service);
 }
 
 }  // namespace sr
