@@ -53,10 +53,11 @@ inline void WriteFile(const std::filesystem::path& file, std::string_view bytes)
   std::ofstream(file, std::ios::binary | std::ios::trunc).write(bytes.data(), bytes.size());
 }
 
-// Loads scene 0 from `data` with the level order `levels`, starts the run and plays a second.
+// Loads scene 0 from `data` with the level order `levels` (empty: the one the data gives), starts
+// the run and plays a second.
 inline void PlayLevel(const std::filesystem::path& data, std::string_view levels) {
   MemorySettingsStore store;
-  store.SetString("levels", levels);
+  if (!levels.empty()) store.SetString("levels", levels);
   ScopedSettings useStore(store);
   Engine engine;
   SetDataFolder(data);

@@ -38,6 +38,11 @@ int CommandMain(int argc, char** argv, const PlayCommand& play) {
   }
 
   const auto data = FindDataFolder(cl.dataFolder, ExecutablePath(argv[0]));
+  if (cl.dataFolder && !data) {
+    std::fprintf(stderr, "spoolrun: --data %s\n",
+                 EscapeControlCharacters(DataFolderProblem(*cl.dataFolder)).c_str());
+    return 2;
+  }
   if (cl.command == "check") {
     std::vector<std::filesystem::path> paths = cl.paths;
     if (paths.empty()) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "apps/output_files.h"
 #include "apps/sim_plot.h"
 #include "apps/sim_recording.h"
 #include "apps/sim_report.h"
@@ -13,6 +14,7 @@
 #include "content/game_scene.h"
 #include "economy_ui/ex_incremental_manager.h"
 #include "framework/ex_game_manager.h"
+#include "framework/stored_keys.h"
 #include "platform/core/input_recording.h"
 #include "platform/core/log.h"
 #include "platform/services/json_lines_analytics.h"
@@ -44,7 +46,7 @@ struct ProfileServices {
 
 // Takes the lock of the profile in `folder` into `lock`: one running game per profile, since a
 // second would write over the first one's progress. False, after saying so, when another running
-// game holds it.
+// game holds it or it cannot be locked (nothing would keep a second game off it).
 bool OwnProfile(const std::filesystem::path& folder, std::optional<ProfileLock>& lock) {
   lock.emplace(folder);
   if (lock->state() == ProfileLock::State::Busy) {
@@ -54,9 +56,15 @@ bool OwnProfile(const std::filesystem::path& folder, std::optional<ProfileLock>&
                  EscapeControlCharacters(folder.string()).c_str());
     return false;
   }
-  if (lock->state() == ProfileLock::State::Unavailable)
-    LogWarning("profile folder " + folder.string() + " cannot be locked (" + lock->reason() +
-               "); another game started on it could overwrite this one's progress");
+  if (lock->state() == ProfileLock::State::Unavailable) {
+    std::fprintf(stderr,
+                 "spoolrun: the profile %s cannot be locked (%s), so another game could write over "
+                 "its progress; make the folder readable and writable, or play on another profile "
+                 "with --profile DIR\n",
+                 EscapeControlCharacters(folder.string()).c_str(),
+                 EscapeControlCharacters(lock->reason()).c_str());
+    return false;
+  }
   return true;
 }
 
@@ -102,7 +110,10 @@ int RunSim(const CommandLine& cl) {
       std::fprintf(stderr, "spoolrun: %s\n", error.c_str());
       return 2;
     }
-    run = SimRecording::Restore(replay, memory);
+    if (!SimRecording::Restore(replay, memory, run, error)) {
+      std::fprintf(stderr, "spoolrun: %s: %s\n", cl.replay->string().c_str(), error.c_str());
+      return 2;
+    }
   } else {
     run = {{"seed", std::to_string(cl.seed)},
            {"buy", cl.buy},
@@ -118,7 +129,7 @@ int RunSim(const CommandLine& cl) {
   }
   SettingsStore& store = folderStore ? *folderStore : memory;
   ScopedSettings settings(store);
-  if (cl.level && !cl.replay) store.SetInt("level", *cl.level);
+  if (cl.level && !cl.replay) stored::kLevel.WriteInt(store, *cl.level);
 
   // A recording is a file from outside: its run values are checked like the command line's.
   unsigned long long seed = cl.seed;
@@ -189,7 +200,15 @@ int RunPlay(const CommandLine& cl, const GameDriver& drive) {
 }  // namespace
 
 int RunGame(const CommandLine& cl, const GameDriver& drive) {
-  return cl.command == "play" && drive ? RunPlay(cl, drive) : RunSim(cl);
+  const bool play = cl.command == "play" && drive;
+  const std::optional<std::filesystem::path> profile =
+      play || (cl.profile && !cl.replay) ? std::optional(ProfileFolder(cl.profile)) : std::nullopt;
+  if (const std::string problem = OutputFiles::Check(cl, profile); !problem.empty()) {
+    std::fprintf(stderr, "spoolrun: %s; nothing was played\n",
+                 EscapeControlCharacters(problem).c_str());
+    return 2;
+  }
+  return play ? RunPlay(cl, drive) : RunSim(cl);
 }
 
 void PrintRunSummary(const char* command, Engine& engine) {

@@ -1,7 +1,9 @@
 #include "apps/sim_plot.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <vector>
@@ -123,7 +125,7 @@ bool SimPlot::Write(const SimReport& report, const std::filesystem::path& file,
   out << Svg(report);
   out.flush();
   if (!out) {
-    error = "cannot write the plot " + file.string();
+    error = "cannot write the plot " + file.string() + ": " + std::strerror(errno);
     return false;
   }
   return true;

@@ -1,5 +1,7 @@
 #include "apps/sim_recording.h"
 
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -62,9 +64,8 @@ void SimRecording::Describe(InputRecording& recording,
   }
 }
 
-std::map<std::string, std::string> SimRecording::Restore(const InputRecording& recording,
-                                                         SettingsStore& store) {
-  std::map<std::string, std::string> run;
+bool SimRecording::Restore(const InputRecording& recording, SettingsStore& store,
+                           std::map<std::string, std::string>& run, std::string& error) {
   const std::string runPrefix = kRun, storePrefix = kStore;
   for (const auto& [k, v] : recording.meta()) {
     if (k.rfind(runPrefix, 0) == 0) {
@@ -72,12 +73,20 @@ std::map<std::string, std::string> SimRecording::Restore(const InputRecording& r
     } else if (k.rfind(storePrefix, 0) == 0 && k.size() > storePrefix.size() + 2) {
       const char type = k[storePrefix.size()];
       const std::string key = k.substr(storePrefix.size() + 2);
-      if (type == 'i') store.SetInt(key, std::atoi(v.c_str()));
+      if (type == 'i') {
+        std::int32_t i = 0;
+        const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), i);
+        if (ec != std::errc() || end != v.data() + v.size() || v.empty()) {
+          error = "the recording's stored value of \"" + key + "\" is not a 32-bit whole number";
+          return false;
+        }
+        store.SetInt(key, i);
+      }
       if (type == 'f') store.SetFloat(key, std::strtof(v.c_str(), nullptr));
       if (type == 's') store.SetString(key, v);
     }
   }
-  return run;
+  return true;
 }
 
 }  // namespace sr

@@ -18,9 +18,10 @@ class SimRecording {
   // Stores `run` and the game's keys of `store` (the upgrade keys of `upgradeIds` included).
   static void Describe(InputRecording& recording, const std::map<std::string, std::string>& run,
                        const SettingsStore& store, const std::vector<std::string>& upgradeIds);
-  // The run settings of a recording; its stored progress goes into `store`.
-  [[nodiscard]] static std::map<std::string, std::string> Restore(const InputRecording& recording,
-                                                                  SettingsStore& store);
+  // The run settings of a recording into `run`; its stored progress goes into `store`. False,
+  // with the error, when a stored value does not fit its type.
+  [[nodiscard]] static bool Restore(const InputRecording& recording, SettingsStore& store,
+                                    std::map<std::string, std::string>& run, std::string& error);
 };
 
 }  // namespace sr

@@ -1,6 +1,8 @@
 #include "apps/sim_report.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -95,7 +97,7 @@ bool SimReport::WriteJson(const std::filesystem::path& file, std::string& error)
   out << Json();
   out.flush();
   if (!out) {
-    error = "cannot write the report " + file.string();
+    error = "cannot write the report " + file.string() + ": " + std::strerror(errno);
     return false;
   }
   return true;

@@ -45,6 +45,20 @@ std::optional<std::filesystem::path> FindDataFolder(
   return std::nullopt;
 }
 
+std::string DataFolderProblem(const std::filesystem::path& folder) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::file_status status = fs::status(folder, ec);
+  if (status.type() == fs::file_type::not_found) return folder.string() + " does not exist";
+  if (status.type() != fs::file_type::directory) return folder.string() + " is not a folder";
+  const fs::path game = folder / "game.json";
+  const fs::file_status file = fs::status(game, ec);
+  if (file.type() == fs::file_type::not_found) return folder.string() + " holds no game.json";
+  if (file.type() == fs::file_type::directory) return game.string() + " is a folder, not a file";
+  if (file.type() != fs::file_type::regular) return game.string() + " is not a regular file";
+  return {};
+}
+
 void SetDataFolder(std::filesystem::path folder) {
   Current() = std::move(folder);
 }

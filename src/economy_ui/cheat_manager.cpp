@@ -41,13 +41,13 @@ void CheatManager::CheckCheat() {
 
 void CheatManager::OpenCheatPanel() {
   if (Require(CheatPanel, *this, "CheatPanel")) CheatPanel->SetActive(true);
-  Settings().SetInt(kPanelOnKey, 1);
+  stored::kCheatPanelOn.WriteInt(1);
   GameTime().timeScale = 0;
 }
 
 void CheatManager::CloseCheatPanel() {
   if (Require(CheatPanel, *this, "CheatPanel")) CheatPanel->SetActive(false);
-  Settings().SetInt(kPanelOnKey, 0);
+  stored::kCheatPanelOn.WriteInt(0);
   GameTime().timeScale = 1;
 }
 
@@ -58,17 +58,17 @@ void CheatManager::CloseCheatButtons() {
 
 void CheatManager::ShowSpeedButton() {
   const int a = Settings().GetInt(kSpeedButtonKey, 0);
-  Settings().SetInt(kSpeedButtonKey, a == 0 ? 1 : 0);
+  stored::kCheatSpeedBtn.WriteInt(a == 0 ? 1 : 0);
   if (Require(SpeedButton, *this, "SpeedButton")) SpeedButton->SetActive(a == 0);
   SetSpeedLabel(a == 0);
 }
 
 void CheatManager::ShowAds() {
   if (StoredShowAds() != 0) {
-    Settings().SetInt(kShowAdsKey, 0);
+    stored::kShowAds.WriteInt(0);
     SetAdsLabel(false);
   } else {
-    Settings().SetInt(kShowAdsKey, 1);
+    stored::kShowAds.WriteInt(1);
     SetAdsLabel(true);
   }
   if (EX_UIManager* hud = EX_UIManager::Instance()) hud->ReplayButton();

@@ -16,8 +16,9 @@ float EX_CurrencyManager::Money() const {
 }
 
 void EX_CurrencyManager::Money(float value) {
-  Settings().SetFloat(stored::kCurrency.key, value);
-  if (Require(MoneyText, *this, "MoneyText")) MoneyText->text = MoneyToText(value);
+  // The store keeps the amount within its range (never below 0); the counter shows what it kept.
+  const float kept = stored::kCurrency.WriteFloat(value);
+  if (Require(MoneyText, *this, "MoneyText")) MoneyText->text = MoneyToText(kept);
 }
 
 float EX_CurrencyManager::IncomeMultiplier() const {

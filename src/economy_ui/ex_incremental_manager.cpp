@@ -168,8 +168,11 @@ EX_IncrementalManager::Incremental* EX_IncrementalManager::BeginPurchase(const s
     return nullptr;
   }
   if (takeMoney) {
-    if (EX_CurrencyManager* currency = EX_CurrencyManager::Instance())
+    if (EX_CurrencyManager* currency = EX_CurrencyManager::Instance()) {
+      // A click that reaches the button under its blocked overlay buys nothing.
+      if (currency->Money() < inc->currentCost) return nullptr;
       currency->Money(currency->Money() - inc->currentCost);
+    }
   }
   if (inc->EnabledBtn) {
     if (Transform* pulse = inc->EnabledBtn->transform().parent()) {
@@ -179,18 +182,20 @@ EX_IncrementalManager::Incremental* EX_IncrementalManager::BeginPurchase(const s
   }
   Haptics().Play(HapticPreset::MediumImpact);
   inc->level = WrappingAdd(inc->level, 1);
-  Settings().SetInt(LevelKey(inc->ID), inc->level);
+  stored::kUpgradeLevel.WriteInt(inc->level, LevelKey(inc->ID));
   return inc;
 }
 
 void EX_IncrementalManager::EndPurchase(Incremental& inc) {
   inc.currentCost = FindNextCost(inc);
-  Settings().SetFloat(CostKey(inc.ID), inc.currentCost);
+  stored::kUpgradeCost.WriteFloat(inc.currentCost, CostKey(inc.ID));
   if (inc.hasEvolve) CheckEvolve(inc);
   SetIncrementalButtons();
 }
 
 void EX_IncrementalManager::BuyIncremental(const std::string& ID) {
+  // The money, the level and the next cost are stored in one commit.
+  SettingsStore::Batch purchase(Settings());
   Incremental* inc = BeginPurchase(ID, true);
   if (!inc) return;
   if (inc->ID == "Damage") {
@@ -202,6 +207,7 @@ void EX_IncrementalManager::BuyIncremental(const std::string& ID) {
 }
 
 void EX_IncrementalManager::BuyIncrementalRW(const std::string& ID) {
+  SettingsStore::Batch purchase(Settings());
   if (Incremental* inc = BeginPurchase(ID, false)) EndPurchase(*inc);
 }
 

@@ -120,7 +120,7 @@ void LevelGoal::ShowStars() {
   _stars = StarsFor(walls, par);
   if (const std::string name = LevelName(); !name.empty()) {
     const auto key = stored::kBestStars.For(name);
-    if (stored::kBestStars.ReadInt(0, key) < _stars) Settings().SetInt(key, _stars);
+    if (stored::kBestStars.ReadInt(0, key) < _stars) stored::kBestStars.WriteInt(_stars, key);
   }
   Paint(wonStars, _stars, true);
   if (Text* line = wallsText.get()) {

@@ -15,7 +15,7 @@ void MusicToggle::OnFirstFrame() {
 
 void MusicToggle::MusicButton() {
   const bool on = stored::kMusicOn.ReadInt(1) == 1;
-  Settings().SetInt(stored::kMusicOn.key, on ? 0 : 1);
+  stored::kMusicOn.WriteInt(on ? 0 : 1);
   SetMusic();
 }
 

@@ -101,7 +101,7 @@ void OnboardingHints::Show(const Hint& hint) {
 // What was shown is kept when the level goes (the next level or the game's end): a store write is
 // no work for a frame of play.
 void OnboardingHints::Keep() {
-  for (const Hint* hint : _shown) Settings().SetInt(KeyOf(hint->kind), 1);
+  for (const Hint* hint : _shown) stored::kHintSeen.WriteInt(1, KeyOf(hint->kind));
   _shown.clear();
 }
 

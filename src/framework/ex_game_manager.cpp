@@ -70,7 +70,7 @@ void EX_GameManager::Win() {
   if (state == STATE::Lose || state == STATE::Win) return;
   Analytics().LevelCompleted(LevelNumber());
   if (EX_UIManager* hud = EX_UIManager::Instance()) hud->ConfettiEnable();
-  Settings().SetInt(stored::kLevel.key, CounterPlusOne());
+  stored::kLevel.WriteInt(CounterPlusOne());
   state = STATE::Win;
   Haptics().Play(HapticPreset::Success);
   Sounds().Play(SoundEffect::Win);

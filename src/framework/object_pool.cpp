@@ -1,5 +1,7 @@
 #include "framework/object_pool.h"
 
+#include <algorithm>
+
 #include "platform/core/log.h"
 #include "platform/tween/routine_runner.h"
 
@@ -10,6 +12,7 @@ Transform* ObjectPool::poolParent() const {
 }
 
 GameObject& ObjectPool::MakeInstance(const Prefab& prefab) {
+  ++made_[&prefab];
   GameObject& instance = Instantiate(prefab);
   instance.name(prefab.name());
   instance.SetActive(false);
@@ -18,6 +21,8 @@ GameObject& ObjectPool::MakeInstance(const Prefab& prefab) {
 
 void ObjectPool::OnCreated() {
   pooledObjects.clear();
+  made_.clear();
+  reportedFull_.clear();
   GameObject& parent = NewObject("Object Pool");
   poolParentRef = &parent.transform();
   for (const PooledObject& entry : objectsToPool) {
@@ -51,8 +56,22 @@ GameObject* ObjectPool::GetObject(const Prefab* prefab) {
     }
   }
   bool listed = false;
-  for (const PooledObject& entry : objectsToPool) listed |= entry.prefab == prefab;
+  int most = kMostInstances;
+  for (const PooledObject& entry : objectsToPool)
+    if (entry.prefab == prefab) {
+      listed = true;
+      most = std::max(most, entry.poolSize);
+    }
   if (!listed || !prefab) return nullptr;
+  if (made_[prefab] >= most) {
+    if (std::find(reportedFull_.begin(), reportedFull_.end(), prefab) == reportedFull_.end()) {
+      reportedFull_.push_back(prefab);
+      LogError("content error: " + gameObject().name() + " (ObjectPool): all " +
+               std::to_string(most) + " instances of '" + prefab->name() +
+               "' are in use, the most the pool makes; requests get none until one comes back");
+    }
+    return nullptr;
+  }
   GameObject& instance = MakeInstance(*prefab);
   pooledObjects.try_emplace(prefab);
   instance.SetActive(true);

@@ -26,7 +26,13 @@ class ObjectPool : public Singleton<ObjectPool> {
 
   void OnCreated() override;
 
-  // An active instance of the template, or null when the template is not listed.
+  // A template's instances number at most this many (or its poolSize, if larger): content that
+  // fires faster than its shots come back (a clip of a millisecond, a range of days) runs out of
+  // shots instead of memory and frame time.
+  static constexpr int kMostInstances = 256;
+
+  // An active instance of the template, or null when the template is not listed or all the
+  // instances it may have are in use (reported once).
   GameObject* GetObject(const Prefab* prefab);
   // GetObject, hung under `parent` (world pose kept) at local position zero.
   GameObject* GetPooledObject(const Prefab* prefab, Transform* parent);
@@ -45,6 +51,9 @@ class ObjectPool : public Singleton<ObjectPool> {
 
  private:
   GameObject& MakeInstance(const Prefab& prefab);
+  // Instances made of each template, and the templates whose limit was reported.
+  std::unordered_map<const Prefab*, int> made_;
+  std::vector<const Prefab*> reportedFull_;
 };
 
 }  // namespace sr

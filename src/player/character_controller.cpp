@@ -138,7 +138,8 @@ void CharacterController::Fire() {
       BulletBehaviour* bullet = shot ? shot->Get<BulletBehaviour>() : nullptr;
       if (!bullet) {
         ReportContentError(*this, "_bulletPrefab",
-                           "the shot template is not pooled or has no BulletBehaviour");
+                           "the shot template is not pooled, has no BulletBehaviour or no "
+                           "instance left");
         break;
       }
       const SpoolController* spool = SpoolAt(*slot, i);

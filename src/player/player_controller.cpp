@@ -181,15 +181,13 @@ void PlayerController::OnTriggerEntered(Collider& other) {
       // A level without a level-end road measures from the origin.
       const float levelEndZ = game->levelEnd ? game->levelEnd->transform().position().z : 0;
       const float distance = game->player->transform().position().z - levelEndZ;
-      if (stored::kHighScoreZ.ReadFloat(0) < distance)
-        Settings().SetFloat(stored::kHighScoreZ.key, distance);
+      if (stored::kHighScoreZ.ReadFloat(0) < distance) stored::kHighScoreZ.WriteFloat(distance);
     }
     other.enabled(false);
     if (Require(playerRb, *this, "playerRb")) playerRb->isKinematic = true;
     // Wraps as the 32-bit counter does.
     const int ends = stored::kEndCounter.ReadInt(1);
-    Settings().SetInt(stored::kEndCounter.key,
-                      static_cast<int>(static_cast<std::uint32_t>(ends) + 1u));
+    stored::kEndCounter.WriteInt(static_cast<int>(static_cast<std::uint32_t>(ends) + 1u));
     EX_TimeManager::After(1, [manager = Ref<EX_GameManager>(game)] {
       if (manager) manager->Win();
     });

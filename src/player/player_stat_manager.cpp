@@ -27,11 +27,15 @@ struct DesignValues {
         GateMaxEarn = 150;
 };
 
-// The design parameters, or their code defaults once the managers are gone (after quitting).
-DesignValues Design() {
-  const DPManager* dp = DPManager::Instance();
+// The design parameters of `dp`, or their code defaults without one.
+DesignValues DesignOf(const DPManager* dp) {
   if (!dp) return {};
   return {dp->BaseDamage, dp->BaseFireRate, dp->BaseRange, dp->GateEarnMultiplier, dp->GateMaxEarn};
+}
+
+// The design parameters, or their code defaults once the managers are gone (after quitting).
+DesignValues Design() {
+  return DesignOf(DPManager::Instance());
 }
 
 float BaseDamage() {
@@ -115,6 +119,14 @@ float PlayerStatManager::BulletRate() const {
 }
 float PlayerStatManager::BulletRange() const {
   return Clamp(PlayerRange(), BaseRange(), kBulletCap);
+}
+
+void PlayerStatManager::OnFirstFrame() {
+  // Looked up, not made: a scene without design parameters has the code defaults.
+  const DesignValues design = DesignOf(CurrentScene().FindFirstActive<DPManager>());
+  (void)stored::kBaseDamage.ReadFloat(design.BaseDamage);
+  (void)stored::kBaseRate.ReadFloat(design.BaseFireRate);
+  (void)stored::kBaseRange.ReadFloat(design.BaseRange);
 }
 
 void PlayerStatManager::SetGateValue(const std::string& StatID, float GateValue) {

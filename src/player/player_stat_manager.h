@@ -45,6 +45,10 @@ class PlayerStatManager : public Singleton<PlayerStatManager> {
   [[nodiscard]] float BulletRate() const;
   [[nodiscard]] float BulletRange() const;
 
+  // Reads the stored base stats once as the level starts: a value an edited store holds outside
+  // its key's range is reported then, as other ranged keys are, even where no shot reads it.
+  void OnFirstFrame() override;
+
   // Adds multiplier x GateValue, limited to [0, max earn], to the gate points of "Damage",
   // "FireRate" or "Range"; any other id changes nothing.
   void SetGateValue(const std::string& StatID, float GateValue);

@@ -230,7 +230,7 @@ void LevelEnd::SpawnRoad() {
 
 void LevelEnd::RunStoppedAt(float runnerZ) {
   const float d = runnerZ - transform().position().z;
-  if (stored::kHighScoreZ.ReadFloat(0) < d) Settings().SetFloat(stored::kHighScoreZ.key, d);
+  if (stored::kHighScoreZ.ReadFloat(0) < d) stored::kHighScoreZ.WriteFloat(d);
   if (Require(HighScoreFlag, *this, "HighScoreFlag") && !HighScoreFlag->activeSelf())
     ShowHighScore(0.1f);
 }

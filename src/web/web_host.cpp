@@ -340,6 +340,10 @@ bool WebHost::BeforeFrame() {
 void WebHost::Frame() {
   Page& p = *page_;
   const double now = emscripten_get_now();
+  if (hold_ && hold_()) {
+    p.lastFrame = now;  // the wait is no leap in game time
+    return;
+  }
   const double real = p.lastFrame < 0 ? kFixedFrame : (now - p.lastFrame) / 1000.0;
   const float seconds = std::clamp(static_cast<float>(real), 0.0f, kLongestFrame);
   p.lastFrame = now;
@@ -347,7 +351,10 @@ void WebHost::Frame() {
   p.Resize();
   const ScreenFit fit = p.Fit();
   if (BeforeFrame()) engine_.RunFrame(seconds);
-  if (!p.lost) p.Draw(fit, seconds);
+  if (!p.lost && !(hold_ && hold_())) {
+    p.Draw(fit, seconds);
+    drawnFrame_ = engine_.time().frameCount;
+  }
   if (afterFrame_) afterFrame_(seconds);
 }
 

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace sr {
 
@@ -32,6 +33,11 @@ class WebHost {
   bool Open(std::string& error);
   // Runs a frame on every animation frame of the page from now on.
   void Start();
+  // While `hold` is true no frame runs and nothing new is drawn: the page keeps showing the last
+  // frame drawn. A frame that makes it true is run but not drawn.
+  void HoldWhile(std::function<bool()> hold) { hold_ = std::move(hold); }
+  // The engine frame the canvas shows last.
+  [[nodiscard]] long drawnFrame() const { return drawnFrame_; }
 
   // Runs `frames` frames of 1/60 s at once without drawing (tests and benchmarks fast-forward).
   void Advance(int frames);
@@ -53,6 +59,8 @@ class WebHost {
   Engine& engine_;
   std::function<void(float seconds)> afterFrame_;
   std::function<void()> hidden_;
+  std::function<bool()> hold_;
+  long drawnFrame_ = -1;
   std::unique_ptr<Page> page_;
 };
 

@@ -3,9 +3,13 @@
 // through the exported spoolrun_web_* functions.
 #include <emscripten.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "content/data_folder.h"
 #include "content/game_scene.h"
@@ -22,9 +26,10 @@
 #include "platform/storage/memory_settings_store.h"
 #include "platform/storage/profile_store.h"
 #include "platform/storage/scoped_settings.h"
+#include "platform/storage/sqlite_settings_store.h"
 #include "player/player_controller.h"
 #include "web/browser_storage.h"
-#include "web/synced_settings_store.h"
+#include "web/browser_settings_store.h"
 #include "web/vibration_haptics.h"
 #include "web/web_audio_output.h"
 #include "web/web_host.h"
@@ -34,6 +39,44 @@ namespace {
 
 constexpr const char* kDataFolder = "/data";  // where the page's data bundle lands
 constexpr const char* kCanvas = "#canvas";
+
+// The settings rows read from the browser before the game starts.
+MemorySettingsStore& StoredRows() {
+  static MemorySettingsStore rows;
+  return rows;
+}
+std::vector<char>& RowBuffer() {
+  static std::vector<char> buffer;
+  return buffer;
+}
+
+// The settings file an earlier version kept in the profile folder: its values become the rows of
+// a new database once, and it is then renamed to settings.db.imported, never to be read again.
+// One that is damaged is reported and left untouched, and this page plays from nothing without
+// saving, as the desktop game does. False in that case.
+bool TakeEarlierStore(MemorySettingsStore& rows, bool fresh) {
+  namespace fs = std::filesystem;
+  const fs::path file = fs::path(BrowserStorage::kProfileFolder) / kSettingsFileName;
+  std::error_code ec;
+  if (!fs::exists(file, ec)) return true;
+  {
+    SqliteSettingsStore::OpenResult opened = SqliteSettingsStore::Open(file);
+    if (!opened) {
+      LogError(opened.message);
+      StoredRows().DeleteAll();
+      BrowserStorage::Note("The progress saved by an earlier version is damaged and was left as "
+                           "it was: this game is not saved.");
+      rows.DeleteAll();
+      return false;
+    }
+    if (fresh)
+      opened.store->values().ForEach(
+          [&rows](std::string_view key, const SettingsStore::Value& value) { rows.Set(key, value); });
+  }
+  fs::rename(file, fs::path(file) += ".imported", ec);
+  BrowserStorage::SaveFolder();
+  return true;
+}
 
 // clang-format off
 // Browsers may clear a site's storage when space runs short unless it is marked persistent.
@@ -48,8 +91,14 @@ EM_JS(void, AskToKeepStorage, (), {
 
 // Everything a running page holds, in the order it must be built and torn down.
 struct WebGame {
-  std::unique_ptr<SettingsStore> file = OpenProfileStore(BrowserStorage::kProfileFolder);
-  SyncedSettingsStore store{*file};
+  // `carried`: the values of an earlier version's store, which go to the database in one commit.
+  explicit WebGame(const MemorySettingsStore& carried) : store(StoredRows()) {
+    SettingsStore::Batch all(store);
+    carried.ForEach([this](std::string_view key, const SettingsStore::Value& value) {
+      store.Set(key, value);
+    });
+  }
+  BrowserSettingsStore store;
   ScopedSettings useStore{store};
   // First made, last gone: the services below are current in it while they live.
   Engine engine;
@@ -69,32 +118,23 @@ struct WebGame {
   GameAudio audio{mixer, bank};
   WebAudioOutput output{mixer};
   ScopedService<SoundService> useSounds{audio};
+  // Settings are committed as they are written; the folder's logs when the page is hidden, which
+  // may be the last the page hears before it is closed.
   WebHost host{engine, kCanvas, [this](float seconds) { AfterFrame(seconds); },
-               [this] { SaveAll(); }};
+               [] { BrowserStorage::SaveFolder(); }};
 
   int firstCounter = store.GetInt(stored::kLevel.key);
   bool askedToKeep = false;
 
+  // A won level (the counter moved on) is the moment to ask the browser to keep the storage
+  // through a clean-up.
   void AfterFrame(float seconds) {
     audio.Update(seconds);
     haptics.Flush(emscripten_get_now());
-    SaveWrites();
-  }
-
-  // Every frame's stored writes go to the browser's storage together. A won level (the counter
-  // moved on) is the moment to ask the browser to keep that storage through a clean-up.
-  void SaveWrites() {
-    if (!store.TakeWrites()) return;
-    BrowserStorage::Save();
     if (!askedToKeep && store.GetInt(stored::kLevel.key) > firstCounter) {
       askedToKeep = true;
       AskToKeepStorage();
     }
-  }
-  // The whole folder, logs included, before the page may be closed.
-  void SaveAll() {
-    (void)store.TakeWrites();
-    BrowserStorage::Save();
   }
 };
 
@@ -175,9 +215,43 @@ double TimeLevel(WebGame& g, int level, bool fresh, long& frames) {
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void spoolrun_web_storage_ready(int /*persistent*/) {
+// Room for one row's key and text, which the page copies in before spoolrun_web_storage_row.
+EMSCRIPTEN_KEEPALIVE char* spoolrun_web_storage_buffer(int bytes) {
+  sr::RowBuffer().resize(static_cast<std::size_t>(bytes > 0 ? bytes : 0) + 1);
+  return sr::RowBuffer().data();
+}
+
+// One settings row read from the browser: its type (0 int, 1 float bits, 2 text), its number, and
+// its key and text in the buffer. A row of another shape is left out.
+EMSCRIPTEN_KEEPALIVE void spoolrun_web_storage_row(int type, double number, int keyBytes,
+                                                   int textBytes) {
   using namespace sr;
-  game = std::make_unique<WebGame>();
+  const std::vector<char>& buffer = RowBuffer();
+  if (keyBytes < 0 || textBytes < 0 ||
+      static_cast<std::size_t>(keyBytes) + static_cast<std::size_t>(textBytes) > buffer.size())
+    return;
+  const std::string_view key(buffer.data(), static_cast<std::size_t>(keyBytes));
+  if (type == 0 && number >= INT32_MIN && number <= INT32_MAX) {
+    StoredRows().SetInt(key, static_cast<int>(number));
+  } else if (type == 1 && number >= 0 && number <= UINT32_MAX) {
+    const auto bits = static_cast<std::uint32_t>(number);
+    float f = 0;
+    std::memcpy(&f, &bits, sizeof f);
+    StoredRows().SetFloat(key, f);
+  } else if (type == 2) {
+    StoredRows().SetString(key, std::string_view(buffer.data() + keyBytes,
+                                                 static_cast<std::size_t>(textBytes)));
+  }
+}
+
+// The rows are read: `keeping` says whether this page saves (BrowserStorage::Keeping), `fresh`
+// whether the browser's database was new.
+EMSCRIPTEN_KEEPALIVE void spoolrun_web_storage_ready(int keeping, int fresh) {
+  using namespace sr;
+  const bool owner = keeping == static_cast<int>(BrowserStorage::Keeping::Saving);
+  MemorySettingsStore carried;
+  if (owner && !TakeEarlierStore(carried, fresh != 0)) BrowserStorage::KeepNothing();
+  game = std::make_unique<WebGame>(carried);
   game->output.Open();
   SetDataFolder(kDataFolder);
   InstallGame(game->engine);
@@ -188,6 +262,8 @@ EMSCRIPTEN_KEEPALIVE void spoolrun_web_storage_ready(int /*persistent*/) {
     TellPageFailed(error.c_str());
     return;
   }
+  // Nothing new shows while a commit is under way: a won level is stored before its panel shows.
+  game->host.HoldWhile([] { return BrowserStorage::Holding(); });
   game->host.Start();
   TellPageStarted();
 }
@@ -233,10 +309,10 @@ EMSCRIPTEN_KEEPALIVE const char* spoolrun_web_status() {
   if (gm && gm->player) x = gm->player->transform().position().x;
   std::snprintf(text, sizeof text,
                 "{\"running\":true,\"level\":%d,\"state\":\"%s\",\"frames\":%ld,\"runnerX\":%.4f,"
-                "\"paused\":%s,\"pixelRatio\":%.4f}",
+                "\"paused\":%s,\"pixelRatio\":%.4f,\"drawn\":%ld}",
                 EX_GameManager::LevelNumber(), state, game->engine.time().frameCount,
                 static_cast<double>(x), game->host.paused() ? "true" : "false",
-                game->host.pixelRatio());
+                game->host.pixelRatio(), game->host.drawnFrame());
   return text;
 }
 

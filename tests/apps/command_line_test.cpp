@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -28,8 +29,9 @@ struct Outcome {
   std::string err;
 };
 
-// Runs the program with `args`; its standard output and error go to files that are read back.
-Outcome Spoolrun(const std::vector<std::string>& args) {
+// Runs the program with `args` (as the unprivileged user "nobody" with `asNobody`, when this runs
+// as root); its standard output and error go to files that are read back.
+Outcome Spoolrun(const std::vector<std::string>& args, bool asNobody = false) {
   const fs::path dir = fs::temp_directory_path() / ("spoolrun-cli-" + std::to_string(::getpid()));
   fs::create_directories(dir);
   const std::string outFile = (dir / "out").string(), errFile = (dir / "err").string();
@@ -38,13 +40,15 @@ Outcome Spoolrun(const std::vector<std::string>& args) {
   posix_spawn_file_actions_addopen(&files, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addopen(&files, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   std::vector<std::string> all{SPOOLRUN_COMMAND};
+  if (asNobody && ::geteuid() == 0)
+    all.insert(all.begin(), {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& a : all) argv.push_back(a.data());
   argv.push_back(nullptr);
   Outcome r;
   pid_t pid = 0;
-  if (posix_spawn(&pid, SPOOLRUN_COMMAND, &files, nullptr, argv.data(), environ) == 0) {
+  if (posix_spawn(&pid, all[0].c_str(), &files, nullptr, argv.data(), environ) == 0) {
     int status = 0;
     ::waitpid(pid, &status, 0);
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -158,6 +162,8 @@ TEST_F(Program, ABrokenRecordingIsRefusedWithAMessage) {
       {"spoolrun-input 1\nmeta run.levels 99999999999999\nF\n",
        "the recording's level count is not a whole number"},
       {"spoolrun-input 1\nF\nR 2000000000\n", "the recording is longer than 2160000 frames"},
+      {"spoolrun-input 1\nmeta store.i.level 99999999999\nF\n",
+       "stored value of \"level\" is not a 32-bit whole number"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -166,6 +172,80 @@ TEST_F(Program, ABrokenRecordingIsRefusedWithAMessage) {
     const Outcome r = Spoolrun({"sim", "--replay", file.string()});
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
+  }
+}
+
+// Every output is checked before the run: one that lands on a file of the profile (however the
+// path reaches it) or cannot be written stops the command at once, the profile untouched.
+TEST_F(Program, AnOutputOnAFileOfTheProfileOrThatCannotBeWrittenIsRefusedBeforeTheRun) {
+  ASSERT_EQ(Spoolrun({"sim", "--frames", "5", "--profile", profile.string()}).status, 1);
+  const fs::path store = profile / "settings.db";
+  const std::string before = [&] {
+    std::ifstream in(store, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }();
+  const fs::path aside = profile.string() + "-aside";
+  fs::create_directories(aside / "folder");
+  fs::create_hard_link(store, aside / "hard.db");
+  fs::create_symlink(profile / "analytics.jsonl", aside / "soft.jsonl");
+  struct Case {
+    std::vector<std::string> args;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{"--record", store.string()}, "--record " + store.string() + " is a file of the profile"},
+      {{"--report", (profile / ".." / profile.filename() / "settings.db-wal").string()},
+       "is a file of the profile"},
+      {{"--plot", (aside / "hard.db").string()}, "is a file of the profile"},
+      {{"--report", (aside / "soft.jsonl").string()}, "is a file of the profile"},
+      {{"--report", (aside / "missing" / "r.json").string()},
+       "cannot be written (No such file or directory)"},
+      {{"--record", (aside / "folder").string()}, "cannot be written (it is a folder)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[1]);
+    std::vector<std::string> args{"sim", "--profile", profile.string()};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const Outcome r = Spoolrun(args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("nothing was played"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "") << "it played";
+  }
+  std::ifstream in(store, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), before);
+  EXPECT_FALSE(fs::exists(aside / "missing"));
+  fs::remove_all(aside);
+}
+
+// A profile folder that cannot be locked (one that cannot be listed) keeps nothing from a second
+// game, so no game plays on it.
+TEST_F(Program, AProfileThatCannotBeLockedIsNotPlayedOn) {
+  fs::create_directories(profile);
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chown(profile.c_str(), 65534, 65534), 0);
+  }
+  fs::permissions(profile, fs::perms::owner_write | fs::perms::owner_exec);
+  const Outcome r = Spoolrun({"sim", "--frames", "5", "--profile", profile.string()}, true);
+  fs::permissions(profile, fs::perms::owner_all);
+  if (r.err.find("Permission denied") != std::string::npos && r.err.find("spoolrun:") == 0 &&
+      r.err.find("cannot be locked") == std::string::npos)
+    GTEST_SKIP() << "the program cannot run as an unprivileged user here: " << r.err;
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_NE(r.err.find("the profile " + profile.string() + " cannot be locked"), std::string::npos)
+      << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_FALSE(fs::exists(profile / "settings.db"));
+}
+
+// `--data` names what is wrong with the folder it gives.
+TEST_F(Program, ADataFolderWhoseGameJsonIsAFolderSaysSo) {
+  fs::create_directories(profile / "game.json");
+  for (const char* command : {"check", "sim"}) {
+    const Outcome r = Spoolrun({command, "--data", profile.string()});
+    EXPECT_EQ(r.status, 2) << command;
+    EXPECT_EQ(r.err, "spoolrun: --data " + (profile / "game.json").string() +
+                         " is a folder, not a file\n");
   }
 }
 

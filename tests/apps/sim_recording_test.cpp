@@ -5,6 +5,8 @@
 #include <bit>
 #include <cfloat>
 #include <cstdint>
+#include <map>
+#include <string>
 
 #include "platform/core/recording_round_trip.h"
 #include "platform/storage/memory_settings_store.h"
@@ -33,7 +35,9 @@ TEST(SimRecording, StoredProgressComesBackExactly) {
   ASSERT_NO_FATAL_FAILURE(test::SaveAndLoad(recording, back, "simrec"));
 
   MemorySettingsStore replay;
-  const auto run = SimRecording::Restore(back, replay);
+  std::map<std::string, std::string> run;
+  std::string error;
+  ASSERT_TRUE(SimRecording::Restore(back, replay, run, error)) << error;
   EXPECT_EQ(run.at("seed"), "7");
   for (const auto& [key, value] : floats) {
     ASSERT_TRUE(replay.HasKey(key)) << key;

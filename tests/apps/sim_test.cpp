@@ -56,8 +56,9 @@ SimRun Sim(unsigned long long seed, int levels, const SimSetup& setup = {}) {
                     {"bot", setup.botName},
                     {"levels", std::to_string(levels)},
                     {"startLevel", std::to_string(setup.startLevel)}};
+  std::string error;
   if (setup.replay)
-    run.report.run = SimRecording::Restore(*setup.replay, store);
+    EXPECT_TRUE(SimRecording::Restore(*setup.replay, store, run.report.run, error)) << error;
   else
     store.SetInt("level", setup.startLevel);
   if (!setup.levelOrder.empty()) store.SetString("levels", setup.levelOrder);

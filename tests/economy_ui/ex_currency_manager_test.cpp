@@ -78,14 +78,14 @@ TEST(EX_CurrencyManager, EveryChangeRewritesTheStoreAndTheCounterTogether) {
   EXPECT_FLOAT_EQ(store.GetFloat("Currency"), 2000);
   EXPECT_EQ(currency.MoneyText->text, "2K");
 
-  // Going below zero is not prevented (purchases are only offered when affordable), but a
-  // negative amount reads back as 0, once reported.
+  // The banked amount never goes below zero: spending more than there is stores 0, once
+  // reported, and the counter shows what was stored.
   LogCapture log;
   currency.SpendMoney(2500);
-  EXPECT_EQ(currency.MoneyText->text, "-500");
-  EXPECT_FLOAT_EQ(currency.Money(), 0);
-  EXPECT_FLOAT_EQ(currency.Money(), 0);
-  EXPECT_EQ(log.Count("settings key \"Currency\" holds -500"), 1);
+  currency.SpendMoney(2500);
+  EXPECT_EQ(currency.MoneyText->text, "0");
+  EXPECT_EQ(store.GetFloat("Currency", -1), 0);
+  EXPECT_EQ(log.Count("settings key \"Currency\" is given -500, outside 0 to"), 1);
 }
 
 TEST(EX_CurrencyManager, BankingAppliesTheIncomeUpgradeAndRefreshesTheButtons) {

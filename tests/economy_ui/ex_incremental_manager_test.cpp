@@ -3,7 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <climits>
+#include <csignal>
+#include <optional>
 
 #include "economy_scene.h"
 #include "platform/storage/memory_settings_store.h"
@@ -164,6 +169,23 @@ TEST(EX_IncrementalManager, RewardedPurchaseTakesNoMoney) {
   EXPECT_THAT(scene.haptics.calls(), ElementsAre(HapticCall::Of(HapticPreset::MediumImpact)));
 }
 
+// The blocked overlay only covers the buy button: a click that reaches the button anyway (a
+// replay, a host that does not test what lies on top) buys nothing on credit.
+TEST(EX_IncrementalManager, ABuyClickTheMoneyDoesNotCoverDoesNothing) {
+  MemorySettingsStore store;
+  store.SetFloat("Currency", 60);
+  EconomyScene scene(store);
+  Incremental& damage = scene.upgrade("Damage");
+  ASSERT_EQ(LookOf(damage), (Look{"Lv 1", "100", true}));
+  EXPECT_TRUE(scene.Click(damage.EnabledBtn));
+  EXPECT_EQ(store.GetFloat("Currency"), 60);
+  EXPECT_EQ(damage.level, 0);
+  EXPECT_FALSE(store.HasKey("IncDamageLevel"));
+  EXPECT_FALSE(store.HasKey("IncDamageCost"));
+  EXPECT_EQ(LookOf(damage), (Look{"Lv 1", "100", true}));
+  EXPECT_TRUE(scene.haptics.calls().empty());
+}
+
 TEST(EX_IncrementalManager, TheBlockedOverlayPlaysTheDisabledHaptic) {
   MemorySettingsStore store;
   EconomyScene scene(store);
@@ -208,6 +230,67 @@ TEST(EX_IncrementalManager, LevelAndCostSurviveASceneReloadAndANewProcess) {
   EXPECT_EQ(LookOf(scene.upgrade("Income")), (Look{"Lv 2", "210", true}));
   EXPECT_FLOAT_EQ(scene.currency().IncomeMultiplier(), 1.1f);
   EXPECT_EQ(scene.currency().MoneyText->text, "90");
+}
+
+// Hands every call to a SQLite store and kills the process when `key` is about to be written: a
+// purchase stopped between its writes.
+class DieBeforeWriting final : public SettingsStore {
+ public:
+  DieBeforeWriting(SettingsStore& inner, std::string key) : inner_(inner), key_(std::move(key)) {}
+  [[nodiscard]] const Value* Find(std::string_view key) const override { return inner_.Find(key); }
+  void Set(std::string_view key, Value value) override {
+    if (key == key_) ::raise(SIGKILL);
+    inner_.Set(key, std::move(value));
+  }
+  void DeleteKey(std::string_view key) override { inner_.DeleteKey(key); }
+  void DeleteAll() override { inner_.DeleteAll(); }
+
+ protected:
+  void BeginBatch() override {
+    if (depth_++ == 0) batch_.emplace(inner_);
+  }
+  void EndBatch() override {
+    if (--depth_ == 0) batch_.reset();
+  }
+
+ private:
+  SettingsStore& inner_;
+  std::string key_;
+  int depth_ = 0;
+  std::optional<Batch> batch_;
+};
+
+// A purchase is one commit: stopped after the money is taken and before the level and the cost
+// are set, it leaves all three as they were.
+TEST(EX_IncrementalManager, APurchaseStoppedBetweenItsWritesLeavesNoneOfThem) {
+  test::TempFolder folder;
+  const auto file = folder / "settings.db";
+  {
+    auto opened = SqliteSettingsStore::Open(file);
+    ASSERT_TRUE(opened) << opened.message;
+    opened.store->SetFloat("Currency", 500);
+  }
+  for (const char* stop : {"IncDamageLevel", "IncDamageCost"}) {
+    SCOPED_TRACE(stop);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      auto opened = SqliteSettingsStore::Open(file);
+      if (!opened) ::_exit(2);
+      DieBeforeWriting store(*opened.store, stop);
+      EconomyScene scene(store);
+      (void)scene.Click(scene.upgrade("Damage").EnabledBtn);
+      ::_exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the purchase did not reach " << stop;
+    auto reopened = SqliteSettingsStore::Open(file);
+    ASSERT_TRUE(reopened) << reopened.message;
+    EXPECT_EQ(reopened.store->GetFloat("Currency"), 500);
+    EXPECT_FALSE(reopened.store->HasKey("IncDamageLevel"));
+    EXPECT_FALSE(reopened.store->HasKey("IncDamageCost"));
+  }
 }
 
 // An element that registers in its own first-frame step, created after the manager.

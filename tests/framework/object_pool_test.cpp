@@ -3,6 +3,7 @@
 #include "framework/object_pool.h"
 #include "framework/particle_manager.h"
 #include "platform/core/headless_host.h"
+#include "platform/core/log.h"
 #include "platform/render/particle_effect.h"
 
 namespace sr {
@@ -37,6 +38,23 @@ TEST_F(ObjectPoolTest, ElevenRequestsGrowByOneAndAllElevenComeBack) {
   }
   for (GameObject* o : out) pool.ReturnPooledObject(*o);
   EXPECT_EQ(pool.GetObjectPool(shot)->size(), 11u);
+}
+
+// Content that asks for shots faster than they come back (a firing clip of a millisecond, a range
+// of days) runs the pool dry instead of growing it without end; returns refill it.
+TEST_F(ObjectPoolTest, GrowthStopsAtTheMostInstancesWithOneReport) {
+  ObjectPool& pool = MakePool({{shot, 2}, {spark, 300}});
+  LogCapture log;
+  std::vector<GameObject*> out;
+  for (int i = 0; i < ObjectPool::kMostInstances + 50; ++i)
+    if (GameObject* o = pool.GetObject(shot)) out.push_back(o);
+  EXPECT_EQ(out.size(), static_cast<std::size_t>(ObjectPool::kMostInstances));
+  EXPECT_EQ(log.Count("all 256 instances of 'Shot' are in use"), 1);
+  pool.ReturnPooledObject(*out.back());
+  EXPECT_EQ(pool.GetObject(shot), out.back()) << "a returned instance is handed out again";
+  int sparks = 0;
+  while (pool.GetObject(spark) && sparks < 1000) ++sparks;
+  EXPECT_EQ(sparks, 300) << "a larger pool size is its own limit";
 }
 
 TEST_F(ObjectPoolTest, ReturnsAreReusedFirstInFirstOutAtTheOrigin) {

@@ -220,6 +220,17 @@ TEST_F(ShootingStats, ContentReaderTakesCurvesAndTablesAndNamesBadFields) {
       << "a bad curve is not taken";
 }
 
+// A bad stored base stat is reported when the level starts, though the game's shots take their
+// damage from the spools and never read "BaseDamage".
+TEST_F(ShootingStats, BadStoredBaseValuesAreReportedAsTheLevelStarts) {
+  store.SetFloat("BaseDamage", std::nanf(""));
+  store.SetFloat("BaseRange", -1);
+  Start();
+  EXPECT_EQ(log.Count("settings key \"BaseDamage\" holds nan, outside 0 to 1000000; 1 is used"), 1);
+  EXPECT_EQ(log.Count("settings key \"BaseRange\" holds -1"), 1);
+  EXPECT_EQ(log.Count("settings key"), 2);
+}
+
 // An edited store may hold any float under the base-stat keys: the stats stay within the keys'
 // ranges (0.01 to 20 shots a second, a range of 0.01 to 10 s), so no frame fires without bound.
 TEST_F(ShootingStats, StoredBaseValuesOutsideTheirRangesAreClampedOrIgnored) {

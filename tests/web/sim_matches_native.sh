@@ -16,7 +16,8 @@ for side in native wasm; do
   else
     node "$wasm" "${args[@]}" >"$work/$side/out.txt" 2>/dev/null
   fi
-  sqlite3 "$work/$side/profile/settings.db" .dump >"$work/$side/settings.txt"
+  # The settings table; the store's record holds a number each store draws for itself.
+  sqlite3 "$work/$side/profile/settings.db" ".dump settings" >"$work/$side/settings.txt"
 done
 
 status=0

@@ -1,6 +1,10 @@
 #include "platform/core/input_recording.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -20,8 +24,7 @@ constexpr std::string_view kHeader = "spoolrun-input 1";
 constexpr const char* kButton = "Button";
 constexpr const char* kClick = "Click";
 constexpr std::size_t kKeys = static_cast<std::size_t>(Key::Count);
-// Ten hours at 60 frames a second: a file may not ask for more memory than that.
-constexpr std::size_t kMaxFrames = 10 * 60 * 60 * 60;
+constexpr int kMaxScreenSide = 65536;
 
 // Names and values may hold spaces and commas; the text form keeps one token per field and commas
 // between a field's parts.
@@ -71,16 +74,26 @@ std::string Num(float v) {
   return text;
 }
 
+// A finite number: the engine's time and positions take no other.
 bool ReadFloat(std::string_view text, float& out) {
   const std::string s(text);
   char* end = nullptr;
   out = std::strtof(s.c_str(), &end);
-  return end && *end == '\0' && !s.empty();
+  return end && *end == '\0' && !s.empty() && std::isfinite(out);
 }
 
-bool ReadInt(std::string_view text, int& out) {
+// A whole number that fits `out`: from_chars refuses one that does not.
+template <class T>
+bool ReadInt(std::string_view text, T& out) {
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-  return ec == std::errc() && end == text.data() + text.size();
+  return ec == std::errc() && end == text.data() + text.size() && !text.empty();
+}
+
+// Digits only: no sign, no space.
+bool ReadIndex(std::string_view text, int& out) {
+  for (const char c : text)
+    if (c < '0' || c > '9') return false;
+  return ReadInt(text, out);
 }
 
 std::vector<std::string_view> Split(std::string_view text, char by) {
@@ -147,6 +160,12 @@ void InputRecording::Capture(const Input& input, float realDelta, ScreenSize scr
       f.requests.push_back(
           {PathOf(call.target->gameObject()), call.target->ClassName(), call.operation});
   frames_.push_back(std::move(f));
+  ends_.push_back(frameCount() + 1);
+}
+
+const InputRecording::Frame& InputRecording::frame(std::size_t i) const {
+  const auto run = std::upper_bound(ends_.begin(), ends_.end(), i);
+  return frames_[static_cast<std::size_t>(run - ends_.begin())];
 }
 
 std::string InputRecording::Line(const Frame& f) const {
@@ -179,34 +198,35 @@ std::string InputRecording::Line(const Frame& f) const {
 bool InputRecording::Save(const std::filesystem::path& file, std::string& error) const {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   if (!out) {
-    error = "cannot write the recording " + file.string();
+    error = "cannot write the recording " + file.string() + ": " + std::strerror(errno);
     return false;
   }
   out << kHeader << '\n';
   for (const auto& [k, v] : meta_) out << "meta " << Escape(k) << ' ' << Escape(v) << '\n';
   std::string previous;
-  long repeats = 0;
-  for (const Frame& f : frames_) {
-    std::string line = Line(f);
+  std::size_t repeats = 0;
+  for (std::size_t i = 0; i < frames_.size(); ++i) {
+    std::string line = Line(frames_[i]);
+    const std::size_t times = ends_[i] - (i == 0 ? 0 : ends_[i - 1]);
     if (line == previous && !previous.empty()) {
-      ++repeats;
+      repeats += times;
       continue;
     }
     if (repeats > 0) out << "R " << repeats << '\n';
-    repeats = 0;
+    repeats = times - 1;
     out << line << '\n';
     previous = std::move(line);
   }
   if (repeats > 0) out << "R " << repeats << '\n';
   out.flush();
   if (!out) {
-    error = "could not finish writing the recording " + file.string();
+    error = "could not finish writing the recording " + file.string() + ": " + std::strerror(errno);
     return false;
   }
   return true;
 }
 
-bool InputRecording::ParseLine(std::string_view line, Frame& f, std::string& error) const {
+bool InputRecording::ParseLine(std::string_view line, Frame& f, std::string& error) {
   const std::vector<std::string_view> tokens = Split(line, ' ');
   for (std::size_t i = 1; i < tokens.size(); ++i) {
     const std::string_view token = tokens[i];
@@ -219,11 +239,13 @@ bool InputRecording::ParseLine(std::string_view line, Frame& f, std::string& err
     bool ok = true;
     switch (token[0]) {
       case 'd':
-        ok = ReadFloat(value, f.delta);
+        ok = ReadFloat(value, f.delta) && f.delta >= 0;
         break;
       case 'w':
         ok = parts.size() == 2 && ReadInt(parts[0], f.screen.width) &&
-             ReadInt(parts[1], f.screen.height);
+             ReadInt(parts[1], f.screen.height) && f.screen.width >= 0 &&
+             f.screen.height >= 0 && f.screen.width <= kMaxScreenSide &&
+             f.screen.height <= kMaxScreenSide;
         break;
       case 'p':
         ok = parts.size() == 2 && ReadFloat(parts[0], f.pointer.x) &&
@@ -241,6 +263,13 @@ bool InputRecording::ParseLine(std::string_view line, Frame& f, std::string& err
         break;
       }
       case 't': {
+        if (f.touches.size() == kMaxTouches || touchesInAll_ == kMaxTouchesInAll) {
+          error = "more than " +
+                  std::to_string(f.touches.size() == kMaxTouches ? kMaxTouches : kMaxTouchesInAll) +
+                  " touches in " + (f.touches.size() == kMaxTouches ? "one frame" : "the recording");
+          return false;
+        }
+        ++touchesInAll_;
         Touch t;
         int phase = 0;
         ok = parts.size() == 6 && ReadInt(parts[0], t.fingerId) && ReadInt(parts[1], phase) &&
@@ -252,12 +281,28 @@ bool InputRecording::ParseLine(std::string_view line, Frame& f, std::string& err
         break;
       }
       case 'c':
-        f.requests.push_back({Unescape(value), kButton, kClick});
+      case 'o': {
+        if (f.requests.size() == kMaxFrameRequests || requestsInAll_ == kMaxRequestsInAll) {
+          const bool frame = f.requests.size() == kMaxFrameRequests;
+          error = "more than " + std::to_string(frame ? kMaxFrameRequests : kMaxRequestsInAll) +
+                  " requests in " + (frame ? "one frame" : "the recording");
+          return false;
+        }
+        ++requestsInAll_;
+        if (token[0] == 'c')
+          f.requests.push_back({Unescape(value), kButton, kClick});
+        else if ((ok = parts.size() == 3))
+          f.requests.push_back({Unescape(parts[0]), Unescape(parts[1]), Unescape(parts[2])});
+        if (ok) {
+          const Request& r = f.requests.back();
+          if (r.path.size() > kMaxRequestBytes || r.behaviour.size() > kMaxRequestBytes ||
+              r.operation.size() > kMaxRequestBytes) {
+            error = "a request longer than " + std::to_string(kMaxRequestBytes) + " bytes";
+            return false;
+          }
+        }
         break;
-      case 'o':
-        ok = parts.size() == 3;
-        if (ok) f.requests.push_back({Unescape(parts[0]), Unescape(parts[1]), Unescape(parts[2])});
-        break;
+      }
       default:
         ok = false;
     }
@@ -270,39 +315,78 @@ bool InputRecording::ParseLine(std::string_view line, Frame& f, std::string& err
 }
 
 bool InputRecording::Load(const std::filesystem::path& file, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = "cannot read the recording " + file.string();
-    return false;
-  }
   meta_.clear();
   frames_.clear();
+  ends_.clear();
+  std::error_code ec;
+  const auto status = std::filesystem::status(file, ec);
+  if (!ec && status.type() != std::filesystem::file_type::regular) {
+    error = "cannot read the recording " + file.string() + ": it is not a regular file";
+    return false;
+  }
+  const std::uintmax_t size = ec ? 0 : std::filesystem::file_size(file, ec);
+  if (!ec && size > kMaxFileBytes) {
+    error = "cannot read the recording " + file.string() + ": it is larger than " +
+            std::to_string(kMaxFileBytes >> 20) + " MiB";
+    return false;
+  }
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error = "cannot read the recording " + file.string() + ": " + std::strerror(errno);
+    return false;
+  }
+  if (Read(in, error)) return true;
+  error = file.string() + ":" + error;
+  return false;
+}
+
+bool InputRecording::Read(std::istream& in, std::string& error) {
+  meta_.clear();
+  frames_.clear();
+  ends_.clear();
+  touchesInAll_ = requestsInAll_ = 0;
   std::string line;
-  long number = 0;
+  std::size_t number = 0;
   auto fail = [&](const std::string& why) {
-    error = file.string() + ":" + std::to_string(number) + ": " + why;
+    error = std::to_string(number) + ": " + why;
     frames_.clear();
+    ends_.clear();
     return false;
   };
-  if (!std::getline(in, line) || line != kHeader) {
-    ++number;
-    return fail("not a spoolrun input recording");
-  }
+  // One line, at most kMaxLineBytes long; false at the end of the input.
+  bool tooLong = false;
+  auto next = [&] {
+    line.clear();
+    tooLong = false;
+    int c;
+    while ((c = in.get()) != std::char_traits<char>::eof() && c != '\n') {
+      if (line.size() == kMaxLineBytes) {
+        tooLong = true;
+        return true;
+      }
+      line += static_cast<char>(c);
+    }
+    return c == '\n' || !line.empty();
+  };
+  const std::string longer = "a line longer than " + std::to_string(kMaxLineBytes) + " bytes";
   ++number;
-  while (std::getline(in, line)) {
+  if (!next() || tooLong || line != kHeader) return fail("not a spoolrun input recording");
+  while (next()) {
     ++number;
+    if (tooLong) return fail(longer);
     if (line.rfind("meta ", 0) == 0) {
       const auto parts = Split(std::string_view(line).substr(5), ' ');
       if (parts.size() != 2) return fail("a meta line needs a key and a value");
+      if (meta_.size() == kMaxMeta) return fail("more than " + std::to_string(kMaxMeta) + " meta lines");
       SetMeta(Unescape(parts[0]), Unescape(parts[1]));
     } else if (line.rfind("R ", 0) == 0) {
-      int n = 0;
+      std::size_t n = 0;
       if (frames_.empty() || !ReadInt(std::string_view(line).substr(2), n) || n < 1)
         return fail("a repeat needs a frame before it and a count of 1 or more");
-      if (static_cast<std::size_t>(n) > kMaxFrames - frames_.size())
-        return fail("the recording is longer than " + std::to_string(kMaxFrames) + " frames");
-      const Frame copy = frames_.back();
-      frames_.insert(frames_.end(), static_cast<std::size_t>(n), copy);
+      if (n > kMaxFrames - frameCount())
+        return fail("the recording is longer than " + std::to_string(kMaxFrames) +
+                    " frames with a repeat of " + line.substr(2));
+      ends_.back() += n;
     } else if (line == "F" || line.rfind("F ", 0) == 0) {
       Frame f;
       if (!frames_.empty()) {
@@ -312,9 +396,10 @@ bool InputRecording::Load(const std::filesystem::path& file, std::string& error)
       }
       std::string why;
       if (!ParseLine(line, f, why)) return fail(why);
-      if (frames_.size() >= kMaxFrames)
+      if (frameCount() >= kMaxFrames)
         return fail("the recording is longer than " + std::to_string(kMaxFrames) + " frames");
       frames_.push_back(std::move(f));
+      ends_.push_back(frameCount() + 1);
     } else if (!line.empty()) {
       return fail("unknown line");
     }
@@ -323,7 +408,7 @@ bool InputRecording::Load(const std::filesystem::path& file, std::string& error)
 }
 
 const InputRecording::Frame& InputRecording::Apply(std::size_t i, Input& input) const {
-  const Frame& f = frames_[i];
+  const Frame& f = frame(i);
   // Edges come from the transitions of the held state, so each case is replayed as a transition.
   const bool wasHeld = input.pointerHeld();
   if (f.pointerPressed && f.pointerReleased) {
@@ -377,15 +462,18 @@ GameObject* InputRecording::Find(const Scene& scene, std::string_view path) {
     std::string_view name = segment;
     int skip = 0;
     if (const auto hash = segment.rfind('#');
-        hash != std::string_view::npos && ReadInt(segment.substr(hash + 1), skip)) {
+        hash != std::string_view::npos && ReadIndex(segment.substr(hash + 1), skip)) {
       name = segment.substr(0, hash);
     }
     found = nullptr;
-    for (Transform* t : *level)
-      if (t->gameObject().name() == name && skip-- == 0) {
+    int earlier = 0;
+    for (Transform* t : *level) {
+      if (t->gameObject().name() != name) continue;
+      if (earlier++ == skip) {
         found = &t->gameObject();
         break;
       }
+    }
     if (!found) return nullptr;
     level = &found->transform().children();
   }

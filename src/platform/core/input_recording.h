@@ -7,11 +7,17 @@
 // The text form: a "spoolrun-input 1" line, "meta KEY VALUE" lines, then one line per frame
 // ("F" and the fields that changed or are set) with "R N" standing for N repeats of the line
 // before. A button's click is "c=PATH", any other request "o=PATH,CLASS,OPERATION".
+//
+// A recording is a file from outside: it is read within the limits below, and one that passes any
+// of them, or holds a number that does not fit its field, is refused with its line. A repeat costs
+// no memory: the frames are kept once per line, with their repeat counts.
 #pragma once
 
 #include <bitset>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <istream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -46,6 +52,19 @@ class InputRecording {
     std::vector<Request> requests;  // in the order the frame runs them, at its start
   };
 
+  // Ten hours at 60 frames a second.
+  static constexpr std::size_t kMaxFrames = 10 * 60 * 60 * 60;
+  static constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{128} << 20;
+  static constexpr std::size_t kMaxLineBytes = 64 * 1024;
+  static constexpr std::size_t kMaxMeta = 1000;
+  // Fingers and requests of one frame, and of the whole recording.
+  static constexpr std::size_t kMaxTouches = 10;
+  static constexpr std::size_t kMaxFrameRequests = 16;
+  static constexpr std::size_t kMaxTouchesInAll = 2 * kMaxFrames;
+  static constexpr std::size_t kMaxRequestsInAll = 100000;
+  // Bytes of a request's path, class or operation.
+  static constexpr std::size_t kMaxRequestBytes = 256;
+
   void SetMeta(std::string key, std::string value);
   // The value of `key`, or null.
   [[nodiscard]] const std::string* Meta(std::string_view key) const;
@@ -59,9 +78,11 @@ class InputRecording {
 
   [[nodiscard]] bool Save(const std::filesystem::path& file, std::string& error) const;
   [[nodiscard]] bool Load(const std::filesystem::path& file, std::string& error);
+  // Reads the text form from `in`, as Load reads a file; the error starts with the line number.
+  [[nodiscard]] bool Read(std::istream& in, std::string& error);
 
-  [[nodiscard]] std::size_t frameCount() const { return frames_.size(); }
-  [[nodiscard]] const Frame& frame(std::size_t i) const { return frames_[i]; }
+  [[nodiscard]] std::size_t frameCount() const { return ends_.empty() ? 0 : ends_.back(); }
+  [[nodiscard]] const Frame& frame(std::size_t i) const;
   // Replay: puts frame `i`'s state into `input` (its edges as they were) and returns the frame;
   // the caller finds its requests' behaviours (FindTarget) and queues them.
   const Frame& Apply(std::size_t i, Input& input) const;
@@ -75,10 +96,13 @@ class InputRecording {
 
  private:
   [[nodiscard]] std::string Line(const Frame& f) const;
-  bool ParseLine(std::string_view line, Frame& f, std::string& error) const;
+  bool ParseLine(std::string_view line, Frame& f, std::string& error);
 
   std::vector<std::pair<std::string, std::string>> meta_;
+  // The frames, each once per line, and after each the count of frames up to its last repeat.
   std::vector<Frame> frames_;
+  std::vector<std::size_t> ends_;
+  std::size_t touchesInAll_ = 0, requestsInAll_ = 0;
 };
 
 }  // namespace sr

@@ -1,5 +1,6 @@
 #include "platform/storage/memory_settings_store.h"
 
+#include <cstring>
 #include <functional>
 #include <utility>
 
@@ -50,6 +51,14 @@ void MemorySettingsStore::Set(std::string_view key, Value value) {
   index_.Insert(Hash(key), slot);
 }
 
+bool MemorySettingsStore::Holds(std::string_view key, const Value& value) const {
+  const Value* held = Find(key);
+  if (!held || held->index() != value.index()) return false;
+  if (const auto* f = std::get_if<float>(held))
+    return std::memcmp(f, &std::get<float>(value), sizeof *f) == 0;
+  return *held == value;
+}
+
 void MemorySettingsStore::DeleteKey(std::string_view key) {
   std::uint32_t* slot = Slot(key);
   if (!slot) return;
@@ -58,6 +67,16 @@ void MemorySettingsStore::DeleteKey(std::string_view key) {
   e.value = Value{};
   free_.push_back(*slot);
   index_.Erase(slot);
+}
+
+void MemorySettingsStore::Take(MemorySettingsStore& from) {
+  chunks_ = std::move(from.chunks_);
+  free_ = std::move(from.free_);
+  used_ = std::exchange(from.used_, 0);
+  index_ = std::move(from.index_);
+  from.chunks_.clear();
+  from.free_.clear();
+  from.index_ = FlatIndex<std::uint32_t>(256);
 }
 
 void MemorySettingsStore::DeleteAll() {

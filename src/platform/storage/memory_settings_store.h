@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/core/flat_index.h"
@@ -28,6 +29,20 @@ class MemorySettingsStore final : public SettingsStore {
   void DeleteAll() override;
 
   [[nodiscard]] std::size_t size() const { return index_.size(); }
+  // True when `key` holds `value` already: the same type and, for a float, the same bits.
+  [[nodiscard]] bool Holds(std::string_view key, const Value& value) const;
+  // Calls `f(key, value)` for every value, in no fixed order.
+  template <class F>
+  void ForEach(F&& f) const {
+    for (std::uint32_t slot = 0; slot < used_; ++slot) {
+      const Entry& e = At(slot);
+      // A deleted key's slot waits in free_: only a slot the index names holds a value.
+      if (const std::uint32_t* named = Slot(e.key); named && *named == slot)
+        f(std::string_view(e.key), e.value);
+    }
+  }
+  // Replaces the values with those of `from`, which is left empty.
+  void Take(MemorySettingsStore& from);
 
  private:
   struct Entry {

@@ -16,6 +16,20 @@ class SettingsStore {
   // One stored value; the alternative is the key's type.
   using Value = std::variant<std::int32_t, float, std::string>;
 
+  // Makes the writes of its scope one commit: they reach the backend together when the outermost
+  // batch ends (a purchase takes the money, raises the level and sets the next cost at once).
+  // Reads inside the batch see the writes already.
+  class Batch {
+   public:
+    explicit Batch(SettingsStore& store) : store_(store) { store_.BeginBatch(); }
+    ~Batch() { store_.EndBatch(); }
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+   private:
+    SettingsStore& store_;
+  };
+
   SettingsStore() = default;
   virtual ~SettingsStore() = default;
   SettingsStore(const SettingsStore&) = delete;
@@ -44,6 +58,12 @@ class SettingsStore {
   // True the first time `key` is passed here, false after: a stored value that is out of range is
   // logged once per store, however often it is read.
   [[nodiscard]] bool FirstReport(std::string_view key) const;
+
+ protected:
+  // A backend that commits writes groups those between the calls (nested, counted) into one
+  // commit; one that keeps values in memory only has nothing to group.
+  virtual void BeginBatch() {}
+  virtual void EndBatch() {}
 
  private:
   mutable std::vector<std::string> reported_;

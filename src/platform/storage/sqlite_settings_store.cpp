@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +13,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <csignal>
+#include <optional>
+#include <string_view>
 #include <random>
 #include <system_error>
 #include <vector>
@@ -39,6 +43,13 @@ constexpr const char* kCreateSql =
     "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)"
     " WITHOUT ROWID;";
 static_assert(kApplicationId == 1399870001);
+
+// The store's own record of its commits, one row: a number drawn when the store is made and the
+// count of commits since, raised by every commit. A log whose commits carry another number, or a
+// lower count than the file holds, was not written on this file and is never applied. Stores
+// made before the record have it added when they are next opened for writing.
+constexpr const char* kRecordSql =
+    "CREATE TABLE IF NOT EXISTS store(id INTEGER NOT NULL, commits INTEGER NOT NULL);";
 
 // std::bit_cast, which emscripten's standard library lacks.
 template <class To, class From>
@@ -126,16 +137,90 @@ std::uint32_t BigEndian(const unsigned char* p, int bytes) {
   return v;
 }
 
+// What a temporary store's name holds after the store's own: ".PID.N.RANDOM.new", the random
+// part eight hex digits.
+constexpr const char* kTempEnd = ".new";
+
 // A name in `file`'s folder that no other process picks: our process id and fresh random bits.
 fs::path UniqueTempName(const fs::path& file) {
   static std::atomic<unsigned> counter{0};
   std::random_device entropy;
   char suffix[64];
-  std::snprintf(suffix, sizeof suffix, ".%ld.%u.%08x.new", static_cast<long>(::getpid()), counter++,
-                entropy());
+  std::snprintf(suffix, sizeof suffix, ".%ld.%u.%08x%s", static_cast<long>(::getpid()), counter++,
+                entropy(), kTempEnd);
   fs::path temp = file;
   temp += suffix;
   return temp;
+}
+
+bool AllDigits(std::string_view s, std::size_t least, std::size_t most, bool hex) {
+  if (s.size() < least || s.size() > most) return false;
+  for (const char c : s)
+    if (!(hex ? std::isxdigit(static_cast<unsigned char>(c)) : std::isdigit(static_cast<unsigned char>(c))))
+      return false;
+  return true;
+}
+
+// The process id in `name` when it is one of `store`'s temporary names (UniqueTempName), with
+// `base` set to the temporary store's own name (without a log's "-wal", "-shm" or "-journal").
+std::optional<long> TempOwner(std::string_view name, std::string_view store, std::string& base) {
+  if (name.size() <= store.size() + 1 || name.substr(0, store.size()) != store ||
+      name[store.size()] != '.')
+    return std::nullopt;
+  std::string_view rest = name.substr(store.size() + 1);
+  std::string_view companion;
+  for (const std::string_view suffix : {"-wal", "-shm", "-journal"})
+    if (rest.size() > suffix.size() && rest.substr(rest.size() - suffix.size()) == suffix) {
+      companion = suffix;
+      rest.remove_suffix(suffix.size());
+      break;
+    }
+  const std::string_view end = kTempEnd;
+  if (rest.size() <= end.size() || rest.substr(rest.size() - end.size()) != end) return std::nullopt;
+  rest.remove_suffix(end.size());
+  const std::size_t first = rest.find('.');
+  const std::size_t second = first == std::string_view::npos ? first : rest.find('.', first + 1);
+  if (second == std::string_view::npos || !AllDigits(rest.substr(0, first), 1, 10, false) ||
+      !AllDigits(rest.substr(first + 1, second - first - 1), 1, 10, false) ||
+      !AllDigits(rest.substr(second + 1), 8, 8, true))
+    return std::nullopt;
+  base = std::string(name.substr(0, name.size() - companion.size()));
+  return std::stol(std::string(rest.substr(0, first)));
+}
+
+// Removes the temporary stores (and their logs) that a start stopped while creating `file` left
+// in its folder: only names UniqueTempName makes, and only once no running process makes them
+// (the maker holds a lock on the temporary store while it works, and its process is gone).
+void RemoveLeftoverTemporaries(const fs::path& file) {
+  std::error_code ec;
+  const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+  const std::string store = file.filename().string();
+  std::vector<std::pair<std::string, std::vector<fs::path>>> found;  // base name, its files
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string base;
+    const std::string name = it->path().filename().string();
+    const std::optional<long> pid = TempOwner(name, store, base);
+    if (!pid || *pid == static_cast<long>(::getpid())) continue;
+    // A process of that id still running may be the maker: its files stay until a later start.
+    if (::kill(static_cast<pid_t>(*pid), 0) == 0 || errno == EPERM) continue;
+    auto group = std::find_if(found.begin(), found.end(), [&](const auto& g) { return g.first == base; });
+    if (group == found.end()) group = found.insert(found.end(), {base, {}});
+    group->second.push_back(it->path());
+  }
+  for (auto& [base, files] : found) {
+    const fs::path made = folder / base;
+    const int fd = ::open(made.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+    if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      ::close(fd);
+      continue;
+    }
+    // The logs first, the store last, as the maker removes them.
+    std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) {
+      return a.string().size() > b.string().size();
+    });
+    for (const fs::path& f : files) ::unlink(f.c_str());
+    if (fd >= 0) ::close(fd);
+  }
 }
 
 // Moves `from` to `to` only if `to` does not exist; false with errno EEXIST when it does.
@@ -158,22 +243,51 @@ bool MoveIntoFreePlace(const fs::path& from, const fs::path& to) {
   return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
+// A number no other store draws, for the store's record.
+std::int64_t FreshStoreId() {
+  std::random_device entropy;
+  const std::uint64_t bits = static_cast<std::uint64_t>(entropy()) << 32 | entropy();
+  return static_cast<std::int64_t>(bits >> 2) + 1;
+}
+
+// What the player can do about a store that cannot be opened or written, from SQLite's error
+// code and the system's error number behind it.
+std::string Remedy(int code, int osError) {
+  if ((code & 0xff) == SQLITE_FULL || osError == ENOSPC || osError == EDQUOT ||
+      osError == EFBIG || code == SQLITE_IOERR_SHMSIZE)
+    return "The disk is full: free some space to save";
+  if ((code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED)
+    return "Another program is using it: close that program to save";
+  if ((code & 0xff) == SQLITE_READONLY || (code & 0xff) == SQLITE_PERM || osError == EACCES ||
+      osError == EPERM || osError == EROFS)
+    return "Make the file and its folder writable to save";
+  return {};
+}
+
 // Builds an empty store under a name of its own and moves it into place if the place is still
 // free, so a crash never leaves a half-made file that the next start would take for a damaged
 // one, and two first starts at once never touch each other's files. `created` is false when
-// another process made the store first (which is fine).
-std::string CreateFresh(const fs::path& file, bool& created) {
+// another process made the store first (which is fine). The temporary store is locked while it
+// is made, so that another start knows it is not left over.
+SqliteSettingsStore::Problem CreateFresh(const fs::path& file, bool& created) {
+  using E = SqliteSettingsStore::OpenError;
   created = false;
   std::error_code ec;
   const fs::path folder = file.parent_path();
   if (!folder.empty()) {
     fs::create_directories(folder, ec);
-    if (ec) return "could not create folder " + folder.string() + ": " + ec.message();
+    if (ec)
+      return {E::CannotOpen, "could not create folder " + folder.string() + ": " + ec.message(),
+              Remedy(0, ec.value())};
   }
   const fs::path temp = UniqueTempName(file);
   const int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) return "could not create " + temp.string() + ": " + std::strerror(errno);
-  ::close(fd);
+  if (fd < 0) {
+    const int why = errno;
+    return {E::CannotOpen, "could not create " + temp.string() + ": " + std::strerror(why),
+            Remedy(0, why)};
+  }
+  ::flock(fd, LOCK_EX);
   // Only files this call made are removed: the temporary store and the logs SQLite made for it.
   auto removeTemp = [&temp] {
     for (const char* suffix : {"-wal", "-shm", "-journal", ""}) {
@@ -183,11 +297,16 @@ std::string CreateFresh(const fs::path& file, bool& created) {
     }
   };
   std::string error;
+  int code = 0, osError = 0;
   {
     Db db = OpenDb(temp, SQLITE_OPEN_READWRITE, error);
+    const std::string sql = std::string(kCreateSql) + kRecordSql + "INSERT INTO store VALUES(" +
+                            std::to_string(FreshStoreId()) + ", 0);";
     char* message = nullptr;
-    if (db && sqlite3_exec(db.get(), kCreateSql, nullptr, nullptr, &message) != SQLITE_OK) {
+    if (db && sqlite3_exec(db.get(), sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
       error = message ? message : "unknown error";
+      code = sqlite3_extended_errcode(db.get());
+      osError = sqlite3_system_errno(db.get());
       sqlite3_free(message);
       db.reset();
     }
@@ -195,14 +314,19 @@ std::string CreateFresh(const fs::path& file, bool& created) {
     if (db && sqlite3_close(db.release()) != SQLITE_OK) error = "it could not be closed";
     if (!error.empty()) {
       removeTemp();
-      return "could not set up " + temp.string() + ": " + error;
+      ::close(fd);
+      return {E::CannotOpen, "could not set up " + temp.string() + ": " + error,
+              Remedy(code, osError)};
     }
   }
-  if (!MoveIntoFreePlace(temp, file)) {
-    const int why = errno;
-    removeTemp();
+  const bool moved = MoveIntoFreePlace(temp, file);
+  const int why = errno;
+  if (!moved) removeTemp();
+  ::close(fd);
+  if (!moved) {
     if (why == EEXIST) return {};
-    return "could not move " + temp.string() + " into place: " + std::strerror(why);
+    return {E::CannotOpen, "could not move " + temp.string() + " into place: " + std::strerror(why),
+            Remedy(0, why)};
   }
   SyncFolder(folder);
   created = true;
@@ -272,6 +396,12 @@ void ChainLogChecksum(const unsigned char* p, std::size_t bytes, bool bigEndian,
   }
 }
 
+fs::path LogOf(const fs::path& file) {
+  fs::path wal = file;
+  wal += "-wal";
+  return wal;
+}
+
 // What the log beside a file holds that SQLite would read: frames count while their salts match
 // the header's and SQLite's running checksum holds, and only up to the last one that ends a
 // transaction. A killed run leaves such a log, whose pages may be newer than the file's own or
@@ -281,14 +411,13 @@ struct LogContents {
   std::uint32_t pageSize = 0;
   std::uint32_t pages = 0;          // pages the database has after the last commit; 0: no commit
   std::vector<std::uint32_t> held;  // pages the commits wrote, sorted, each once
+  off_t firstPage = -1;             // where the latest committed copy of page 1 starts, if any
   [[nodiscard]] bool committed() const { return pages != 0; }
 };
 
 LogContents ReadLog(const fs::path& file) {
   LogContents log;
-  fs::path wal = file;
-  wal += "-wal";
-  const int fd = ::open(wal.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  const int fd = ::open(LogOf(file).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return log;
   constexpr std::uint32_t kMagic = 0x377f0682, kVersion = 3007000;
   constexpr std::size_t kHeaderBytes = 32, kFrameHeaderBytes = 24;
@@ -304,6 +433,7 @@ LogContents ReadLog(const fs::path& file) {
                        sum[0] == BigEndian(header + 24, 4) && sum[1] == BigEndian(header + 28, 4);
     std::vector<unsigned char> frame(valid ? kFrameHeaderBytes + pageSize : 0);
     std::vector<std::uint32_t> written;  // pages of the frames since the last commit
+    off_t firstPage = -1;                // page 1 among them
     for (off_t at = kHeaderBytes; valid; at += static_cast<off_t>(frame.size())) {
       if (::pread(fd, frame.data(), frame.size(), at) != static_cast<ssize_t>(frame.size())) break;
       const std::uint32_t page = BigEndian(frame.data(), 4);
@@ -313,12 +443,14 @@ LogContents ReadLog(const fs::path& file) {
       if (sum[0] != BigEndian(frame.data() + 16, 4) || sum[1] != BigEndian(frame.data() + 20, 4))
         break;
       written.push_back(page);
+      if (page == 1) firstPage = at + static_cast<off_t>(kFrameHeaderBytes);
       // A commit frame carries the database's page count after it.
       if (const std::uint32_t pages = BigEndian(frame.data() + 4, 4); pages != 0) {
         log.pageSize = pageSize;
         log.pages = pages;
         log.held.insert(log.held.end(), written.begin(), written.end());
         written.clear();
+        if (firstPage >= 0) log.firstPage = firstPage;
       }
     }
   }
@@ -330,21 +462,35 @@ LogContents ReadLog(const fs::path& file) {
 
 using Problem = SqliteSettingsStore::Problem;
 
-// Damage SQLite itself reads past without a word: a file whose length is not a whole number of
-// pages, or that lacks pages the database has (as its header counts them, or the last commit in
-// its log) and the log does not hold either.
-Problem CheckLength(const fs::path& file) {
+// Damage SQLite itself reads past without a word: pages the database has (as its header counts
+// them, or the last commit in its log) that neither the file holds whole nor `log` holds. The
+// header is that of the latest page 1 in `log` where it holds one, as SQLite reads it. Null
+// `log`: the file alone.
+Problem CheckLength(const fs::path& file, const LogContents* log) {
   using E = SqliteSettingsStore::OpenError;
   const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return {E::CannotOpen, std::string("it cannot be read: ") + std::strerror(errno)};
-  unsigned char header[100];
+  if (fd < 0) {
+    const int why = errno;
+    return {E::CannotOpen, std::string("it cannot be read: ") + std::strerror(why), Remedy(0, why)};
+  }
   struct stat info {};
   const bool statted = ::fstat(fd, &info) == 0;
-  const ssize_t got = statted ? ::pread(fd, header, sizeof header, 0) : -1;
-  const int why = errno;
   ::close(fd);
-  if (got < 0) return {E::Damaged, std::string("reading it fails: ") + std::strerror(why)};
+  const bool logCounts = log && log->committed();
+  unsigned char header[100];
+  ssize_t got = -1;
+  {
+    const bool fromLog = logCounts && log->firstPage >= 0;
+    const int from =
+        fromLog ? ::open(LogOf(file).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)
+                : ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (from >= 0 && statted) got = ::pread(from, header, sizeof header, fromLog ? log->firstPage : 0);
+    const int why = errno;
+    if (from >= 0) ::close(from);
+    if (got < 0) return {E::Damaged, std::string("reading it fails: ") + std::strerror(why)};
+  }
   const auto size = static_cast<std::uint64_t>(info.st_size);
+  // SQLite drops the log of an empty file unread.
   if (size == 0) return {E::Damaged, "it is empty"};
   if (got < static_cast<ssize_t>(sizeof header) || std::memcmp(header, "SQLite format 3", 16) != 0)
     return {E::Damaged, "it is not an SQLite database"};
@@ -352,38 +498,42 @@ Problem CheckLength(const fs::path& file) {
   if (pageSize == 1) pageSize = 65536;
   if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0)
     return {E::Damaged, "its header gives an impossible page size"};
-  if (size % pageSize != 0)
-    return {E::Damaged, "it is cut short: " + std::to_string(size) +
-                            " bytes are not a whole number of " + std::to_string(pageSize) +
-                            "-byte pages"};
-  // SQLite trusts the header's count only while the change counter matches the one beside it.
+  const bool inLog = logCounts && log->pageSize == pageSize;
+  // SQLite trusts the header's count only while the change counter matches the one beside it;
+  // else the file's length counts, a page begun counting as a page.
   const std::uint32_t changes = BigEndian(header + 24, 4);
-  std::uint64_t pages = changes == BigEndian(header + 92, 4) ? BigEndian(header + 28, 4) : 0;
-  const LogContents log = ReadLog(file);
-  const bool logCounts = log.committed() && log.pageSize == pageSize;
-  if (logCounts) pages = log.pages;
-  const std::uint64_t inFile = size / pageSize;
-  if (pages > inFile) {
+  std::uint64_t pages = changes == BigEndian(header + 92, 4) && BigEndian(header + 28, 4) != 0
+                            ? BigEndian(header + 28, 4)
+                            : (size + pageSize - 1) / pageSize;
+  if (inLog) pages = log->pages;
+  const std::uint64_t whole = size / pageSize;
+  if (pages > whole) {
     std::uint64_t heldPast = 0;
-    if (logCounts) {
-      const auto past = std::upper_bound(log.held.begin(), log.held.end(), inFile);
-      heldPast = static_cast<std::uint64_t>(std::upper_bound(past, log.held.end(), pages) - past);
+    if (inLog) {
+      const auto past = std::upper_bound(log->held.begin(), log->held.end(), whole);
+      heldPast = static_cast<std::uint64_t>(std::upper_bound(past, log->held.end(), pages) - past);
     }
-    if (heldPast < pages - inFile)
+    if (heldPast < pages - whole) {
+      if (size % pageSize != 0 && pages == (size + pageSize - 1) / pageSize)
+        return {E::Damaged, "it is cut short: " + std::to_string(size) +
+                                " bytes are not a whole number of " + std::to_string(pageSize) +
+                                "-byte pages"};
       return {E::Damaged, "it is cut short: " + std::to_string(size) + " of the " +
                               std::to_string(pages * pageSize) + " bytes its " +
-                              (logCounts ? "log" : "header") + " counts"};
+                              (inLog ? "log" : "header") + " counts"};
+    }
   }
   return {};
 }
 
 Problem SqliteProblem(sqlite3* db, int rc) {
   const int code = db ? sqlite3_extended_errcode(db) : rc;
-  return {ClassOf(code), db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)};
+  return {ClassOf(code), db ? sqlite3_errmsg(db) : sqlite3_errstr(rc),
+          Remedy(code, db ? sqlite3_system_errno(db) : 0)};
 }
 
-// "file:" URI of `file` opened as immutable: read without locks or shared memory, for a store on
-// a folder or medium where SQLite cannot make its lock and log files.
+// "file:" URI of `file` opened as immutable: read as it stands, without locks, shared memory or
+// its log (SQLite applies no log to an immutable file).
 std::string ImmutableUri(const fs::path& file) {
   std::string uri = "file:";
   for (const unsigned char c : fs::absolute(file).string()) {
@@ -398,127 +548,159 @@ std::string ImmutableUri(const fs::path& file) {
   return uri + "?immutable=1";
 }
 
-}  // namespace
-
-SqliteSettingsStore::OpenResult SqliteSettingsStore::Open(const fs::path& file) {
-  OpenResult result;
-  const std::string name = "settings file " + file.string();
-  auto fail = [&](OpenError kind, const std::string& why) {
-    result.error = kind;
-    result.store.reset();
-    if (kind == OpenError::Damaged)
-      result.message = name + " is damaged or not a settings store (" + why +
-                       "); it was left untouched. Progress is not saved this run: move the file "
-                       "away (or restore a copy) to play on a fresh store";
-    else
-      result.message = name + " cannot be opened (" + why +
-                       "); it was left untouched and progress is not saved this run. Check the "
-                       "file's permissions, free disk space and other programs using it";
-    return std::move(result);
-  };
-
-  std::error_code ec;
-  const fs::file_status link = fs::symlink_status(file, ec);
-  if (fs::is_symlink(link) && !fs::exists(file, ec)) {
-    std::error_code readError;
-    const fs::path target = fs::read_symlink(file, readError);
-    return fail(OpenError::CannotOpen,
-                "it is a link to " + target.string() + ", which does not exist");
+// What stands where the store keeps its log and lock files, when it is something SQLite cannot
+// use: a folder, a link, or anything but a plain file. Nothing is made or followed.
+Problem CheckCompanions(const fs::path& file) {
+  using E = SqliteSettingsStore::OpenError;
+  for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+    fs::path companion = file;
+    companion += suffix;
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(companion, ec);
+    if (status.type() == fs::file_type::not_found || status.type() == fs::file_type::regular)
+      continue;
+    const std::string name = companion.filename().string();
+    if (status.type() == fs::file_type::directory)
+      return {E::CannotOpen, name + ", where the store keeps its log, is a folder",
+              "Move the folder " + companion.string() + " away to save"};
+    if (status.type() == fs::file_type::symlink) {
+      std::error_code readError;
+      const fs::path target = fs::read_symlink(companion, readError);
+      const bool dangling = !fs::exists(companion, ec);
+      return {E::CannotOpen,
+              name + ", where the store keeps its log, is a link to " + target.string() +
+                  (dangling ? ", which does not exist" : ""),
+              "Remove the link " + companion.string() + " to save"};
+    }
+    return {E::CannotOpen, name + ", where the store keeps its log, is not a plain file",
+            "Move " + companion.string() + " away to save"};
   }
-  const fs::file_status status = fs::status(file, ec);
-  if (status.type() == fs::file_type::not_found) {
-    bool created = false;
-    if (std::string error = CreateFresh(file, created); !error.empty())
-      return fail(OpenError::CannotOpen, "it could not be created: " + error);
-  } else if (ec) {
-    return fail(OpenError::CannotOpen, "it could not be looked at: " + ec.message());
-  } else if (status.type() != fs::file_type::regular) {
-    return fail(OpenError::Damaged, "it is not a regular file");
-  }
-
-  std::unique_ptr<SqliteSettingsStore> store(new SqliteSettingsStore(file));
-  const Problem loaded = store->LoadChecked();
-  if (loaded && loaded.kind != OpenError::ReadOnly) return fail(loaded.kind, loaded.text);
-  std::string readOnly = loaded ? loaded.text : store->OpenForWriting();
-  result.store = std::move(store);
-  if (!readOnly.empty()) {
-    result.error = OpenError::ReadOnly;
-    result.message = name + " cannot be written (" + readOnly +
-                     "): playing from the stored progress, but nothing is saved this run. Make "
-                     "the file and its folder writable to save";
-  }
-  return result;
+  return {};
 }
 
-SqliteSettingsStore::Problem SqliteSettingsStore::LoadChecked() {
-  if (Problem length = CheckLength(file_)) return length;
-  // Read-only, so that nothing SQLite might do on open (recovery, "repair") touches a bad file.
+}  // namespace
+
+// One read of the file, alone or with its log, as the store would load it.
+struct SqliteSettingsStore::Reading {
+  Problem problem;
+  MemorySettingsStore values;
+  std::vector<std::string> bad;  // rows that hold no valid value
+  bool tooManyRows = false;
+  bool hasRecord = false;
+  std::int64_t id = 0, commits = 0;
+
+  [[nodiscard]] bool usable() const { return !problem || problem.kind == OpenError::ReadOnly; }
+};
+
+namespace {
+
+void QuickCheck(sqlite3* db, Problem& problem, int& code) {
+  sqlite3_stmt* raw = nullptr;
+  int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &raw, nullptr);
+  Statement st(raw);
+  if (rc == SQLITE_OK) rc = sqlite3_step(st.get());
+  if (rc != SQLITE_ROW) {
+    problem = SqliteProblem(db, rc);
+    code = sqlite3_extended_errcode(db);
+  } else if (ColumnText(st.get(), 0) != "ok") {
+    problem = {SqliteSettingsStore::OpenError::Damaged,
+               "integrity check: " + std::string(ColumnText(st.get(), 0))};
+  }
+}
+
+// Reads `file` with its log (`withLog`, whose contents are `log`) or alone.
+void Read(const fs::path& file, const LogContents& log, bool withLog,
+          SqliteSettingsStore::Reading& out) {
+  using E = SqliteSettingsStore::OpenError;
+  if (Problem length = CheckLength(file, withLog ? &log : nullptr)) {
+    out.problem = length;
+    return;
+  }
   std::string error;
-  Db db = OpenDb(file_, SQLITE_OPEN_READONLY, error);
+  // Read-only, so that nothing SQLite might do on open (recovery, "repair") touches a bad file.
+  Db db = withLog ? OpenDb(file, SQLITE_OPEN_READONLY, error)
+                  : OpenDb(ImmutableUri(file), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, error);
+  if (!db) {
+    out.problem = {E::CannotOpen, error};
+    return;
+  }
   Problem problem;
   int code = SQLITE_OK;
-  auto check = [&](int rc) {
-    if (rc != SQLITE_OK && rc != SQLITE_ROW && rc != SQLITE_DONE && !problem) {
-      problem = SqliteProblem(db.get(), rc);
-      code = sqlite3_extended_errcode(db.get());
-    }
-    return !problem;
-  };
-  if (!db) return {OpenError::CannotOpen, error};
-  {
-    sqlite3_stmt* raw = nullptr;
-    if (check(sqlite3_prepare_v2(db.get(), "PRAGMA quick_check", -1, &raw, nullptr))) {
-      Statement st(raw);
-      if (check(sqlite3_step(st.get())) && ColumnText(st.get(), 0) != "ok")
-        return {OpenError::Damaged, "integrity check: " + std::string(ColumnText(st.get(), 0))};
-    }
+  QuickCheck(db.get(), problem, code);
+  if (problem.kind == E::Damaged && code == SQLITE_OK) {
+    out.problem = problem;
+    return;
   }
-  Problem immutable;
   // Not for a lock (busy): the other program may be writing.
   const bool noSharedMemory = (code & 0xff) == SQLITE_CANTOPEN ||
                               (code & 0xff) == SQLITE_READONLY || code == SQLITE_IOERR_SHMOPEN ||
                               code == SQLITE_IOERR_SHMSIZE;
-  if (problem && noSharedMemory && ::access(file_.c_str(), R_OK) == 0) {
+  if (problem && withLog && noSharedMemory && ::access(file.c_str(), R_OK) == 0) {
     // A read-only folder or medium: SQLite cannot make the shared-memory file a reader of a
     // logged store needs, so the file is read as it stands, without locks.
-    db = OpenDb(ImmutableUri(file_), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, error);
-    if (!db) return problem;
-    immutable = {
-        OpenError::ReadOnly,
-        "no lock files can be made beside it: " + problem.text +
-            (ReadLog(file_).committed() ? "; its latest changes, still in its log, are not read"
-                                        : "")};
-    problem = {};
-    sqlite3_stmt* raw = nullptr;
-    if (check(sqlite3_prepare_v2(db.get(), "PRAGMA quick_check", -1, &raw, nullptr))) {
-      Statement st(raw);
-      if (check(sqlite3_step(st.get())) && ColumnText(st.get(), 0) != "ok")
-        return {OpenError::Damaged, "integrity check: " + std::string(ColumnText(st.get(), 0))};
+    db = OpenDb(ImmutableUri(file), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, error);
+    if (!db) {
+      out.problem = problem;
+      return;
     }
+    out.problem = {E::ReadOnly,
+                   "no lock files can be made beside it: " + problem.text +
+                       (log.committed() ? "; its latest changes, still in its log, are not read"
+                                        : ""),
+                   problem.remedy};
+    problem = {};
+    QuickCheck(db.get(), problem, code);
   }
-  if (problem) return problem;
+  if (problem) {
+    out.problem = problem;
+    return;
+  }
 
   std::int64_t applicationId = 0;
   std::int64_t version = 0;
-  if (!QueryInt(db.get(), "PRAGMA application_id", applicationId, error))
-    return SqliteProblem(db.get(), SQLITE_ERROR);
-  if (applicationId != kApplicationId)
-    return {OpenError::Damaged, "it lacks the settings store marker"};
-  if (!QueryInt(db.get(), "PRAGMA user_version", version, error))
-    return SqliteProblem(db.get(), SQLITE_ERROR);
-  if (version != kSchemaVersion)
-    return {OpenError::Damaged, "unknown store version " + std::to_string(version)};
+  if (!QueryInt(db.get(), "PRAGMA application_id", applicationId, error)) {
+    out.problem = SqliteProblem(db.get(), SQLITE_ERROR);
+    return;
+  }
+  if (applicationId != kApplicationId) {
+    out.problem = {E::Damaged, "it lacks the settings store marker"};
+    return;
+  }
+  if (!QueryInt(db.get(), "PRAGMA user_version", version, error)) {
+    out.problem = SqliteProblem(db.get(), SQLITE_ERROR);
+    return;
+  }
+  if (version != kSchemaVersion) {
+    out.problem = {E::Damaged, "unknown store version " + std::to_string(version)};
+    return;
+  }
+  // The record; a store made before it has none.
+  {
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db.get(), "SELECT id, commits FROM store", -1, &raw, nullptr) ==
+        SQLITE_OK) {
+      Statement record(raw);
+      if (sqlite3_step(record.get()) == SQLITE_ROW &&
+          sqlite3_column_type(record.get(), 0) == SQLITE_INTEGER &&
+          sqlite3_column_type(record.get(), 1) == SQLITE_INTEGER) {
+        out.hasRecord = true;
+        out.id = sqlite3_column_int64(record.get(), 0);
+        out.commits = sqlite3_column_int64(record.get(), 1);
+      }
+    }
+  }
 
   Statement rows = PrepareSql(db.get(), "SELECT key, type, value FROM settings", error);
-  if (!rows) return SqliteProblem(db.get(), SQLITE_ERROR);
-  std::vector<std::string> bad;
+  if (!rows) {
+    out.problem = SqliteProblem(db.get(), SQLITE_ERROR);
+    return;
+  }
   std::size_t count = 0;
   int rc;
   while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
     sqlite3_stmt* row = rows.get();
-    if (++count > kMaxRows) {
-      LogWarning("settings file " + file_.string() + " holds more than " +
-                 std::to_string(kMaxRows) + " rows; the rest are ignored");
+    if (++count > SqliteSettingsStore::kMaxRows) {
+      out.tooManyRows = true;
       break;
     }
     const bool textKey = sqlite3_column_type(row, 0) == SQLITE_TEXT;
@@ -528,50 +710,208 @@ SqliteSettingsStore::Problem SqliteSettingsStore::LoadChecked() {
     const std::int64_t number = integerValue ? sqlite3_column_int64(row, 2) : 0;
     const std::int64_t type =
         sqlite3_column_type(row, 1) == SQLITE_INTEGER ? sqlite3_column_int64(row, 1) : -1;
-    if (!textKey || key.size() > kMaxTextBytes) {
-      bad.emplace_back("a row whose key is not a short text");
+    using Value = SettingsStore::Value;
+    if (!textKey || key.size() > SqliteSettingsStore::kMaxTextBytes) {
+      out.bad.emplace_back("a row whose key is not a short text");
     } else if (type == kInt && integerValue && number >= INT32_MIN && number <= INT32_MAX) {
-      cache_.Set(key, Value(static_cast<std::int32_t>(number)));
+      out.values.Set(key, Value(static_cast<std::int32_t>(number)));
     } else if (type == kFloat && integerValue && number >= 0 && number <= UINT32_MAX) {
-      cache_.Set(key, Value(BitCast<float>(static_cast<std::uint32_t>(number))));
+      out.values.Set(key, Value(BitCast<float>(static_cast<std::uint32_t>(number))));
     } else if (type == kString && valueType == SQLITE_TEXT &&
-               static_cast<std::size_t>(sqlite3_column_bytes(row, 2)) <= kMaxTextBytes) {
-      cache_.Set(key, Value(std::string(ColumnText(row, 2))));
+               static_cast<std::size_t>(sqlite3_column_bytes(row, 2)) <=
+                   SqliteSettingsStore::kMaxTextBytes) {
+      out.values.Set(key, Value(std::string(ColumnText(row, 2))));
     } else {
-      bad.push_back("\"" + std::string(key.substr(0, 200)) + "\"");
+      out.bad.push_back("\"" + std::string(key.substr(0, 200)) + "\"");
     }
   }
-  if (rc != SQLITE_ROW && rc != SQLITE_DONE) return SqliteProblem(db.get(), rc);
-  // One bad row loses its own value only.
-  if (!bad.empty()) {
-    std::string keys;
-    for (std::size_t i = 0; i < bad.size() && i < 5; ++i) keys += (i ? ", " : "") + bad[i];
-    if (bad.size() > 5) keys += " and " + std::to_string(bad.size() - 5) + " more";
-    LogWarning("settings file " + file_.string() + ": the row" + (bad.size() > 1 ? "s" : "") +
-               " of " + keys + " hold" + (bad.size() > 1 ? "" : "s") + " no valid value and " +
-               (bad.size() > 1 ? "are" : "is") + " left out; the other values are read");
-  }
-  return immutable;
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) out.problem = SqliteProblem(db.get(), rc);
 }
 
-std::string SqliteSettingsStore::OpenForWriting() {
+// Why a log whose file reads as `alone`, and which reads with it as `pair`, was not written on
+// this file; empty when it was.
+std::string Foreign(const SqliteSettingsStore::Reading& alone,
+                    const SqliteSettingsStore::Reading& pair) {
+  if (!alone.hasRecord) return {};  // a store made before the record: nothing to tell by
+  if (!pair.hasRecord) return "comes from a store without this one's record";
+  if (pair.id != alone.id) return "belongs to another store";
+  if (pair.commits < alone.commits)
+    return "is older than the file (" + std::to_string(pair.commits) + " commits against " +
+           std::to_string(alone.commits) + ")";
+  return {};
+}
+
+}  // namespace
+
+SqliteSettingsStore::OpenResult SqliteSettingsStore::Open(const fs::path& file) {
+  OpenResult result;
+  const std::string name = "settings file " + file.string();
+  auto fail = [&](const Problem& problem) {
+    result.error = problem.kind;
+    result.store.reset();
+    if (problem.kind == OpenError::Damaged)
+      result.message = name + " is damaged or not a settings store (" + problem.text +
+                       "); it was left untouched. Progress is not saved this run: move the file "
+                       "away (or restore a copy) to play on a fresh store";
+    else
+      result.message =
+          name + " cannot be opened (" + problem.text +
+          "); it was left untouched and progress is not saved this run. " +
+          (problem.remedy.empty()
+               ? "Check the file's permissions, free disk space and other programs using it"
+               : problem.remedy);
+    return std::move(result);
+  };
+
+  RemoveLeftoverTemporaries(file);
+  std::error_code ec;
+  const fs::file_status link = fs::symlink_status(file, ec);
+  if (fs::is_symlink(link) && !fs::exists(file, ec)) {
+    std::error_code readError;
+    const fs::path target = fs::read_symlink(file, readError);
+    return fail({OpenError::CannotOpen,
+                 "it is a link to " + target.string() + ", which does not exist",
+                 "Remove the link or restore what it points to"});
+  }
+  if (Problem companion = CheckCompanions(file)) return fail(companion);
+  const fs::file_status status = fs::status(file, ec);
+  if (status.type() == fs::file_type::not_found) {
+    bool created = false;
+    if (Problem error = CreateFresh(file, created)) {
+      error.text = "it could not be created: " + error.text;
+      return fail(error);
+    }
+  } else if (ec) {
+    return fail({OpenError::CannotOpen, "it could not be looked at: " + ec.message(),
+                 Remedy(0, ec.value())});
+  } else if (status.type() == fs::file_type::directory) {
+    return fail({OpenError::CannotOpen, "it is a folder, not a file",
+                 "Move the folder away to play on a fresh store"});
+  } else if (status.type() != fs::file_type::regular) {
+    return fail({OpenError::CannotOpen, "it is not a regular file",
+                 "Move it away to play on a fresh store"});
+  }
+
+  std::unique_ptr<SqliteSettingsStore> store(new SqliteSettingsStore(file));
+  Problem loaded = store->LoadChecked();
+  if (loaded && loaded.kind != OpenError::ReadOnly) return fail(loaded);
+  if (!loaded) loaded = store->OpenForWriting();
+  result.store = std::move(store);
+  if (loaded) {
+    result.error = OpenError::ReadOnly;
+    result.message = name + " cannot be written (" + loaded.text +
+                     "): playing from the stored progress, but nothing is saved this run. " +
+                     (loaded.remedy.empty() ? "Make the file and its folder writable to save"
+                                            : loaded.remedy);
+  }
+  return result;
+}
+
+void SqliteSettingsStore::Adopt(Reading& reading) {
+  cache_.Take(reading.values);
+  if (reading.tooManyRows)
+    LogWarning("settings file " + file_.string() + " holds more than " + std::to_string(kMaxRows) +
+               " rows; the rest are ignored");
+  // One bad row loses its own value only.
+  const std::vector<std::string>& bad = reading.bad;
+  if (bad.empty()) return;
+  std::string keys;
+  for (std::size_t i = 0; i < bad.size() && i < 5; ++i) keys += (i ? ", " : "") + bad[i];
+  if (bad.size() > 5) keys += " and " + std::to_string(bad.size() - 5) + " more";
+  LogWarning("settings file " + file_.string() + ": the row" + (bad.size() > 1 ? "s" : "") +
+             " of " + keys + " hold" + (bad.size() > 1 ? "" : "s") + " no valid value and " +
+             (bad.size() > 1 ? "are" : "is") + " left out; the other values are read");
+}
+
+std::string SqliteSettingsStore::SetLogAside(const std::string& why) {
+  const fs::path log = LogOf(file_);
+  fs::path aside;
+  bool moved = false;
+  for (int n = 1; n <= 100 && !moved; ++n) {
+    aside = log;
+    aside += std::string(kSetAsideSuffix) + (n > 1 ? "-" + std::to_string(n) : "");
+    moved = MoveIntoFreePlace(log, aside);
+    if (!moved && errno != EEXIST) break;
+  }
+  if (!moved) return std::strerror(errno);
+  SyncFolder(file_.parent_path());
+  LogWarning("settings file " + file_.string() + ": its log " + log.filename().string() + " " +
+             why + "; it was not applied and was moved to " + aside.string());
+  return {};
+}
+
+SqliteSettingsStore::Problem SqliteSettingsStore::LoadChecked() {
+  const LogContents log = ReadLog(file_);
+  Reading pair;
+  if (!log.committed()) {
+    Read(file_, log, true, pair);
+    if (pair.usable()) Adopt(pair);
+    return pair.problem;
+  }
+  // The file alone first: a commit or checkpoint of another connection between the two reads
+  // only makes the pair newer.
+  Reading alone;
+  Read(file_, log, false, alone);
+  Read(file_, log, true, pair);
+  std::string why;
+  if (pair.usable()) {
+    // A file that does not read alone (a checkpoint cut off) has nothing to tell the log by; a
+    // pair read without the log (read-only medium) applies none.
+    if (!alone.usable() || pair.problem.kind == OpenError::ReadOnly ||
+        (why = Foreign(alone, pair)).empty()) {
+      Adopt(pair);
+      return pair.problem;
+    }
+  } else if (alone.usable() && pair.problem.kind == OpenError::Damaged) {
+    why = "does not fit it (" + pair.problem.text + ")";
+  } else {
+    return pair.problem;
+  }
+  Adopt(alone);
+  if (std::string stuck = SetLogAside(why); !stuck.empty())
+    return {OpenError::ReadOnly,
+            "its log " + LogOf(file_).filename().string() + " " + why +
+                " and could not be moved away: " + stuck,
+            "Move " + LogOf(file_).string() + " away to save"};
+  return alone.problem;
+}
+
+SqliteSettingsStore::Problem SqliteSettingsStore::OpenForWriting() {
   std::string error;
+  auto problem = [&](sqlite3* db, const std::string& text) {
+    return Problem{OpenError::ReadOnly, text,
+                   Remedy(db ? sqlite3_extended_errcode(db) : 0, db ? sqlite3_system_errno(db) : 0)};
+  };
   Db db = OpenDb(file_, SQLITE_OPEN_READWRITE, error);
-  if (!db) return error;
-  if (sqlite3_db_readonly(db.get(), "main") != 0) return "the file is write-protected";
+  if (!db) return {OpenError::ReadOnly, error, Remedy(SQLITE_CANTOPEN, errno)};
+  if (sqlite3_db_readonly(db.get(), "main") != 0)
+    return {OpenError::ReadOnly, "the file is write-protected",
+            "Make the file and its folder writable to save"};
   {
     Statement mode = PrepareSql(db.get(), "PRAGMA journal_mode=WAL", error);
-    if (!mode) return error;
+    if (!mode) return problem(db.get(), error);
     if (sqlite3_step(mode.get()) != SQLITE_ROW || ColumnText(mode.get(), 0) != "wal")
-      return "could not switch to write-ahead logging: " + std::string(sqlite3_errmsg(db.get()));
+      return problem(db.get(), "could not switch to write-ahead logging: " +
+                                   std::string(sqlite3_errmsg(db.get())));
   }
   // FULL syncs the log on every commit: a write has reached the disk when the call returns.
   if (sqlite3_exec(db.get(), "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) != SQLITE_OK)
-    return sqlite3_errmsg(db.get());
+    return problem(db.get(), sqlite3_errmsg(db.get()));
   // A checkpoint every few commits copies the log into the file; the commit after it starts the
   // log again from its beginning, so the log keeps one length for as long as the store is open.
   if (sqlite3_wal_autocheckpoint(db.get(), kCheckpointFrames) != SQLITE_OK)
-    return sqlite3_errmsg(db.get());
+    return problem(db.get(), sqlite3_errmsg(db.get()));
+  // A store made before the record gets it now.
+  {
+    const std::string sql = std::string("BEGIN IMMEDIATE;") + kRecordSql +
+                            "INSERT INTO store SELECT " + std::to_string(FreshStoreId()) +
+                            ", 0 WHERE NOT EXISTS (SELECT 1 FROM store); COMMIT;";
+    if (sqlite3_exec(db.get(), sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+      Problem p = problem(db.get(), sqlite3_errmsg(db.get()));
+      sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+      return p;
+    }
+  }
   SizeLog(db.get());
 
   Statement upsert = PrepareSql(db.get(),
@@ -582,63 +922,101 @@ std::string SqliteSettingsStore::OpenForWriting() {
   Statement remove =
       upsert ? PrepareSql(db.get(), "DELETE FROM settings WHERE key = ?1", error) : nullptr;
   Statement removeAll = remove ? PrepareSql(db.get(), "DELETE FROM settings", error) : nullptr;
-  if (!removeAll) return error;
+  Statement begin = removeAll ? PrepareSql(db.get(), "BEGIN IMMEDIATE", error) : nullptr;
+  Statement commit = begin ? PrepareSql(db.get(), "COMMIT", error) : nullptr;
+  Statement rollback = commit ? PrepareSql(db.get(), "ROLLBACK", error) : nullptr;
+  Statement count =
+      rollback ? PrepareSql(db.get(), "UPDATE store SET commits = commits + 1", error) : nullptr;
+  if (!count) return problem(db.get(), error);
 
   upsert_ = upsert.release();
   delete_ = remove.release();
   deleteAll_ = removeAll.release();
+  begin_ = begin.release();
+  commit_ = commit.release();
+  rollback_ = rollback.release();
+  count_ = count.release();
   db_ = db.release();
   return {};
 }
 
 SqliteSettingsStore::~SqliteSettingsStore() {
-  sqlite3_finalize(upsert_);
-  sqlite3_finalize(delete_);
-  sqlite3_finalize(deleteAll_);
+  batchDepth_ = 0;
+  Commit();
+  if (unsaved() && db_)
+    LogError("settings file " + file_.string() +
+             ": changes kept in memory could not be saved before closing and are lost");
+  for (sqlite3_stmt* s : {upsert_, delete_, deleteAll_, begin_, commit_, rollback_, count_})
+    sqlite3_finalize(s);
   sqlite3_close_v2(db_);
 }
 
+void SqliteSettingsStore::Changed(std::string_view key) {
+  for (const std::string& k : pending_)
+    if (k == key) return;
+  pending_.emplace_back(key);
+}
+
 void SqliteSettingsStore::Set(std::string_view key, Value value) {
-  if (readOnly()) {
-    cache_.Set(key, std::move(value));
-    return;
-  }
-  int rc =
-      sqlite3_bind_text64(upsert_, 1, TextPointer(key), key.size(), SQLITE_STATIC, SQLITE_UTF8);
-  if (const auto* i = std::get_if<std::int32_t>(&value)) {
-    if (rc == SQLITE_OK) rc = sqlite3_bind_int(upsert_, 2, kInt);
-    if (rc == SQLITE_OK) rc = sqlite3_bind_int(upsert_, 3, *i);
-  } else if (const auto* f = std::get_if<float>(&value)) {
-    if (rc == SQLITE_OK) rc = sqlite3_bind_int(upsert_, 2, kFloat);
-    if (rc == SQLITE_OK) rc = sqlite3_bind_int64(upsert_, 3, BitCast<std::uint32_t>(*f));
-  } else {
-    const std::string& s = std::get<std::string>(value);
-    if (rc == SQLITE_OK) rc = sqlite3_bind_int(upsert_, 2, kString);
-    if (rc == SQLITE_OK)
-      rc = sqlite3_bind_text64(upsert_, 3, s.c_str(), s.size(), SQLITE_STATIC, SQLITE_UTF8);
-  }
-  NoteWrite(Run(upsert_, rc), "save", &key);
+  // Writing what is stored already (the money counter does on every scene load) commits nothing.
+  if (!unsaved() && cache_.Holds(key, value)) return;
   cache_.Set(key, std::move(value));
+  Changed(key);
+  Commit();
 }
 
 void SqliteSettingsStore::DeleteKey(std::string_view key) {
-  if (readOnly()) {
-    cache_.DeleteKey(key);
-    return;
-  }
-  const int rc =
-      sqlite3_bind_text64(delete_, 1, TextPointer(key), key.size(), SQLITE_STATIC, SQLITE_UTF8);
-  NoteWrite(Run(delete_, rc), "delete", &key);
   cache_.DeleteKey(key);
+  Changed(key);
+  Commit();
 }
 
 void SqliteSettingsStore::DeleteAll() {
-  if (readOnly()) {
-    cache_.DeleteAll();
-    return;
-  }
-  NoteWrite(Run(deleteAll_, SQLITE_OK), "clear the store", nullptr);
   cache_.DeleteAll();
+  pending_.clear();
+  clearPending_ = true;
+  Commit();
+}
+
+void SqliteSettingsStore::EndBatch() {
+  if (batchDepth_ > 0) --batchDepth_;
+  Commit();
+}
+
+std::string SqliteSettingsStore::WriteRow(const std::string& key) {
+  const Value* value = cache_.Find(key);
+  if (!value)
+    return Run(delete_, sqlite3_bind_text64(delete_, 1, key.data(), key.size(), SQLITE_STATIC,
+                                            SQLITE_UTF8));
+  int rc = sqlite3_bind_text64(upsert_, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+  if (const auto* i = std::get_if<std::int32_t>(value)) {
+    if (rc == SQLITE_OK) rc = sqlite3_bind_int(upsert_, 2, kInt);
+    if (rc == SQLITE_OK) rc = sqlite3_bind_int(upsert_, 3, *i);
+  } else if (const auto* f = std::get_if<float>(value)) {
+    if (rc == SQLITE_OK) rc = sqlite3_bind_int(upsert_, 2, kFloat);
+    if (rc == SQLITE_OK) rc = sqlite3_bind_int64(upsert_, 3, BitCast<std::uint32_t>(*f));
+  } else {
+    const std::string& s = std::get<std::string>(*value);
+    if (rc == SQLITE_OK) rc = sqlite3_bind_int(upsert_, 2, kString);
+    if (rc == SQLITE_OK)
+      rc = sqlite3_bind_text64(upsert_, 3, TextPointer(s), s.size(), SQLITE_STATIC, SQLITE_UTF8);
+  }
+  return Run(upsert_, rc);
+}
+
+void SqliteSettingsStore::Commit() {
+  if (batchDepth_ > 0 || readOnly() || !unsaved()) return;
+  std::string error = Run(begin_);
+  if (error.empty() && clearPending_) error = Run(deleteAll_);
+  for (std::size_t i = 0; error.empty() && i < pending_.size(); ++i) error = WriteRow(pending_[i]);
+  if (error.empty()) error = Run(count_);
+  if (error.empty()) error = Run(commit_);
+  if (!error.empty() && !sqlite3_get_autocommit(db_)) (void)Run(rollback_);
+  if (error.empty()) {
+    pending_.clear();
+    clearPending_ = false;
+  }
+  NoteCommit(error);
 }
 
 std::string SqliteSettingsStore::Run(sqlite3_stmt* statement, int bindResult) {
@@ -653,17 +1031,23 @@ std::string SqliteSettingsStore::Run(sqlite3_stmt* statement, int bindResult) {
   return error;
 }
 
-void SqliteSettingsStore::NoteWrite(const std::string& error, const char* action,
-                                    const std::string_view* key) {
+void SqliteSettingsStore::NoteCommit(const std::string& error) {
   if (error.empty()) {
+    if (failing_)
+      LogInfo("settings file " + file_.string() + ": the changes kept in memory are saved now");
     failing_ = false;
     return;
   }
   // One message per run of failures, not one per write.
   if (!failing_) {
-    std::string subject = key ? " \"" + std::string(*key) + "\"" : std::string();
-    LogError("settings file " + file_.string() + ": could not " + action + subject + " (" + error +
-             "); changes are kept in memory only until a write succeeds");
+    std::string keys;
+    for (std::size_t i = 0; i < pending_.size() && i < 3; ++i)
+      keys += std::string(i ? ", " : " ") + "\"" + pending_[i] + "\"";
+    if (pending_.size() > 3) keys += " and " + std::to_string(pending_.size() - 3) + " more";
+    LogError("settings file " + file_.string() + ": could not " +
+             (clearPending_ ? std::string("clear the store") + (keys.empty() ? "" : " and save") : "save") +
+             keys + " (" + error +
+             "); changes are kept in memory only until a write succeeds, and written then");
   }
   failing_ = true;
 }

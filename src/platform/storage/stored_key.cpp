@@ -12,8 +12,13 @@ namespace sr {
 
 namespace {
 
+// Logs `what` about `key` once per store and `topic`.
+void Report(const SettingsStore& store, std::string_view topic, std::string_view key,
+            const std::string& what) {
+  if (store.FirstReport(topic)) LogWarning("settings key \"" + std::string(key) + "\" " + what);
+}
 void Report(const SettingsStore& store, std::string_view key, const std::string& what) {
-  if (store.FirstReport(key)) LogWarning("settings key \"" + std::string(key) + "\" " + what);
+  Report(store, key, key, what);
 }
 
 std::string RangeText(const StoredKey& k) {
@@ -61,6 +66,30 @@ float StoredKey::ReadFloat(const SettingsStore& store, float def, std::string_vi
   if (*f >= min && *f <= max) return *f;
   const float kept = std::isfinite(*f) ? static_cast<float>(std::clamp<double>(*f, min, max)) : def;
   Report(store, name, fmt::format("holds {}, outside {}; {} is used", *f, RangeText(*this), kept));
+  return kept;
+}
+
+int StoredKey::WriteInt(SettingsStore& store, int value, std::string_view name) const {
+  if (name.empty()) name = key;
+  int kept = value;
+  if (value < min || value > max) {
+    kept = static_cast<int>(std::clamp(static_cast<double>(value), min, max));
+    Report(store, "write " + std::string(name), name,
+           fmt::format("is given {}, outside {}; {} is stored", value, RangeText(*this), kept));
+  }
+  store.SetInt(name, kept);
+  return kept;
+}
+
+float StoredKey::WriteFloat(SettingsStore& store, float value, std::string_view name) const {
+  if (name.empty()) name = key;
+  float kept = value;
+  if (!(value >= min && value <= max)) {
+    kept = static_cast<float>(std::clamp(std::isnan(value) ? 0.0 : static_cast<double>(value), min, max));
+    Report(store, "write " + std::string(name), name,
+           fmt::format("is given {}, outside {}; {} is stored", value, RangeText(*this), kept));
+  }
+  store.SetFloat(name, kept);
   return kept;
 }
 

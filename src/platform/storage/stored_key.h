@@ -3,7 +3,7 @@
 // clamped to it, a float that is not a finite number gives the default, and a comma-separated text
 // is cut after its last allowed entry; each is logged once per store (an edited store may hold
 // anything). An absent key gives the default as it is: defaults are designer values, checked where
-// they are declared.
+// they are declared. Writing through the declaration keeps the stored value in the range too.
 #pragma once
 
 #include <array>
@@ -61,6 +61,19 @@ struct StoredKey {
   }
   [[nodiscard]] std::string ReadText(std::string_view def) const {
     return ReadText(Settings(), def);
+  }
+
+  // Stores `value` under `name` (this declaration's key when empty) within the range: a value
+  // outside it is clamped (a float that is not a number becomes the allowed value nearest 0) and
+  // logged once per store. Returns what was stored.
+  int WriteInt(SettingsStore& store, int value, std::string_view name = {}) const;
+  float WriteFloat(SettingsStore& store, float value, std::string_view name = {}) const;
+  // The same, in the current store.
+  int WriteInt(int value, std::string_view name = {}) const {
+    return WriteInt(Settings(), value, name);
+  }
+  float WriteFloat(float value, std::string_view name = {}) const {
+    return WriteFloat(Settings(), value, name);
   }
 };
 

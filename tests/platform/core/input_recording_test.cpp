@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 #include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -119,6 +122,81 @@ TEST(InputRecording, PathsTellSiblingsOfOneNameApart) {
   EXPECT_EQ(InputRecording::PathOf(button), "Canvas/Panel#1/Play Button");
   EXPECT_EQ(InputRecording::Find(engine.scene(), "Canvas/Panel#1/Play Button"), &button);
   EXPECT_EQ(InputRecording::Find(engine.scene(), "Canvas/Panel#2"), nullptr);
+  // An index that is not a small count names no object (and is no arithmetic on a huge int).
+  for (const char* path : {"Canvas/Panel#-2147483648", "Canvas/Panel#2147483648",
+                           "Canvas/Panel#-1", "Canvas/Panel#+1"})
+    EXPECT_EQ(InputRecording::Find(engine.scene(), path), nullptr) << path;
+}
+
+// The result of reading `text` as a recording: "ok N" with N frames, or the error.
+std::string ReadOf(const std::string& text) {
+  std::istringstream in(text);
+  InputRecording rec;
+  std::string error;
+  return rec.Read(in, error) ? "ok " + std::to_string(rec.frameCount()) : error;
+}
+
+// A recording is a file from outside: a repeat costs no memory, and what passes a stated limit,
+// or a number that does not fit its field, is refused with its line.
+TEST(InputRecording, IsReadWithinBoundsAndRefusedWithTheLineThatPassesOne) {
+  const std::string head = "spoolrun-input 1\nF d=0.016\n";
+  std::string clicks = "F";
+  for (std::size_t i = 0; i < InputRecording::kMaxFrameRequests; ++i)
+    clicks += " c=Canvas/Panel/Button" + std::to_string(i);
+  const std::string most = std::to_string(InputRecording::kMaxFrames - 2);
+  {
+    // A frame of as many clicks as one may hold, repeated to the longest recording: one copy.
+    std::istringstream in(head + clicks + "\nR " + most + "\n");
+    InputRecording rec;
+    std::string error;
+    ASSERT_TRUE(rec.Read(in, error)) << error;
+    ASSERT_EQ(rec.frameCount(), InputRecording::kMaxFrames);
+    EXPECT_EQ(&rec.frame(1), &rec.frame(InputRecording::kMaxFrames - 1));
+    EXPECT_EQ(rec.frame(InputRecording::kMaxFrames - 1).requests.size(),
+              InputRecording::kMaxFrameRequests);
+  }
+  const struct {
+    std::string lines;
+    std::string error;
+  } cases[] = {
+      {clicks + " c=OneMore\n", "3: more than 16 requests in one frame"},
+      {"F\nR " + most + "\nF\n", "5: the recording is longer than"},
+      {"R " + std::to_string(InputRecording::kMaxFrames) + "\n", "3: the recording is longer than 2160000 frames with a repeat of 2160000"},
+      {"R 99999999999999999999999\n", "3: a repeat needs"},
+      {"F c=" + std::string(InputRecording::kMaxRequestBytes + 1, 'x') + "\n",
+       "3: a request longer than 256 bytes"},
+      {"F " + std::string(InputRecording::kMaxLineBytes, 'x') + "\n", "3: a line longer than"},
+      {"F t=0,0,1,1,0,0 t=1,0,1,1,0,0 t=2,0,1,1,0,0 t=3,0,1,1,0,0 t=4,0,1,1,0,0 t=5,0,1,1,0,0 "
+       "t=6,0,1,1,0,0 t=7,0,1,1,0,0 t=8,0,1,1,0,0 t=9,0,1,1,0,0 t=10,0,1,1,0,0\n",
+       "3: more than 10 touches in one frame"},
+      {"F w=2147483648,100\n", "3: unreadable field 'w="},
+      {"F w=-5,100\n", "3: unreadable field 'w="},
+      {"F t=4294967296,0,1,1,0,0\n", "3: unreadable field 't="},
+      {"F d=nan\n", "3: unreadable field 'd=nan'"},
+      {"F d=-1\n", "3: unreadable field 'd=-1'"},
+      {"F p=inf,0\n", "3: unreadable field 'p=inf,0'"},
+      {"F k=99999999999/-\n", "3: unreadable field 'k="},
+  };
+  for (const auto& c : cases) {
+    const std::string got = ReadOf(head + c.lines);
+    EXPECT_EQ(got.rfind(c.error, 0), 0u) << c.lines.substr(0, 80) << " gave " << got;
+  }
+}
+
+TEST(InputRecording, AFileThatIsNotARegularOneOrTooLargeIsRefusedUnread) {
+  const auto folder = std::filesystem::temp_directory_path() /
+                      ("spoolrun_rec_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0600), 0);
+  { std::ofstream(folder / "huge") << "spoolrun-input 1\n"; }
+  std::filesystem::resize_file(folder / "huge", InputRecording::kMaxFileBytes + 1);
+  InputRecording rec;
+  std::string error;
+  EXPECT_FALSE(rec.Load(folder / "fifo", error));
+  EXPECT_NE(error.find("it is not a regular file"), std::string::npos) << error;
+  EXPECT_FALSE(rec.Load(folder / "huge", error));
+  EXPECT_NE(error.find("it is larger than 128 MiB"), std::string::npos) << error;
+  std::filesystem::remove_all(folder);
 }
 
 TEST(InputRecording, ADamagedFileIsRefusedWithItsLine) {

@@ -38,6 +38,21 @@ TEST(StoredKey, OutOfRangeValuesAreClampedAndNonFiniteOnesGiveTheDefault) {
   EXPECT_EQ(kList.ReadText(store, ""), "a,b,");
 }
 
+// A pattern's name, whatever its placeholder is called, gives each name a key of its own.
+TEST(StoredKey, APatternGivesEachNameItsOwnKey) {
+  constexpr StoredKey kSeen{"Hint<Kind>", StoredKey::Type::Toggle, 0, 1, 0, "0", "seen"};
+  constexpr StoredKey kLevel{"Inc<ID>Level", StoredKey::Type::Int, 0, 100, 0, "0", "a level"};
+  EXPECT_EQ(kSeen.For("StatGate"), "HintStatGate");
+  EXPECT_EQ(kLevel.For("Damage"), "IncDamageLevel");
+  MemorySettingsStore store;
+  kSeen.WriteInt(store, 1, kSeen.For("StatGate"));
+  EXPECT_EQ(kSeen.ReadInt(store, 0, kSeen.For("SpoolStack")), 0);
+  LogCapture log;
+  EXPECT_EQ(kLevel.WriteInt(store, 500, kLevel.For("Damage")), 100) << "written within the range";
+  EXPECT_EQ(store.GetInt("IncDamageLevel"), 100);
+  EXPECT_EQ(log.Count("settings key \"IncDamageLevel\" is given 500, outside 0 to 100; 100 is stored"), 1);
+}
+
 // Both ends of a range are kept as stored, silently, whole-int ranges included.
 TEST(StoredKey, ValuesAtEitherEndOfTheRangeReadAsStored) {
   constexpr StoredKey kCounter{"Counter", StoredKey::Type::Int, INT32_MIN, INT32_MAX, 0, "0",

@@ -1,4 +1,4 @@
-// Runs a piece of a test in a child process as an unprivileged user, so that file permissions
+// Runs a piece of a test in a child process, as an unprivileged user where file permissions must
 // apply even when the tests run as root (root reads and writes past them).
 #pragma once
 
@@ -11,23 +11,16 @@
 
 namespace sr::test {
 
-// The text `body` returns (empty for success, else what failed); "skip: ..." when no
-// unprivileged user can be had.
-inline std::string RunUnprivileged(const std::function<std::string()>& body) {
+// The text `body` returns when run in a child process (for what must not touch the test's own,
+// such as resource limits); "the child process failed: ..." when it did not end normally.
+inline std::string RunInChild(const std::function<std::string()>& body) {
   int out[2];
   if (::pipe(out) != 0) return "pipe failed";
   const pid_t child = ::fork();
   if (child < 0) return "fork failed";
   if (child == 0) {
     ::close(out[0]);
-    std::string result;
-    // The id of "nobody" on Debian.
-    constexpr uid_t kNobody = 65534;
-    if (::geteuid() == 0 &&
-        (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
-      result = "skip: cannot become an unprivileged user";
-    else
-      result = body();
+    const std::string result = body();
     (void)!::write(out[1], result.data(), result.size());
     ::_exit(0);
   }
@@ -40,6 +33,19 @@ inline std::string RunUnprivileged(const std::function<std::string()>& body) {
   ::waitpid(child, &status, 0);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "the child process failed: " + result;
   return result;
+}
+
+// The same, as an unprivileged user: empty for success, else what failed; "skip: ..." when no
+// unprivileged user can be had.
+inline std::string RunUnprivileged(const std::function<std::string()>& body) {
+  return RunInChild([&body]() -> std::string {
+    // The id of "nobody" on Debian.
+    constexpr uid_t kNobody = 65534;
+    if (::geteuid() == 0 &&
+        (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+      return "skip: cannot become an unprivileged user";
+    return body();
+  });
 }
 
 }  // namespace sr::test
