@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "apps/sim_bot.h"
+#include "content/asset_names.h"
 
 namespace sr {
 
@@ -26,16 +27,18 @@ const char* Usage() {
          "  --window WxH      play: open the window at this size (e.g. 1280x720)\n"
          "  --dev             play: designers' and testers' keys, frame time overlay (also "
          "SPOOLRUN_DEV=1)\n"
+         "  --edit Level_N    play: open the level file Levels/Level_N.json in the level editor\n"
          "  --seed N          play, sim: random seed\n"
          "  --record FILE     play, sim: write the input stream for an exact replay\n"
+         "  --bot MODE        play, sim: how the bot plays (the sim's, and the editor's play from\n"
+         "                    here): best (default), still (never steers), worst (the worst\n"
+         "                    gates, into obstacles), noisy (late and a little off)\n"
          "  --help            show this text\n"
          "sim options (a fresh profile in memory unless --profile is given):\n"
          "  --levels N        levels to play in a row (default 1)\n"
          "  --level K         start at the stored level counter K (0 is the first level)\n"
          "  --buy POLICY      upgrades bought between levels: none, cheapest (default), "
          "round-robin\n"
-         "  --bot MODE        how the bot plays: best (default), still (never steers), worst\n"
-         "                    (the worst gates, into obstacles), noisy (late and a little off)\n"
          "  --replay FILE     play a recording back instead of the bot\n"
          "  --report FILE     write the per-level report as JSON (fields: docs/sim-report.md)\n"
          "  --plot FILE       draw money, stats, walls, upgrades, fashion level and level time as "
@@ -127,6 +130,18 @@ constexpr Option kOptions[] = {
        cl.dev = true;
        return {};
      }},
+    {"--edit", kPlay, true,
+     [](CommandLine& cl, std::string_view v) -> std::string {
+       // The level's file name under Levels/, with or without its ".json".
+       std::string_view name = v;
+       if (name.size() > 5 && name.substr(name.size() - 5) == ".json") name.remove_suffix(5);
+       constexpr std::string_view prefix = "Level_";
+       if (name.substr(0, prefix.size()) != prefix || name.size() == prefix.size() ||
+           !IsSafeAssetFileName(name))
+         return "--edit takes a level file's name, such as Level_5";
+       cl.edit = std::string(name.substr(prefix.size()));
+       return {};
+     }},
     {"--seed", kGame, true,
      [](CommandLine& cl, std::string_view v) -> std::string {
        if (!ParseNumber(v, cl.seed)) return "--seed takes a whole number";
@@ -156,7 +171,7 @@ constexpr Option kOptions[] = {
        cl.buy = std::string(v);
        return {};
      }},
-    {"--bot", kSim, true,
+    {"--bot", kGame, true,
      [](CommandLine& cl, std::string_view v) -> std::string {
        if (!SimBot::ModeNamed(v)) return "--bot takes best, still, worst or noisy";
        cl.bot = std::string(v);

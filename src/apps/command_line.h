@@ -16,6 +16,8 @@ struct CommandLine {
   long frames = 60 * 60;                            // sim: one minute at 60 frames per second
   std::optional<std::filesystem::path> screenshot;  // play: save the last frame as PNG and close
   bool dev = false;  // play: the designers' keys and the dev overlay (also SPOOLRUN_DEV=1)
+  // play: the level to open in the editor ("5" for --edit Level_5)
+  std::optional<std::string> edit;
   bool framesGiven = false;
   unsigned long long seed = 0x5eed;
   int windowWidth = 0, windowHeight = 0;  // play: the window's size in points; 0: the default

@@ -23,6 +23,7 @@
 #include "track/fin_wall.h"
 #include "track/gate_behaviour.h"
 #include "track/spool_gate_controller.h"
+#include "track/stat_ids.h"
 
 namespace sr {
 
@@ -66,18 +67,6 @@ std::string GateKind(const GateBehaviour& g) {
   if (g.isFasionGate) return "fashion";
   if (g.isLimitedGate) return "limited";
   return "plain";
-}
-
-const char* GateType(GateBehaviour::GateTypes t) {
-  switch (t) {
-    case GateBehaviour::GateTypes::FireRate:
-      return "FireRate";
-    case GateBehaviour::GateTypes::Damage:
-      return "Damage";
-    case GateBehaviour::GateTypes::Range:
-      return "Range";
-  }
-  return "FireRate";
 }
 
 // Each upgrade's level as stored: what the upgrade manager loads (or has loaded) this scene, so
@@ -221,9 +210,11 @@ void LevelWatch::WatchRun() {
     }
     if (!closed) continue;
     group.done = true;
-    if (passed)
-      r.gates.push_back({GateType(passed->gate->_gateType), passed->kind, passed->gate->GateValue(),
-                         !passed->gate->isLockedGate});
+    if (passed) {
+      const Vec3 at = passed->gate->transform().position();
+      r.gates.push_back({ids::GateKindOf(passed->gate->_gateType).id, passed->kind,
+                         passed->gate->GateValue(), !passed->gate->isLockedGate, at.x, at.z});
+    }
   }
   for (Stack& s : scene_.stacks)
     if (!s.taken && s.stack && s.stack->_spool && !s.stack->_spool->activeSelf()) {

@@ -13,6 +13,7 @@
 #include "track/gate_behaviour.h"
 #include "track/obstacles.h"
 #include "track/spool_gate_controller.h"
+#include "track/stat_ids.h"
 
 namespace sr {
 
@@ -214,19 +215,7 @@ void SimBot::Wake(float z) {
 float SimBot::GateUtility(const Thing& t) const {
   const auto* gate = static_cast<const GateBehaviour*>(t.element.get());
   if (!gate) return 0;
-  float weight = 1;
-  switch (gate->_gateType) {
-    case GateBehaviour::GateTypes::FireRate:
-      weight = 1;
-      break;
-    case GateBehaviour::GateTypes::Range:
-      weight = 0.8f;
-      break;
-    // A shot's damage is its spool's: damage gates change little that a player sees.
-    case GateBehaviour::GateTypes::Damage:
-      weight = 0.25f;
-      break;
-  }
+  const float weight = ids::GateKindOf(gate->_gateType).botWeight;
   if (gate->isLockedGate)
     return gate->LockedGateValue() < 4 ? 0.5f * weight * gate->GateValue() : 0;
   if (gate->isFasionGate) {

@@ -19,10 +19,11 @@ struct StatSample {
 };
 
 struct GatePass {
-  std::string type;     // "FireRate", "Damage" or "Range"
+  std::string type;     // the id of the gate kind (ids::kGateKinds)
   std::string kind;     // "plain", "limited", "locked" or "fashion"
   float value = 0;      // the gate's value when passed
   bool handed = false;  // false for a gate still locked: it hands over nothing
+  float x = 0, z = 0;   // where the gate stood (not in the JSON report)
 };
 
 struct LevelRecord {

@@ -40,6 +40,7 @@ void Simulation::Frame(bool steer) {
     marked = true;
     StartupMark("first game frame");
   }
+  if (options_.afterFrame) options_.afterFrame();
 }
 
 void Simulation::Frames(long n, bool steer) {
@@ -140,6 +141,7 @@ bool Simulation::Play() {
       LogError("sim: no start control on the screen");
       return false;
     }
+    if (options_.beforeStart) options_.beforeStart();
     Click(*start);
     // A level not won is left for the next one, unless it was the last to play (which leaves
     // the stored level where it was).

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,10 @@ class Simulation {
     std::uint64_t seed = 0;  // the bot's own draws (the noisy player's)
     long frameCap = 0;       // frames a level's run may take before it counts as a timeout
     bool progress = false;   // a progress bar on stderr
+    // Called on each level's start screen just before the start control is clicked.
+    std::function<void()> beforeStart;
+    // Called after every frame, once the frame's watch has seen it.
+    std::function<void()> afterFrame;
   };
 
   Simulation(Engine& engine, SimReport& report, Options options, InputRecording* recording)
@@ -39,6 +44,9 @@ class Simulation {
         recording_(recording),
         watch_(report),
         bot_(options_.bot, options_.seed) {}
+
+  // What the watch has seen so far.
+  [[nodiscard]] const LevelWatch& watch() const { return watch_; }
 
   // Plays `levels` levels from scene 0 (already loaded); false when a run neither won nor lost
   // (it timed out, or a panel showed no control) or a level did not load.

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "apps/command_main.h"
+#include "apps/editor_ui/editor_tool.h"
 #include "apps/game_session.h"
 #include "apps/level_watch.h"
 #include "apps/startup_marks.h"
@@ -13,6 +14,7 @@
 #include "frontend/desktop_host.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/storage/profile_store.h"
 #include "platform/storage/settings_store.h"
 #include "platform/text/number_format.h"
 
@@ -41,11 +43,17 @@ void RestartLevel(Input& input) {
   if (EX_UIManager* ui = EX_UIManager::Instance()) input.Queue(*ui, "ReplayButton");
 }
 
+// The editor opens on a landscape window where none is asked for: the panel stands beside the
+// track.
+constexpr int kEditorWidth = 1280, kEditorHeight = 720;
+
 int PlayInWindow(const CommandLine& cl) {
   DesktopHost host;
   host.startupMark = StartupMark;
   std::string why;
-  if (!host.Open(why, cl.windowWidth, cl.windowHeight)) {
+  const bool sized = cl.windowWidth > 0 && cl.windowHeight > 0;
+  if (!host.Open(why, sized || !cl.edit ? cl.windowWidth : kEditorWidth,
+                 sized || !cl.edit ? cl.windowHeight : kEditorHeight)) {
     std::fprintf(stderr,
                  "spoolrun: cannot open a window: %s\n`spoolrun sim` plays the game headless\n",
                  why.c_str());
@@ -58,7 +66,18 @@ int PlayInWindow(const CommandLine& cl) {
       cl.dev || DevFromEnvironment() ? DesktopControls::Mode::Dev : DesktopControls::Mode::Player;
   options.restartLevel = RestartLevel;
   options.storedCounters = StoredCounters;
-  options.fault = [] {
+  EditorTool::Options editing;
+  editing.dataFolder = cl.dataFolder.value_or(std::filesystem::path());  // the one found
+  editing.edit = cl.edit;
+  editing.dev = options.mode == DesktopControls::Mode::Dev;
+  editing.bot.mode = SimBot::ModeNamed(cl.bot).value_or(SimBot::Mode::Best);
+  editing.bot.seed = cl.seed;
+  editing.screenshots = ProfileFolder(cl.profile) / "screenshots";
+  EditorTool editor(std::move(editing));
+  options.tool = &editor;
+  options.fault = [&editor] {
+    // A level the editor shows that does not load is the editor's to show, not an end.
+    if (editor.owning()) return std::string();
     const std::string failure = LevelWatch::LoadFailure();
     return failure.empty()
                ? failure
@@ -66,7 +85,9 @@ int PlayInWindow(const CommandLine& cl) {
   };
   return RunGame(cl, [&](Engine& engine, InputRecording* recording) {
     options.recording = recording;
+    if (!editor.Start(engine)) return 1;
     const int status = host.Run(engine, options);
+    editor.Close();
     PrintRunSummary("play", engine);
     engine.Quit();
     return status;

@@ -13,7 +13,9 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/icons.h"
+#include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "track/stat_ids.h"
 
 namespace sr {
 
@@ -27,29 +29,13 @@ constexpr Vec2 kCard{54, 84};
 constexpr Color kLevelColor{0.25f, 0.25f, 0.4f, 1};
 constexpr Color kEffectColor{0.04f, 0.4f, 0.16f, 1};
 constexpr Color kPillColor{0.16f, 0.16f, 0.3f, 0.92f};
-constexpr const char* kRequiredIds[] = {"Income", "Damage", "FireRate", "Range", "Evolution"};
-
-struct CardFace {
-  const char* icon;
-  const char* name;
-  bool percent;        // the amount is a share, shown in per cent
-};
-
-CardFace FaceOf(const std::string& id) {
-  if (id == "Income") return {icons::kMoney, "INCOME", true};
-  if (id == "Damage") return {icons::kCrosshairs, "DAMAGE", false};
-  if (id == "FireRate") return {icons::kBolt, "FIRE RATE", false};
-  if (id == "Range") return {icons::kArrows, "RANGE", false};
-  if (id == "Evolution") return {icons::kFemale, "STYLE", false};
-  return {icons::kStar, "BOOST", false};
-}
 
 // "+10%", "+8": the effect of one more level on the stat the card names.
-std::string EffectText(const EX_IncrementalManager::Incremental& inc, const CardFace& face) {
+std::string EffectText(const EX_IncrementalManager::Incremental& inc, const ids::UpgradeId& face) {
   // A purchase of the evolution adds two fashion points whatever its amount says.
-  const float amount = inc.ID == "Evolution" ? 2
-                       : face.percent        ? inc.IncreaseAmount * 100
-                                             : inc.IncreaseAmount;
+  const float amount = inc.ID == ids::kEvolution ? 2
+                       : face.percent            ? inc.IncreaseAmount * 100
+                                                 : inc.IncreaseAmount;
   char number[32];
   std::snprintf(number, sizeof number, "%g", static_cast<double>(amount));
   return std::string("+") + number + (face.percent ? "%" : "");
@@ -91,12 +77,23 @@ void CheckUpgrades(const Fields& f, EX_IncrementalManager& m) {
     kept.push_back(std::move(inc));
   }
   m.IncrementalList = std::move(kept);
-  for (const char* id : kRequiredIds) {
+  for (const ids::UpgradeId& required : ids::kUpgrades) {
+    const std::string_view id = required.id;
     bool found = false;
     for (const auto& inc : m.IncrementalList) found = found || inc.ID == id;
-    if (!found) f.Problem("IncrementalList", std::string("no upgrade with the ID \"") + id + "\"");
+    if (!found) f.Problem("IncrementalList", "no upgrade with the ID \"" + std::string(id) + "\"");
   }
 }
+
+// "the upgrades in strip order; Income, ... and Evolution are needed", from the id table.
+std::string UpgradeListMeaning() {
+  std::string needed;
+  for (std::size_t i = 0; i < ids::kUpgrades.size(); ++i)
+    needed += std::string(i == 0 ? "" : i + 1 == ids::kUpgrades.size() ? " and " : ", ") +
+              ids::kUpgrades[i].id;
+  return "the upgrades in strip order; " + needed + " are needed";
+}
+const std::string kUpgradeListMeaning = UpgradeListMeaning();
 
 const FieldTable<EX_IncrementalManager> kUpgradeManagerFields{
     "EX_IncrementalManager",
@@ -105,9 +102,8 @@ const FieldTable<EX_IncrementalManager> kUpgradeManagerFields{
            "colour of a cost the player can pay"),
      Field("DisabledCostTextColor", &EX_IncrementalManager::DisabledCostTextColor,
            "colour of a cost the player cannot pay"),
-     Field(
-         "IncrementalList", &EX_IncrementalManager::IncrementalList, {0, 16}, kUpgradeFields,
-         "the upgrades in strip order; Income, Damage, FireRate, Range and Evolution are needed")},
+     Field("IncrementalList", &EX_IncrementalManager::IncrementalList, {0, 16}, kUpgradeFields,
+           kUpgradeListMeaning)},
     &CheckUpgrades};
 
 struct NoFields {};
@@ -121,18 +117,18 @@ GameObject& BuildUpgradeButtons(EX_IncrementalManager::Incremental& inc, GameObj
   GameObject& group = Child(strip, inc.ID);
   const float x = (static_cast<float>(index) - static_cast<float>(count - 1) / 2.0f) * kButtonWidth;
   Place(group, {0.5f, 0.5f}, {x, 0}, kCard);
-  const CardFace face = FaceOf(inc.ID);
+  const ids::UpgradeId& face = ids::UpgradeOf(inc.ID);
 
   GameObject& buy = Child(group, "EnabledBtn");
   Place(buy, {0.5f, 0.5f}, {0, 0}, kCard);
-  AddImage(buy, "Upgrade" + inc.ID);
+  AddImage(buy, "Upgrade" + inc.ID).accent = face.card;
   buy.Add<Button>().Bind(manager, "BuyIncremental", inc.ID);
   GameObject& icon = Child(buy, "Icon");
   Place(icon, {0.5f, 1}, {0, -5}, {50, 22}, {0.5f, 1});
   AddLabel(icon, 17).text = face.icon;
   GameObject& name = Child(buy, "Name");
   Place(name, {0.5f, 1}, {0, -26}, {52, 10}, {0.5f, 1});
-  AddLabel(name, 8.2f).text = face.name;
+  AddLabel(name, 8.2f).text = face.label;
   GameObject& effect = Child(buy, "Effect");
   Place(effect, {0.5f, 1}, {0, -51}, {52, 10}, {0.5f, 1});
   Text& effectText = AddLabel(effect, 8.2f);

@@ -55,7 +55,8 @@ const T* OnPartOrAbove(const GameObject& part, const GameObject& root) {
 
 // An idle ping-pong reaches `target` (in x and z); a hit run goes `movementDir.z` along the
 // object's forward axis while swinging to `movementDir.x`. Both may add up.
-Aabb SweepMovement(const ObstacleMovement& m, const Aabb& box) {
+Aabb SweepMovement(const ObstacleMovement& m, const Aabb& box,
+                   std::vector<ElementPart::Stroke>& moves) {
   if (m.isTaked) return box;
   Vec3 idle{0, 0, 0}, hit{0, 0, 0};
   if (m.hasIdleMovement && m.targetTime > 0) idle = {m.target.x, 0, m.target.z};
@@ -63,6 +64,9 @@ Aabb SweepMovement(const ObstacleMovement& m, const Aabb& box) {
     hit = m.transform().forward() * m.movementDir.z;
     hit.x += m.movementDir.x;
   }
+  const Vec3 c = box.Centre();
+  if (idle != Vec3(0)) moves.push_back({c, c + idle});
+  if (hit != Vec3(0)) moves.push_back({c, c + hit});
   Aabb swept = box;
   for (const Vec3 by : {idle, hit, idle + hit}) Grow(swept, Shifted(box, by));
   return swept;
@@ -70,7 +74,8 @@ Aabb SweepMovement(const ObstacleMovement& m, const Aabb& box) {
 
 // A trap moves by the sum of its move phases so far; a turn may point any corner any way, so a
 // turning trap takes the room of its box's circumscribed cube. `drift` is what one cycle leaves.
-Aabb SweepTrap(const Traps& trap, const Aabb& box, Vec3& drift) {
+Aabb SweepTrap(const Traps& trap, const Aabb& box, Vec3& drift,
+               std::vector<ElementPart::Stroke>& moves) {
   Aabb shape = box;
   const bool turns = std::any_of(trap.Phases.begin(), trap.Phases.end(),
                                  [](const Phase& p) { return p.mode == Phase::mode::rotate; });
@@ -87,7 +92,9 @@ Aabb SweepTrap(const Traps& trap, const Aabb& box, Vec3& drift) {
       break;
     }
     if (p.mode == Phase::mode::move) {
+      const Vec3 from = box.Centre() + at;
       at += p.vector;
+      moves.push_back({from, box.Centre() + at});
       Grow(swept, Shifted(shape, at));
     }
   }
@@ -112,11 +119,15 @@ void AddPart(std::size_t index, const ElementKind& kind, const GameObject& part,
     const std::optional<Aabb> swept = t.sweep(part, p.atRest);
     if (!swept) return;
     p.swept = *swept;
+    // Its own sweep says only how far it goes: from one extreme of the centre to the other.
+    const Vec3 c = p.atRest.Centre();
+    const Vec3 from = c + (p.swept.min - p.atRest.min), to = c + (p.swept.max - p.atRest.max);
+    if (from != to) p.moves.push_back({from, to});
   } else {
     if (const auto* m = OnPartOrAbove<ObstacleMovement>(part, root))
-      p.swept = SweepMovement(*m, p.swept);
+      p.swept = SweepMovement(*m, p.swept, p.moves);
     if (const auto* trap = OnPartOrAbove<Traps>(part, root))
-      p.swept = SweepTrap(*trap, p.swept, p.drift);
+      p.swept = SweepTrap(*trap, p.swept, p.drift, p.moves);
   }
   p.kills = t.touch == ElementTraits::Touch::Kills;
   if (t.touch == ElementTraits::Touch::KnocksBack) {

@@ -24,6 +24,12 @@ struct ElementPart {
   bool blocksForGood = false;  // knocks the runner back at every touch and never breaks
   bool kills = false;          // touching it loses the run
   Vec3 drift{0, 0, 0};         // how far one cycle of its trap phases moves it for good
+  // The strokes of its movement, each from one place of its centre to another, in order: an idle
+  // stroke, a hit run, a trap's moves; for a kind that sweeps its own way, the sweep's extremes.
+  struct Stroke {
+    Vec3 from, to;
+  };
+  std::vector<Stroke> moves{};
 };
 
 class ElementFootprint {

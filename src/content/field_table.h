@@ -43,6 +43,7 @@
 #include <functional>
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -63,6 +64,8 @@ struct FieldInfo {
   std::string meaning;
   bool required = false;
   const FieldTableBase* nested = nullptr;  // the fields of a nested object or of each entry
+  FieldShape shape = FieldShape::Text;
+  FieldLimits allowed;  // what the declaration allows: range, entry count, choices
 };
 
 class FieldTableBase {
@@ -97,6 +100,7 @@ struct FieldDecl {
   std::string type;
   std::string limitsText;
   FieldLimits limits;
+  FieldShape shape = FieldShape::Text;
   bool required = false;
   bool T::*marks = nullptr;
   std::string (*check)(const T&) = nullptr;
@@ -178,7 +182,7 @@ class FieldTable final : public FieldTableBase {
         continue;
       }
       rows.push_back({std::string(d.name), d.type, d.defaultText(defaults), d.limitsText,
-                      std::string(d.meaning), d.required, d.limits.table});
+                      std::string(d.meaning), d.required, d.limits.table, d.shape, d.limits});
     }
     return rows;
   }
@@ -251,6 +255,7 @@ FieldDecl<T> Basic(std::string_view name, M T::*member, std::string_view meaning
   d.name = name;
   d.meaning = meaning;
   d.type = TypeText(static_cast<const M*>(nullptr));
+  d.shape = ShapeOf(static_cast<const M*>(nullptr));
   d.read = [member](const FieldValue& v, T& out) { ReadValue(v, out.*member); };
   d.defaultText = [member](const T& t) { return ValueText(t.*member); };
   return d;
@@ -303,13 +308,14 @@ FieldDecl<T> Field(std::string_view name, M T::*member, FieldCount count,
 template <class T, class M>
 requires field_detail::NamedValue<M> FieldDecl<T> Field(
     std::string_view name, M T::*member,
-    std::initializer_list<std::pair<std::string_view, field_detail::EnumOf<M>>> choices,
+    std::span<const std::pair<std::string_view, field_detail::EnumOf<M>>> choices,
     std::string_view meaning) {
   using E = field_detail::EnumOf<M>;
   FieldDecl<T> d;
   d.name = name;
   d.meaning = meaning;
   d.type = "name";
+  d.shape = FieldShape::Choice;
   for (const auto& [text, value] : choices)
     d.limits.choices.emplace_back(text, static_cast<long long>(value));
   d.limitsText = field_detail::ChoicesText(d.limits.choices);
@@ -329,6 +335,13 @@ requires field_detail::NamedValue<M> FieldDecl<T> Field(
   };
   return d;
 }
+template <class T, class M>
+requires field_detail::NamedValue<M> FieldDecl<T> Field(
+    std::string_view name, M T::*member,
+    std::initializer_list<std::pair<std::string_view, field_detail::EnumOf<M>>> choices,
+    std::string_view meaning) {
+  return Field(name, member, std::span(choices.begin(), choices.size()), meaning);
+}
 
 // A nested object with the fields of `table`.
 template <class T, class U>
@@ -339,6 +352,7 @@ requires std::is_class_v<U> FieldDecl<T> Field(std::string_view name, U T::*memb
   d.name = name;
   d.meaning = meaning;
   d.type = "object";
+  d.shape = FieldShape::Nested;
   d.limits.table = &table;
   d.read = [member, &table](const FieldValue& v, T& out) {
     if (!v.json().is_object()) {
@@ -360,6 +374,7 @@ requires std::is_class_v<U> FieldDecl<T> Field(std::string_view name, std::vecto
   d.name = name;
   d.meaning = meaning;
   d.type = "array of objects";
+  d.shape = FieldShape::NestedList;
   d.limits.count = count;
   d.limits.table = &table;
   d.limitsText = field_detail::CountText(count);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 
 namespace sr {
 
@@ -250,6 +251,57 @@ void ReadValue(const FieldValue& v, Ease& out) {
   else
     v.Problem(v.json().is_string() ? "unknown ease \"" + v.json().get<std::string>() + "\""
                                    : std::string("expected the name of an ease"));
+}
+
+FieldShape ShapeOf(const float*) {
+  return FieldShape::Number;
+}
+FieldShape ShapeOf(const int*) {
+  return FieldShape::Whole;
+}
+FieldShape ShapeOf(const bool*) {
+  return FieldShape::Bool;
+}
+FieldShape ShapeOf(const std::string*) {
+  return FieldShape::Text;
+}
+FieldShape ShapeOf(const Vec2*) {
+  return FieldShape::XY;
+}
+FieldShape ShapeOf(const Vec3*) {
+  return FieldShape::XYZ;
+}
+FieldShape ShapeOf(const Color*) {
+  return FieldShape::Colour;
+}
+FieldShape ShapeOf(const std::optional<float>*) {
+  return FieldShape::Number;
+}
+FieldShape ShapeOf(const std::vector<float>*) {
+  return FieldShape::Numbers;
+}
+FieldShape ShapeOf(const std::vector<int>*) {
+  return FieldShape::Wholes;
+}
+FieldShape ShapeOf(const std::vector<std::string>*) {
+  return FieldShape::Texts;
+}
+FieldShape ShapeOf(const std::vector<Color>*) {
+  return FieldShape::Colours;
+}
+FieldShape ShapeOf(const AnimationCurve*) {
+  return FieldShape::Curve;
+}
+FieldShape ShapeOf(const OpArg*) {
+  return FieldShape::Arg;
+}
+FieldShape ShapeOf(const Ease*) {
+  return FieldShape::EaseName;
+}
+
+const std::vector<std::string_view>& EaseNames() {
+  static const std::vector<std::string_view> names(std::begin(kEaseNames), std::end(kEaseNames));
+  return names;
 }
 
 std::string TypeText(const float*) {

@@ -96,6 +96,47 @@ void ReadValue(const FieldValue& v, OpArg& out);
 // An ease by its name ("InOutSine").
 void ReadValue(const FieldValue& v, Ease& out);
 
+// What a field holds, for tools that edit values by their kind (the editor's panel).
+enum class FieldShape {
+  Number,      // a number
+  Whole,       // a whole number
+  Bool,        // true or false
+  Text,        // a text
+  XY,          // [x, y]
+  XYZ,         // [x, y, z]
+  Colour,      // [r, g, b] or [r, g, b, a]
+  Choice,      // one of the declaration's choices
+  Nested,      // a nested object of the declaration's table
+  NestedList,  // an array of objects of the declaration's table
+  Numbers,     // an array of numbers
+  Wholes,      // an array of whole numbers
+  Texts,       // an array of texts
+  Colours,     // an array of colours
+  Curve,       // an array of curve keys
+  Arg,         // a number or a text
+  EaseName,    // the name of an ease
+  Elements,    // an array of placed elements, each of its own kind
+};
+
+// The shape of each field type; the argument only picks the overload.
+FieldShape ShapeOf(const float*);
+FieldShape ShapeOf(const int*);
+FieldShape ShapeOf(const bool*);
+FieldShape ShapeOf(const std::string*);
+FieldShape ShapeOf(const Vec2*);
+FieldShape ShapeOf(const Vec3*);
+FieldShape ShapeOf(const Color*);
+FieldShape ShapeOf(const std::optional<float>*);
+FieldShape ShapeOf(const std::vector<float>*);
+FieldShape ShapeOf(const std::vector<int>*);
+FieldShape ShapeOf(const std::vector<std::string>*);
+FieldShape ShapeOf(const std::vector<Color>*);
+FieldShape ShapeOf(const AnimationCurve*);
+FieldShape ShapeOf(const OpArg*);
+FieldShape ShapeOf(const Ease*);
+// The names an ease field takes, in the enumeration's order.
+[[nodiscard]] const std::vector<std::string_view>& EaseNames();
+
 // The type as the content reference names it; the argument only picks the overload.
 std::string TypeText(const float*);
 std::string TypeText(const int*);

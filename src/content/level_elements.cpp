@@ -22,6 +22,7 @@
 #include "platform/ui/text.h"
 #include "track/gate_behaviour.h"
 #include "track/gate_look.h"
+#include "track/stat_ids.h"
 
 namespace sr {
 
@@ -99,6 +100,7 @@ constexpr Color kGateRimColor{1, 1, 1, 0.45f};
 constexpr FieldRange kGatePoints{-1e10, 1e10};
 // [negative, zero or above]
 constexpr FieldCount kColorPair{2, 2};
+constexpr auto kGateTypeNames = ids::GateTypeNames();
 
 const FieldTable<PlacedGate> kGateFields{
     "Stat gate",
@@ -106,12 +108,7 @@ const FieldTable<PlacedGate> kGateFields{
     "or range bonus.",
     {Field("x", &PlacedGate::x, kPlaceRange, "sideways position in the group"),
      Field("width", &PlacedGate::width, {0.1, 100}, "width of the gate"),
-     Field("type", &PlacedGate::type,
-           {{"FireRate", GateBehaviour::GateTypes::FireRate},
-            {"Damage", GateBehaviour::GateTypes::Damage},
-            {"Range", GateBehaviour::GateTypes::Range}},
-           "the stat it raises")
-         .Required(),
+     Field("type", &PlacedGate::type, kGateTypeNames, "the stat it raises").Required(),
      Field("value", &PlacedGate::value, kGatePoints,
            "starting value; a fire-rate or range gate shows it as the per cent of the base stat "
            "it gives"),
@@ -150,9 +147,8 @@ GateBehaviour& BuildGate(GameObject& group, const PlacedGate& g) {
   GateBehaviour& gate = root.Add<GateBehaviour>();
   gate._gateType = g.type;
   gate._gateValue = g.value;
-  // The stat tables of game.json make one point of a fire-rate or range gate one per cent of the
-  // base stat; a damage gate's points feed no shot, so its number stays bare.
-  if (g.type != GateBehaviour::GateTypes::Damage) gate.GateValueUnit = "%";
+  const ids::GateKind& kind = ids::GateKindOf(g.type);
+  gate.GateValueUnit = kind.unit;
   gate.isLimitedGate = g.limited;
   gate.LimitValue = g.limit;
   gate.isLockedGate = g.locked;
@@ -194,11 +190,7 @@ GateBehaviour& BuildGate(GameObject& group, const PlacedGate& g) {
   GameObject& plate = Child(canvas, "GateBG", {0, -0.3f, 0});
   plate.transform().localScale({std::min(g.width * 0.6f, 2.6f), 1.0f, 1});
   gate.GateBG = AddImage(plate, "GateBG");
-  using Type = GateBehaviour::GateTypes;
-  const char* icon = g.type == Type::FireRate ? icons::kBolt
-                     : g.type == Type::Damage ? icons::kCrosshairs
-                                              : icons::kArrows;
-  AddLabel(Child(canvas, "GateIcon", {0, 1.1f, 0}), 0.6f).text = icon;
+  AddLabel(Child(canvas, "GateIcon", {0, 1.1f, 0}), 0.6f).text = kind.icon;
   gate.GateTitleText = AddLabel(Child(canvas, "GateTitleText", {0, 0.5f, 0}), 0.46f);
   gate.GateValueText = AddLabel(Child(canvas, "GateValueText", {0, -0.3f, 0}), 1);
   GateLook& look = root.Add<GateLook>();

@@ -5,17 +5,13 @@
 #include <cstdio>
 #include <optional>
 
-#include "content/game_scene.h"
-#include "content/level_loader.h"
-#include "content/level_placement_check.h"
+#include "content/scratch_level.h"
 #include "fashion/dress_collectable.h"
 #include "fashion/phase_controller.h"
 #include "fashion/spool_controller.h"
 #include "framework/ex_game_manager.h"
 #include "platform/core/log.h"
 #include "platform/physics/box_collider.h"
-#include "platform/storage/memory_settings_store.h"
-#include "platform/storage/scoped_settings.h"
 #include "player/character_controller.h"
 #include "player/player_controller.h"
 #include "track/collectible_spools.h"
@@ -275,28 +271,19 @@ LayoutFindings CheckLevelLayout(const std::filesystem::path& levelFile,
                                 const std::filesystem::path& dataFolder,
                                 const std::string& shownName) {
   LayoutFindings findings;
-  LogCapture quiet;  // the scratch scene logs its missing level; the findings are what counts
-  MemorySettingsStore store;
-  store.SetString("levels", "none");
-  ScopedSettings useStore(store);
-  Engine engine;
-  GameConfig config;
-  config.Load(dataFolder);
+  ScratchLevel scratch(dataFolder);
   ContentFile content(shownName);
-  std::vector<std::string> pointers;
-  Scene& scene = engine.scene();
-  scene.BeginBuild();
-  BuildGameScene(engine, config);
-  scene.EndBuild();
-  // As in the game, the level is made once the scene's objects have run their creation steps.
-  const auto level = ReadLevelFile(levelFile, content, "LayoutCheck", &pointers);
-  GameObject* root = level && level->LevelPrefab ? &Instantiate(*level->LevelPrefab) : nullptr;
-  const EX_GameManager* game = scene.FindFirstActive<EX_GameManager>();
-  if (root && game) {
-    LayoutChecker(shownName, pointers, findings).Run(root->transform(), *game);
-    LevelPlacementCheck(shownName, pointers, findings).Run(root->transform(), *game);
-  }
+  if (GameObject* root = scratch.PlaceFile(levelFile, content))
+    CheckPlacedLevel(root->transform(), scratch, shownName, findings);
   return findings;
+}
+
+void CheckPlacedLevel(Transform& level, ScratchLevel& scratch, const std::string& shownName,
+                      LayoutFindings& out, LevelPlacementCheck::Measured* measured) {
+  const EX_GameManager* game = scratch.game();
+  if (!game) return;
+  LayoutChecker(shownName, scratch.pointers(), out).Run(level, *game);
+  LevelPlacementCheck(shownName, scratch.pointers(), out).Run(level, *game, measured);
 }
 
 }  // namespace sr

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "content/level_placement_check.h"
+
 namespace sr {
 
-struct LayoutFindings {
-  std::vector<std::string> errors;    // "<file>: <pointer>: <message>"
-  std::vector<std::string> warnings;  // the same form
-};
+class ScratchLevel;
+class Transform;
 
 // Checks `levelFile` with the designer values of `dataFolder`/game.json (code defaults where it is
 // missing). `shownName` names the file in the messages. A file with content problems yields
@@ -22,5 +22,9 @@ struct LayoutFindings {
 [[nodiscard]] LayoutFindings CheckLevelLayout(const std::filesystem::path& levelFile,
                                               const std::filesystem::path& dataFolder,
                                               const std::string& shownName);
+// The same rules on a level already placed in `scratch` (its root `level`); `measured`, when
+// given, receives what the placement rules measured.
+void CheckPlacedLevel(Transform& level, ScratchLevel& scratch, const std::string& shownName,
+                      LayoutFindings& out, LevelPlacementCheck::Measured* measured = nullptr);
 
 }  // namespace sr

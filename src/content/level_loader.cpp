@@ -77,6 +77,9 @@ void ReadValue(const FieldValue& v, std::vector<PlacedElement>& out) {
 std::string TypeText(const std::vector<PlacedElement>*) {
   return "array of elements";
 }
+FieldShape ShapeOf(const std::vector<PlacedElement>*) {
+  return FieldShape::Elements;
+}
 std::string ValueText(const std::vector<PlacedElement>& v) {
   return v.empty() ? "none" : std::to_string(v.size()) + " elements";
 }
@@ -156,16 +159,15 @@ std::vector<PlacedElement> ParseLevel(ContentFile& file, LevelCharacter* charact
   return placed;
 }
 
-}  // namespace
-
-std::shared_ptr<EX_Level> ReadLevelFile(const std::filesystem::path& file, ContentFile& content,
-                                        const std::string& prefabName,
-                                        std::vector<std::string>* pointers) {
+// The level of `content`, parsed when `parsed`, as an asset (see ReadLevelFile).
+std::shared_ptr<EX_Level> LevelOfContent(bool parsed, ContentFile& content,
+                                         const std::string& prefabName,
+                                         std::vector<std::string>* pointers) {
   std::vector<PlacedElement> placed;
   LevelCharacter values;
   int par = 0;
   int world = 0;
-  if (content.Load(file)) placed = ParseLevel(content, &values, &par, &world);
+  if (parsed) placed = ParseLevel(content, &values, &par, &world);
   if (!content.ok()) return nullptr;
   if (pointers) {
     pointers->clear();
@@ -191,16 +193,54 @@ std::shared_ptr<EX_Level> ReadLevelFile(const std::filesystem::path& file, Conte
   return level;
 }
 
+// The file name of the asset "Levels/Level_3" ("Level_3.json"), or empty for a path that is not
+// a plain level name (which opens no file).
+std::string LevelFileName(std::string_view assetPath) {
+  if (assetPath.substr(0, kLevelFolder.size()) != kLevelFolder ||
+      !IsSafeAssetFileName(assetPath.substr(kLevelFolder.size())))
+    return {};
+  return std::string(assetPath.substr(kLevelFolder.size())) + ".json";
+}
+
+// The asset `level` read from `content` as the asset `path`; null with the reason in `why` when
+// it did not read.
+std::shared_ptr<EX_Level> Named(std::shared_ptr<EX_Level> level, const std::string& path,
+                                const ContentFile& content, std::string& why) {
+  if (!level) {
+    why =
+        "Level asset '" + path + "' has errors and was not loaded: " + content.problems().front() +
+        (content.problems().size() > 1 ? " (and " + std::to_string(content.problems().size() - 1) +
+                                             " more; run spoolrun check)"
+                                       : "");
+    return nullptr;
+  }
+  level->assetPath = path;
+  return level;
+}
+
+}  // namespace
+
+std::shared_ptr<EX_Level> ReadLevelFile(const std::filesystem::path& file, ContentFile& content,
+                                        const std::string& prefabName,
+                                        std::vector<std::string>* pointers) {
+  return LevelOfContent(content.Load(file), content, prefabName, pointers);
+}
+
+std::shared_ptr<EX_Level> ReadLevelText(const std::string& text, ContentFile& content,
+                                        const std::string& prefabName,
+                                        std::vector<std::string>* pointers) {
+  return LevelOfContent(content.Parse(text), content, prefabName, pointers);
+}
+
 std::shared_ptr<EX_Level> ReadLevelAsset(std::string_view assetPath,
                                          const std::filesystem::path& dataFolder,
                                          std::string& why) {
   const std::string path(assetPath);
-  if (assetPath.substr(0, kLevelFolder.size()) != kLevelFolder ||
-      !IsSafeAssetFileName(assetPath.substr(kLevelFolder.size()))) {
+  const std::string fileName = LevelFileName(assetPath);
+  if (fileName.empty()) {
     why = "Level asset '" + path + "' is not a plain level name; no file was opened";
     return nullptr;
   }
-  const std::string fileName = path.substr(kLevelFolder.size()) + ".json";
   const std::filesystem::path file = dataFolder / "Levels" / fileName;
   std::error_code ec;
   const auto type = std::filesystem::status(file, ec).type();
@@ -213,17 +253,19 @@ std::shared_ptr<EX_Level> ReadLevelAsset(std::string_view assetPath,
     return nullptr;
   }
   ContentFile content("Levels/" + fileName);
-  auto level = ReadLevelFile(file, content, path.substr(kLevelFolder.size()));
-  if (!level) {
-    why =
-        "Level asset '" + path + "' has errors and was not loaded: " + content.problems().front() +
-        (content.problems().size() > 1 ? " (and " + std::to_string(content.problems().size() - 1) +
-                                             " more; run spoolrun check)"
-                                       : "");
+  return Named(ReadLevelFile(file, content, path.substr(kLevelFolder.size())), path, content, why);
+}
+
+std::shared_ptr<EX_Level> ReadLevelAssetText(std::string_view assetPath, const std::string& text,
+                                             std::string& why) {
+  const std::string path(assetPath);
+  const std::string fileName = LevelFileName(assetPath);
+  if (fileName.empty()) {
+    why = "Level asset '" + path + "' is not a plain level name";
     return nullptr;
   }
-  level->assetPath = path;
-  return level;
+  ContentFile content("Levels/" + fileName);
+  return Named(ReadLevelText(text, content, path.substr(kLevelFolder.size())), path, content, why);
 }
 
 std::shared_ptr<EX_Level> LoadLevelAsset(std::string_view assetPath,
@@ -241,6 +283,11 @@ const FieldTableBase& LevelFileFields() {
 std::vector<std::string> CheckLevelFile(const std::filesystem::path& file) {
   ContentFile content("Levels/" + file.filename().string());
   if (content.Load(file)) (void)ParseLevel(content);
+  return content.problems();
+}
+
+std::vector<std::string> CheckLevelText(const std::string& text, ContentFile& content) {
+  if (content.Parse(text)) (void)ParseLevel(content);
   return content.problems();
 }
 

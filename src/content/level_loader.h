@@ -22,6 +22,10 @@ namespace sr {
 [[nodiscard]] std::shared_ptr<EX_Level> ReadLevelAsset(std::string_view assetPath,
                                                        const std::filesystem::path& dataFolder,
                                                        std::string& why);
+// The same from the level's text as it would stand in its file (an editor's unsaved level).
+[[nodiscard]] std::shared_ptr<EX_Level> ReadLevelAssetText(std::string_view assetPath,
+                                                           const std::string& text,
+                                                           std::string& why);
 // The fields of a level file's top-level object.
 [[nodiscard]] const FieldTableBase& LevelFileFields();
 // The level in `file` as an asset whose template is registered as `prefabName` in the current
@@ -32,7 +36,14 @@ namespace sr {
                                                       ContentFile& content,
                                                       const std::string& prefabName,
                                                       std::vector<std::string>* pointers = nullptr);
+// The same from the level's text, parsed into `content` (named as its file).
+[[nodiscard]] std::shared_ptr<EX_Level> ReadLevelText(const std::string& text, ContentFile& content,
+                                                      const std::string& prefabName,
+                                                      std::vector<std::string>* pointers = nullptr);
 // Every problem of one level file, each naming the file and the field.
 [[nodiscard]] std::vector<std::string> CheckLevelFile(const std::filesystem::path& file);
+// Every problem of a level's text, each naming `content`'s file and the field.
+[[nodiscard]] std::vector<std::string> CheckLevelText(const std::string& text,
+                                                      ContentFile& content);
 
 }  // namespace sr

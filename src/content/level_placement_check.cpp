@@ -23,6 +23,7 @@
 #include "player/player_stat_manager.h"
 #include "track/gate_behaviour.h"
 #include "track/hazard.h"
+#include "track/stat_ids.h"
 
 namespace sr {
 
@@ -108,7 +109,7 @@ Runner ReadRunner(const EX_GameManager& game) {
   }
   // Each purchase of the evolution upgrade brings two fashion points.
   if (EX_IncrementalManager* upgrades = EX_IncrementalManager::Instance())
-    if (const auto* evolution = upgrades->FindIncremental("Evolution")) {
+    if (const auto* evolution = upgrades->FindIncremental(ids::kEvolution)) {
       const float points = 2.0f * LevelPlacementCheck::kStrongUpgradeLevel;
       r.fashionFromUpgrades =
           evolution->evolveRate > 0 ? points / static_cast<float>(evolution->evolveRate) : points;
@@ -122,7 +123,7 @@ class Checker {
           const Runner& runner)
       : file_(file), pointers_(pointers), out_(out), runner_(runner) {}
 
-  void Run(const Transform& level) {
+  void Run(const Transform& level, LevelPlacementCheck::Measured* measured) {
     const auto& children = level.children();
     for (std::size_t i = 0; i < children.size(); ++i)
       if (const ElementKind* kind = ElementKindNamed(children[i]->gameObject().name()))
@@ -131,7 +132,8 @@ class Checker {
     for (const ElementPart& p : parts_)
       if (p.kind->traits.place == Place::Track) CheckPart(p);
     CheckOverlaps();
-    CheckCorridor();
+    CheckCorridor(measured);
+    if (measured) measured->parts = std::move(parts_);
   }
 
  private:
@@ -267,7 +269,7 @@ class Checker {
       }
   }
 
-  void CheckCorridor() {
+  void CheckCorridor(LevelPlacementCheck::Measured* measured) {
     std::vector<RunnerCorridor::Obstruction> blocks;
     for (std::size_t i = 0; i < parts_.size(); ++i) {
       const ElementPart& p = parts_[i];
@@ -286,8 +288,14 @@ class Checker {
     runner.startX = runner_.startX;
     runner.startZ = runner_.startZ;
     runner.endZ = finishZ_ - runner_.halfDepth;
+    if (measured) measured->runner = runner;
     if (!std::isfinite(runner.endZ)) return;
     const RunnerCorridor::Result way = RunnerCorridor::Find(blocks, runner);
+    if (measured) {
+      measured->way = way;
+      for (const std::size_t part : way.closedBy)
+        measured->wayClosedBy.push_back(parts_[part].element);
+    }
     if (way.reachesEnd || way.closedBy.empty()) return;
     const ElementPart& first = parts_[way.closedBy.front()];
     std::string with;
@@ -313,9 +321,10 @@ class Checker {
 
 }  // namespace
 
-void LevelPlacementCheck::Run(const Transform& level, const EX_GameManager& game) {
+void LevelPlacementCheck::Run(const Transform& level, const EX_GameManager& game,
+                              Measured* measured) {
   const Runner runner = ReadRunner(game);
-  Checker(file_, pointers_, out_, runner).Run(level);
+  Checker(file_, pointers_, out_, runner).Run(level, measured);
 }
 
 }  // namespace sr

@@ -6,12 +6,19 @@
 // warnings, no gate asks for a lock or a fashion level that no run can bring.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "content/level_layout_check.h"
+#include "content/element_footprint.h"
+#include "content/runner_corridor.h"
 
 namespace sr {
+
+struct LayoutFindings {
+  std::vector<std::string> errors;    // "<file>: <pointer>: <message>"
+  std::vector<std::string> warnings;  // the same form
+};
 
 class EX_GameManager;
 class Transform;
@@ -27,7 +34,17 @@ class LevelPlacementCheck {
                       LayoutFindings& out)
       : file_(file), pointers_(pointers), out_(out) {}
 
-  void Run(const Transform& level, const EX_GameManager& game);
+  // What the checks measured, for tools that show it: every element's parts, and the runner's
+  // way to the Finish (none when the level has no Finish or road).
+  struct Measured {
+    std::vector<ElementPart> parts;
+    RunnerCorridor::Runner runner;
+    std::optional<RunnerCorridor::Result> way;
+    std::vector<std::size_t> wayClosedBy;  // elements (not parts) that close the way
+  };
+
+  // `measured`, when given, receives what the checks measured; its parts point into `level`.
+  void Run(const Transform& level, const EX_GameManager& game, Measured* measured = nullptr);
 
  private:
   const std::string& file_;

@@ -8,6 +8,7 @@
 #include "platform/storage/settings_store.h"
 #include "platform/text/number_format.h"
 #include "platform/tween/tween_engine.h"
+#include "track/stat_ids.h"
 
 namespace sr {
 
@@ -24,7 +25,7 @@ void EX_CurrencyManager::Money(float value) {
 float EX_CurrencyManager::IncomeMultiplier() const {
   EX_IncrementalManager* upgrades = EX_IncrementalManager::Instance();
   const EX_IncrementalManager::Incremental* income =
-      upgrades ? upgrades->FindIncremental("Income") : nullptr;
+      upgrades ? upgrades->FindIncremental(ids::kIncome) : nullptr;
   if (!income) {
     // The upgrade list must carry "Income"; without it money is banked as earned.
     if (upgrades)

@@ -18,6 +18,7 @@
 #include "player/player_controller.h"
 #include "track/collectible_spools.h"
 #include "track/spool_gate_controller.h"
+#include "track/stat_ids.h"
 
 namespace sr {
 
@@ -93,11 +94,11 @@ void EX_IncrementalManager::LoadIncrementals() {
   for (Incremental& inc : IncrementalList) {
     inc.level = stored::kUpgradeLevel.ReadInt(store, 0, LevelKey(inc.ID));
     inc.currentCost = stored::kUpgradeCost.ReadFloat(store, inc.baseCost, CostKey(inc.ID));
-    if (inc.ID == "Damage") {
+    if (inc.ID == ids::kDamage) {
       const int n = SpoolLevel(inc.level);
       ApplyDamageLevel(n);
       ApplySpoolGateTexts(n);
-    } else if (inc.ID == "Evolution") {
+    } else if (inc.ID == ids::kEvolution) {
       const auto [fashionLevel, fashionScore] = FashionScoreOf(inc.level, inc.evolveRate);
       ApplyFashionScore(fashionLevel, fashionScore);
       LoadDressStands();
@@ -154,7 +155,7 @@ float EX_IncrementalManager::FindNextCost(const Incremental& inc) {
 }
 
 void EX_IncrementalManager::CheckEvolve(const Incremental& inc) {
-  if (inc.ID != "Income") return;
+  if (inc.ID != ids::kIncome) return;
   const bool step = inc.level == 0 || (inc.evolveRate != 0 &&
                                        static_cast<std::int64_t>(inc.level) % inc.evolveRate == 0);
   if (step) LogInfo("Evolve");
@@ -198,11 +199,11 @@ void EX_IncrementalManager::BuyIncremental(const std::string& ID) {
   SettingsStore::Batch purchase(Settings());
   Incremental* inc = BeginPurchase(ID, true);
   if (!inc) return;
-  if (inc->ID == "Damage") {
+  if (inc->ID == ids::kDamage) {
     ApplyDamageLevel(SpoolLevel(inc->level));
     ApplySpoolsDamage();
   }
-  if (inc->ID == "Evolution") AddEvolutionFashionScore();
+  if (inc->ID == ids::kEvolution) AddEvolutionFashionScore();
   EndPurchase(*inc);
 }
 

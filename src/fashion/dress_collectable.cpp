@@ -18,6 +18,7 @@
 #include "platform/tween/tween_engine.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "track/stat_ids.h"
 
 namespace sr {
 
@@ -58,7 +59,7 @@ void DressCollectable::level(int value) {
 void DressCollectable::Load() {
   int evolution = 0;
   if (EX_IncrementalManager* upgrades = EX_IncrementalManager::Instance())
-    if (const auto* inc = upgrades->FindIncremental("Evolution")) evolution = inc->level;
+    if (const auto* inc = upgrades->FindIncremental(ids::kEvolution)) evolution = inc->level;
   level(evolution / kEvolutionLevelsPerDress);
   _startLevel = _level;
   _maxFillAmount = At(_dressFillAmounts, _level, *this, "_dressFillAmounts");

@@ -21,6 +21,10 @@ void LevelAssets::SetLoader(Loader loader) {
   CurrentLoader() = std::move(loader);
 }
 
+const LevelAssets::Loader& LevelAssets::loader() {
+  return CurrentLoader();
+}
+
 std::shared_ptr<EX_Level> LevelAssets::Load(std::string_view path) {
   if (!CurrentLoader()) {
     LogError("Level asset '" + std::string(path) + "' is missing: no level content is installed");

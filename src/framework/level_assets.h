@@ -17,6 +17,8 @@ class LevelAssets {
 
   // Both act on the running engine's loader.
   static void SetLoader(Loader loader);
+  // The loader set last (empty before one is).
+  [[nodiscard]] static const Loader& loader();
   [[nodiscard]] static std::shared_ptr<EX_Level> Load(std::string_view path);
 };
 

@@ -20,6 +20,7 @@
 #include "frontend/game_view.h"
 #include "frontend/gl_api.h"
 #include "frontend/host_overlay.h"
+#include "frontend/host_tool.h"
 #include "frontend/hud_font.h"
 #include "frontend/screen_fit.h"
 #include "frontend/window_audio.h"
@@ -140,10 +141,11 @@ struct DesktopHost::Window {
 
   // Drains the window's events into the controls; false once the window should close. Scripted
   // screenshot runs do not pause when the window loses focus.
-  bool Poll(DesktopControls& controls, const ScreenFit& fit, bool scripted) {
+  bool Poll(DesktopControls& controls, const ScreenFit& fit, bool scripted, HostTool* tool) {
     bool open = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+      if (e.type != SDL_QUIT && tool && tool->Event(e, fit)) continue;
       switch (e.type) {
         case SDL_QUIT:
           open = false;
@@ -187,7 +189,7 @@ struct DesktopHost::Window {
           break;
       }
     }
-    return open && !controls.quitRequested();
+    return open && !controls.quitRequested() && !(tool && tool->quitRequested());
   }
 
   // Full screen: as the window system gives it, or a borderless window over the display.
@@ -229,18 +231,22 @@ struct DesktopHost::Window {
     covering = true;
   }
 
-  void Draw(Engine& engine, const DesktopControls& controls, const ScreenFit& fit, float seconds) {
+  void Draw(Engine& engine, const DesktopControls& controls, const ScreenFit& fit, float seconds,
+            HostTool* tool) {
     int width = 0, height = 0;
     SDL_GL_GetDrawableSize(sdl, &width, &height);
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
     ImDrawList& list = *ImGui::GetBackgroundDrawList();
-    view->Draw(engine.scene(), fit, {static_cast<float>(width), static_cast<float>(height)},
-               seconds, list);
-    const HostOverlay overlay(font);
-    overlay.Draw(list, controls, fit);
-    if (controls.mode() == DesktopControls::Mode::Dev) overlay.DrawDevLines(list, devLines, fit);
+    const Vec2 drawable{static_cast<float>(width), static_cast<float>(height)};
+    if (!tool || !tool->active()) {
+      view->Draw(engine.scene(), fit, drawable, seconds, list);
+      const HostOverlay overlay(font);
+      overlay.Draw(list, controls, fit);
+      if (controls.mode() == DesktopControls::Mode::Dev) overlay.DrawDevLines(list, devLines, fit);
+    }
+    if (tool) tool->Draw(engine, *view, fit, drawable, list);
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
   }
@@ -319,6 +325,8 @@ bool DesktopHost::Open(std::string& error, int windowWidth, int windowHeight) {
   io.LogFilename = nullptr;
   io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
   w->font = LoadHudFont(io);
+  // Dear ImGui's own windows (a tool's panel) read in a plain font; the game's texts keep theirs.
+  io.FontDefault = LoadPanelFont(io);
   w->view = std::make_unique<GameView>();
   if (!w->view->Init(GlslDialect::Desktop330, w->font, error)) return false;
   w->imguiSdl = ImGui_ImplSDL2_InitForOpenGL(w->sdl, w->context);
@@ -344,7 +352,7 @@ int DesktopHost::Run(Engine& engine, const Options& options) {
   SDL_RaiseWindow(w.sdl);
   // One picture drawn and never shown before the loop: the driver builds its shader variants and
   // Dear ImGui its device objects and font texture now, not in the first frame a player sees.
-  w.Draw(engine, controls, w.Fit(), 0);
+  w.Draw(engine, controls, w.Fit(), 0, options.tool);
   glFinish();
 
   using Clock = std::chrono::steady_clock;
@@ -363,8 +371,10 @@ int DesktopHost::Run(Engine& engine, const Options& options) {
     ScreenFit fit = w.Fit();
     // The window shows before the game is made: what a player pressed meanwhile waits in the
     // queue until the game's first frames have built its start screen, and then counts.
-    if (frame >= kFramesBeforeInput) open = w.Poll(controls, fit, scripted);
-    if (scripted && (frame == kScriptedTap || frame == kScriptedTap + 1)) {
+    HostTool* tool = options.tool;
+    if (frame >= kFramesBeforeInput) open = w.Poll(controls, fit, scripted, tool);
+    const bool toolActive = tool && tool->active();
+    if (scripted && !toolActive && (frame == kScriptedTap || frame == kScriptedTap + 1)) {
       const Vec2 centre = fit.screen() * 0.5f;
       if (frame == kScriptedTap)
         controls.MouseDown(centre);
@@ -375,7 +385,8 @@ int DesktopHost::Run(Engine& engine, const Options& options) {
 
     fit = w.Fit();
     engine.screen = {static_cast<int>(fit.screen().x), static_cast<int>(fit.screen().y)};
-    const bool run = open && controls.BeforeFrame(fit.screen());
+    bool run = open && (toolActive || controls.BeforeFrame(fit.screen()));
+    if (tool && open) run = tool->BeforeFrame(engine) && run;
     if (run) {
       float seconds = kFixedFrame;
       if (!scripted && ranLast)
@@ -383,6 +394,7 @@ int DesktopHost::Run(Engine& engine, const Options& options) {
       if (options.recording) options.recording->Capture(engine.input(), seconds, engine.screen);
       engine.RunFrame(seconds);
       ++frame;
+      if (tool) tool->AfterFrame(engine);
       if (options.fault)
         if (const std::string why = options.fault(); !why.empty()) {
           std::fprintf(stderr, "spoolrun: %s\n", why.c_str());
@@ -398,7 +410,11 @@ int DesktopHost::Run(Engine& engine, const Options& options) {
     previous = start;
     if (!open && !scripted) break;
 
-    w.Draw(engine, controls, fit, scripted ? kFixedFrame : real);
+    w.Draw(engine, controls, fit, scripted ? kFixedFrame : real, tool);
+    if (const auto wanted = tool ? tool->TakeScreenshotRequest() : std::nullopt) {
+      std::string error;
+      if (!w.Save(*wanted, error)) std::fprintf(stderr, "spoolrun: %s\n", error.c_str());
+    }
     if (scripted && (frame >= frames || !open)) {
       std::string error;
       if (screenshot && !w.Save(*options.screenshot, error)) {

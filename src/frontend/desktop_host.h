@@ -16,6 +16,7 @@
 namespace sr {
 
 class Engine;
+class HostTool;
 class InputRecording;
 
 class DesktopHost {
@@ -49,6 +50,8 @@ class DesktopHost {
     // Asked after every frame the game ran: a non-empty answer (a level that did not load) is
     // printed and ends the run with exit status 1.
     std::function<std::string()> fault;
+    // A tool that may take the window from the game (the level editor), or none.
+    HostTool* tool = nullptr;
   };
 
   DesktopHost();

@@ -16,6 +16,18 @@ namespace sr {
 namespace {
 // The soft copy beside the column is an eighth of the column's size each way.
 constexpr int kSoftDivisor = 8;
+
+// The safe area of `fit` in framebuffer pixels, origin at the bottom left.
+GlRenderer::Viewport SafeViewport(const ScreenFit& fit, Vec2 pixels) {
+  const Vec2 density = pixels / fit.window();
+  GlRenderer::Viewport viewport;
+  viewport.x = static_cast<int>(std::lround(fit.safeOrigin().x * density.x));
+  viewport.width = static_cast<int>(std::lround(fit.safeSize().x * density.x));
+  viewport.height = static_cast<int>(std::lround(fit.safeSize().y * density.y));
+  viewport.y = static_cast<int>(std::lround(pixels.y)) - viewport.height -
+               static_cast<int>(std::lround(fit.safeOrigin().y * density.y));
+  return viewport;
+}
 }  // namespace
 
 bool GameView::Init(GlslDialect dialect, ImFont* font, std::string& error) {
@@ -25,19 +37,26 @@ bool GameView::Init(GlslDialect dialect, ImFont* font, std::string& error) {
   return renderer_->Init(dialect, error);
 }
 
+void GameView::DrawFrom(Scene& scene, const CameraView& view, const ScreenFit& area, Vec2 pixels,
+                        ImDrawList& list) {
+  world_.Collect(scene);
+  const GlRenderer::Viewport viewport = SafeViewport(area, pixels);
+  renderer_->ClearWindow(static_cast<int>(std::lround(pixels.x)),
+                         static_cast<int>(std::lround(pixels.y)));
+  renderer_->Draw(world_, &view, viewport);
+  const Vec2 end = area.safeOrigin() + area.safeSize();
+  list.PushClipRect({area.safeOrigin().x, area.safeOrigin().y}, {end.x, end.y}, true);
+  placed_.Compute(world_, view, area.safeSize(), nullptr);
+  painter_->DrawWorld(list, placed_, area);
+  list.PopClipRect();
+}
+
 void GameView::Draw(Scene& scene, const ScreenFit& fit, Vec2 pixels, float seconds,
                     ImDrawList& list) {
   feedback_.Advance(seconds);
   world_.Collect(scene);
 
-  // The safe area in framebuffer pixels, origin at the bottom left.
-  const Vec2 density = pixels / fit.window();
-  GlRenderer::Viewport viewport;
-  viewport.x = static_cast<int>(std::lround(fit.safeOrigin().x * density.x));
-  viewport.width = static_cast<int>(std::lround(fit.safeSize().x * density.x));
-  viewport.height = static_cast<int>(std::lround(fit.safeSize().y * density.y));
-  viewport.y = static_cast<int>(std::lround(pixels.y)) - viewport.height -
-               static_cast<int>(std::lround(fit.safeOrigin().y * density.y));
+  const GlRenderer::Viewport viewport = SafeViewport(fit, pixels);
 
   const Camera* camera = Camera::Main();
   std::optional<CameraView> view;

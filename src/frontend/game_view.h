@@ -31,6 +31,10 @@ class GameView {
   // `pixels` (the window's size in pixels, more than its points on high-density screens).
   // `seconds` is the real time since the last frame (feedback ages on it). Paints into `list`.
   void Draw(Scene& scene, const ScreenFit& fit, Vec2 pixels, float seconds, ImDrawList& list);
+  // The world alone as `view` sees it, into the safe area of `area` (any shape), with its labels
+  // and pictures: no HUD, no pops, no camera kick. For tools that look at the scene their own way.
+  void DrawFrom(Scene& scene, const CameraView& view, const ScreenFit& area, Vec2 pixels,
+                ImDrawList& list);
 
   // The HUD as last laid out, for clicks.
   [[nodiscard]] const HudLayout& hud() const { return hud_; }

@@ -14,6 +14,8 @@ namespace {
 
 constexpr std::array kTextFonts{"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
                                 "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
+constexpr const char* kPanelFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr float kPanelFontSize = 15;
 constexpr std::array kIconFonts{"/usr/share/fonts/truetype/font-awesome/fontawesome-webfont.ttf",
                                 "/usr/share/fonts/opentype/font-awesome/FontAwesome.otf"};
 
@@ -46,6 +48,12 @@ ImFont* LoadHudFont(ImGuiIO& io) {
         io.Fonts->AddFontFromFileTTF(file, kHudFontSize * 0.9f, &merge, ranges.Data))
       break;
   return font;
+}
+
+ImFont* LoadPanelFont(ImGuiIO& io) {
+  ImFont* font =
+      Exists(kPanelFont) ? io.Fonts->AddFontFromFileTTF(kPanelFont, kPanelFontSize) : nullptr;
+  return font ? font : io.Fonts->AddFontDefault();
 }
 
 }  // namespace sr

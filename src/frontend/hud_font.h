@@ -12,5 +12,8 @@ namespace sr {
 inline constexpr float kHudFontSize = 64;
 
 ImFont* LoadHudFont(ImGuiIO& io);
+// A plain font at the size of a tool's panel (the level editor's): DejaVu Sans where it is
+// installed, else Dear ImGui's own.
+ImFont* LoadPanelFont(ImGuiIO& io);
 
 }  // namespace sr

@@ -140,7 +140,7 @@ void HudPainter::DrawWorld(ImDrawList& list, const LabelVisibility& placed, cons
     const Vec2 half = p.size * 0.5f;
     DrawSprite(list, font_, image.sprite.empty() ? "Bar" : image.sprite,
                {origin + p.at - half, origin + p.at + half}, image.color, image.fillAmount(),
-               fit.scale());
+               fit.scale(), image.accent);
   }
   for (const LabelVisibility::Placed& p : placed.placed()) {
     const Text& text = *p.label->text;
@@ -231,7 +231,7 @@ void HudPainter::DrawHud(ImDrawList& list, const HudLayout& hud, const ScreenFit
     const Vec2 bottomRight = fit.ToWindow({e.rect.max.x, e.rect.min.y});
     if (e.image && e.image->color.a > 0 && e.image->fillAmount() > 0)
       DrawSprite(list, font_, e.image->sprite, {topLeft, bottomRight}, e.image->color,
-                 e.image->fillAmount(), unit);
+                 e.image->fillAmount(), unit, e.image->accent);
     if (e.slider) {
       const float h = bottomRight.y - topLeft.y;
       list.AddRectFilled(V(topLeft), V(bottomRight), IM_COL32(20, 24, 60, 120), h * 0.5f);

@@ -33,6 +33,15 @@ ScreenFit::ScreenFit(Vec2 window, Insets insets)
   safeOrigin_ = {corner.x + std::floor((inner.x - safeSize_.x) / 2), corner.y};
 }
 
+ScreenFit ScreenFit::Area(Vec2 window, Vec2 origin, Vec2 size) {
+  ScreenFit fit(window);
+  fit.safeOrigin_ = origin;
+  fit.safeSize_ = {std::max(size.x, 1.0f), std::max(size.y, 1.0f)};
+  fit.scale_ = fit.safeSize_.x / kScreenWidth;
+  fit.screen_ = {kScreenWidth, std::round(kScreenWidth * fit.safeSize_.y / fit.safeSize_.x)};
+  return fit;
+}
+
 Vec2 ScreenFit::ToScreen(Vec2 p) const {
   return {(p.x - safeOrigin_.x) / scale_, (safeOrigin_.y + safeSize_.y - p.y) / scale_};
 }

@@ -23,6 +23,9 @@ class ScreenFit {
   // `window` in window points.
   explicit ScreenFit(Vec2 window);
   ScreenFit(Vec2 window, Insets insets);
+  // A safe area given outright: `size` points at `origin` of `window` (a tool's view of the
+  // world that is not phone-shaped).
+  [[nodiscard]] static ScreenFit Area(Vec2 window, Vec2 origin, Vec2 size);
 
   [[nodiscard]] Vec2 window() const { return window_; }
   // The safe area in window points: top-left corner and size.

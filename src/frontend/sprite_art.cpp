@@ -51,17 +51,6 @@ void Bar(ImDrawList& list, SpriteBox b, Color tint, float fill, bool withBack) {
                      U32({1, 1, 1, 0.3f * tint.a}), radius);
 }
 
-// The colour a card of the upgrade `id` carries on its band.
-Color CardColour(std::string_view id) {
-  // Deep enough for the white name on it to read (4.5:1 or better).
-  if (id == "Income") return {0.1f, 0.5f, 0.2f, 1};
-  if (id == "Damage") return {0.75f, 0.15f, 0.15f, 1};
-  if (id == "FireRate") return {0.72f, 0.32f, 0.0f, 1};
-  if (id == "Range") return {0.12f, 0.38f, 0.85f, 1};
-  if (id == "Evolution") return {0.65f, 0.2f, 0.55f, 1};
-  return {0.3f, 0.3f, 0.5f, 1};
-}
-
 }  // namespace
 
 void DrawCoin(ImDrawList& list, ImFont* font, SpriteBox b, float alpha) {
@@ -85,7 +74,7 @@ void DrawCoin(ImDrawList& list, ImFont* font, SpriteBox b, float alpha) {
 }
 
 void DrawSprite(ImDrawList& list, ImFont* font, std::string_view sprite, SpriteBox b, Color tint,
-                float fill, float unit) {
+                float fill, float unit, Color accent) {
   const float w = b.max.x - b.min.x, h = b.max.y - b.min.y;
   if (!(w > 0.5f && h > 0.5f) || !(tint.a > 0)) return;
   const float radius = std::min(std::min(w, h) * 0.5f, 22 * unit);
@@ -141,8 +130,8 @@ void DrawSprite(ImDrawList& list, ImFont* font, std::string_view sprite, SpriteB
   }
   if (sprite.rfind("Upgrade", 0) == 0 && sprite != "UpgradeBlocked" &&
       sprite != "UpgradeRewarded") {
-    // A card: white body, a coloured band behind the icon, a soft drop below.
-    const Color band = CardColour(sprite.substr(7));
+    // A card: white body, a band in the accent behind the icon, a soft drop below.
+    const Color band = accent;
     list.AddRectFilled(V(b.min + Vec2(0, 6 * unit)), V(b.max + Vec2(0, 6 * unit)),
                        U32({0, 0, 0, 0.25f * tint.a}), radius);
     list.AddRectFilled(V(b.min), V(b.max), U32({0.98f, 0.97f, 1, tint.a}), radius);

@@ -18,9 +18,10 @@ struct SpriteBox {
 };
 
 // Draws `sprite` over `box` tinted by `tint`, showing the share `fill` (0..1) from the left.
-// `unit` is window points per screen pixel (rounding and edges scale with it).
+// `unit` is window points per screen pixel (rounding and edges scale with it); `accent` is the
+// image's second colour (an upgrade card's band).
 void DrawSprite(ImDrawList& list, ImFont* font, std::string_view sprite, SpriteBox box, Color tint,
-                float fill, float unit);
+                float fill, float unit, Color accent);
 
 // A gold coin in `box` (the money icon; also flying coins).
 void DrawCoin(ImDrawList& list, ImFont* font, SpriteBox box, float alpha = 1);

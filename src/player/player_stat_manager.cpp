@@ -5,6 +5,7 @@
 #include "framework/stored_keys.h"
 #include "platform/core/content_checks.h"
 #include "platform/storage/settings_store.h"
+#include "track/stat_ids.h"
 
 namespace sr {
 
@@ -74,18 +75,18 @@ float WeaponPoints(const PlayerStatManager& owner, const std::vector<float>& tab
 }  // namespace
 
 float PlayerStatManager::RopeDamage() const {
-  const auto* inc = Upgrade(*this, "Damage");
+  const auto* inc = Upgrade(*this, ids::kDamage);
   return Design().BaseDamage + 0.5f * static_cast<float>(inc ? inc->level : 0);
 }
 
 float PlayerStatManager::DamageIncValue() const {
-  return UpgradePoints(*this, "Damage");
+  return UpgradePoints(*this, ids::kDamage);
 }
 float PlayerStatManager::FireRateIncValue() const {
-  return UpgradePoints(*this, "FireRate");
+  return UpgradePoints(*this, ids::kFireRate);
 }
 float PlayerStatManager::RangeIncValue() const {
-  return UpgradePoints(*this, "Range");
+  return UpgradePoints(*this, ids::kRange);
 }
 
 float PlayerStatManager::WeaponDamage() const {
@@ -133,12 +134,8 @@ void PlayerStatManager::SetGateValue(const std::string& StatID, float GateValue)
   const float multiplier = stored::kGateMultiplier.ReadFloat(Design().GateEarnMultiplier);
   const float maxEarn = stored::kGateMaxEarn.ReadFloat(Design().GateMaxEarn);
   const float add = Clamp(multiplier * GateValue, 0, maxEarn);
-  if (StatID == "Damage")
-    GateDamageValue += add;
-  else if (StatID == "FireRate")
-    GateFireRateValue += add;
-  else if (StatID == "Range")
-    GateRangeValue += add;
+  for (const ids::StatId& stat : ids::kStats)
+    if (StatID == stat.id) this->*stat.gatePoints += add;
 }
 
 }  // namespace sr

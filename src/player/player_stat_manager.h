@@ -49,8 +49,8 @@ class PlayerStatManager : public Singleton<PlayerStatManager> {
   // its key's range is reported then, as other ranged keys are, even where no shot reads it.
   void OnFirstFrame() override;
 
-  // Adds multiplier x GateValue, limited to [0, max earn], to the gate points of "Damage",
-  // "FireRate" or "Range"; any other id changes nothing.
+  // Adds multiplier x GateValue, limited to [0, max earn], to the gate points of the stat
+  // `StatID` (a row of ids::kStats); any other id changes nothing.
   void SetGateValue(const std::string& StatID, float GateValue);
 };
 

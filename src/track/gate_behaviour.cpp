@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "fashion/fashion_bar_controller.h"
 #include "framework/dp_manager.h"
@@ -23,6 +24,7 @@
 #include "player/player_controller.h"
 #include "player/player_stat_manager.h"
 #include "track/obstacle_movement.h"
+#include "track/stat_ids.h"
 
 namespace sr {
 
@@ -49,18 +51,6 @@ void Switch(const Ref<GameObject>& object, bool on, const Behaviour& owner, cons
 }
 
 }  // namespace
-
-const char* GateBehaviour::StatID(GateTypes type) {
-  switch (type) {
-    case GateTypes::FireRate:
-      return "FireRate";
-    case GateTypes::Damage:
-      return "Damage";
-    case GateTypes::Range:
-      return "Range";
-  }
-  return "";
-}
 
 void GateBehaviour::OnFirstFrame() {
   SetGate();
@@ -125,20 +115,9 @@ void GateBehaviour::ShowLimit() {
     GateValueText->maxFontSize = kLimitedValueFontSize;
 }
 
-const char* GateBehaviour::StatTitle(GateTypes type) {
-  switch (type) {
-    case GateTypes::FireRate:
-      return "FIRE RATE";
-    case GateTypes::Damage:
-      return "DAMAGE";
-    case GateTypes::Range:
-      return "RANGE";
-  }
-  return "";
-}
-
 void GateBehaviour::SetGateCanvas() {
-  if (Require(GateTitleText, *this, "GateTitleText")) GateTitleText->text = StatTitle(_gateType);
+  if (Require(GateTitleText, *this, "GateTitleText"))
+    GateTitleText->text = ids::GateKindOf(_gateType).title;
 }
 
 Renderer* GateBehaviour::RendererOf(const Ref<GameObject>& object, const char* field) const {
@@ -238,16 +217,10 @@ void GateBehaviour::AnnouncePass() const {
   const Transform* runner = gm && gm->player ? &gm->player->transform() : nullptr;
   const bool locked = isLockedGate;
   const bool good = !locked && _gateValue > 0;
-  SoundEffect sound = SoundEffect::GateBad;
-  if (good)
-    sound = _gateType == GateTypes::FireRate ? SoundEffect::Gate
-            : _gateType == GateTypes::Damage ? SoundEffect::GateDamage
-                                             : SoundEffect::GateRange;
-  Sounds().Play(sound);
+  const ids::GateKind& kind = ids::GateKindOf(_gateType);
+  Sounds().Play(good ? kind.sound : SoundEffect::GateBad);
   if (!runner) return;
-  const char* icon = _gateType == GateTypes::FireRate ? icons::kBolt
-                     : _gateType == GateTypes::Damage ? icons::kCrosshairs
-                                                      : icons::kArrows;
+  const char* icon = kind.icon;
   std::string line;
   if (locked) {
     icon = icons::kLock;
@@ -256,7 +229,7 @@ void GateBehaviour::AnnouncePass() const {
     const std::string shown = GateValueText ? GateValueText->text : FormatGeneral(_gateValue);
     // The gate's own text, signed once: "+10% FIRE RATE", "-5 RANGE".
     const bool signedText = !shown.empty() && (shown[0] == '+' || shown[0] == '-');
-    line = (_gateValue > 0 && !signedText ? "+" : "") + shown + " " + StatTitle(_gateType);
+    line = (_gateValue > 0 && !signedText ? "+" : "") + shown + " " + kind.title;
   }
   Feedback().Callout(*runner, icon, line, good);
   Feedback().Flash(*runner, good ? 0.8f : 0.5f);
@@ -266,9 +239,10 @@ void GateBehaviour::Interact() {
   AnnouncePass();
   if (!isLockedGate) {
     if (PlayerStatManager* stats = PlayerStatManager::Instance())
-      stats->SetGateValue(StatID(_gateType), _gateValue);
+      stats->SetGateValue(ids::GateKindOf(_gateType).stat, _gateValue);
     // The character's firing follows the new rate from its next shot on.
-    if (_gateType == GateTypes::FireRate && !EventManager::OnFireRateChage.empty())
+    if (ids::GateKindOf(_gateType).stat == std::string_view(ids::kFireRate) &&
+        !EventManager::OnFireRateChage.empty())
       EventManager::OnFireRateChage.Raise();
   }
   CloseGate();

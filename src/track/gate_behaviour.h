@@ -24,6 +24,7 @@ class Transform;
 
 class GateBehaviour : public Behaviour, public IInteractable, public IDamageable {
  public:
+  // Each kind's spelling, title, icon and sound are its row in track/stat_ids.h.
   enum class GateTypes : std::int32_t { FireRate = 0, Damage = 1, Range = 2 };
 
   Ref<GameObject> GateHolder;
@@ -92,11 +93,6 @@ class GateBehaviour : public Behaviour, public IInteractable, public IDamageable
   // Wears the lock down or grows the value by `damage` (the limit step for a limited gate), then
   // punches the gate's scale.
   void Hit(float damage) override;
-
-  // "FireRate", "Damage" or "Range": the stat ID of PlayerStatManager::SetGateValue.
-  [[nodiscard]] static const char* StatID(GateTypes type);
-  // "FIRE RATE", "DAMAGE" or "RANGE": the stat's title on the gate.
-  [[nodiscard]] static const char* StatTitle(GateTypes type);
 
   void OnFirstFrame() override;
 

@@ -100,6 +100,10 @@ TEST_F(Program, UsageErrorsPrintTheUsageAndExitWith2) {
       {{"reference", "x"}, "reference takes no argument \"x\""},
       {{"fly"}, "unknown command fly"},
       {{"sim", "--fast"}, "unknown option --fast"},
+      {{"play", "--edit", "5"}, "--edit takes a level file's name, such as Level_5"},
+      {{"play", "--edit", "Level_../x"}, "--edit takes a level file's name, such as Level_5"},
+      {{"play", "--edit", "Level_"}, "--edit takes a level file's name, such as Level_5"},
+      {{"sim", "--edit", "Level_5"}, "--edit is not an option of sim"},
   };
   for (const Case& c : cases) {
     std::string shown;

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -20,6 +21,7 @@
 #include "platform/storage/scoped_settings.h"
 #include "platform/storage/temp_folder.h"
 #include "support/game_world.h"
+#include "track/stat_ids.h"
 
 namespace sr {
 namespace {
@@ -162,6 +164,11 @@ TEST(Sim, TheBotWinsTheFirstLevelsBuysAfterEachAndKeepsEverySpool) {
     EXPECT_GT(r.spoolsFromStacks, 0);
     EXPECT_EQ(r.spoolsLost, 0) << r.level;
     EXPECT_FALSE(r.gates.empty());
+    // The report names each gate by its kind's id.
+    for (const GatePass& g : r.gates)
+      EXPECT_TRUE(std::any_of(ids::kGateKinds.begin(), ids::kGateKinds.end(),
+                              [&](const ids::GateKind& k) { return g.type == k.id; }))
+          << g.type;
     EXPECT_GT(r.shots, 0);
     EXPECT_GT(r.moneyBanked, 0);
   }

@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 
 // The layers from the bottom up. The game's six folders are one layer: their managers call each
 // other by design.
-enum class Layer { kPlatform, kGame, kContent, kFrontend, kWeb, kApps, kOther };
+enum class Layer { kPlatform, kGame, kContent, kEditor, kFrontend, kWeb, kApps, kOther };
 
 constexpr std::array<std::string_view, 6> kGameFolders = {"framework", "player",     "track",
                                                           "fashion",   "economy_ui", "scenery"};
@@ -29,6 +29,7 @@ Layer LayerOf(const fs::path& relative) {
   if (std::find(kGameFolders.begin(), kGameFolders.end(), first) != kGameFolders.end())
     return Layer::kGame;
   if (first == "content") return Layer::kContent;
+  if (first == "editor") return Layer::kEditor;
   if (first == "frontend") return Layer::kFrontend;
   if (first == "web") return Layer::kWeb;
   if (first == "apps") return Layer::kApps;
@@ -43,6 +44,8 @@ const char* NameOf(Layer layer) {
       return "the game";
     case Layer::kContent:
       return "content/";
+    case Layer::kEditor:
+      return "editor/";
     case Layer::kFrontend:
       return "frontend/";
     case Layer::kWeb:
@@ -58,8 +61,9 @@ const char* NameOf(Layer layer) {
 // Which layers a file of `from` may include. The engine and the game include nothing above them.
 // The frontend reads the scene and writes input: it sees the game only through the engine's
 // objects and their render, UI and animation data, so it includes the engine and itself, never
-// a game, content or command header. The web host builds the game and draws it through the
-// frontend; the command line runs either host's parts, but never the browser's.
+// a game, content or command header. The editor's logic works on content and draws nothing, so it
+// sees what content sees and content itself. The web host builds the game and draws it through
+// the frontend; the command line runs either host's parts, but never the browser's.
 bool MayInclude(Layer from, Layer to) {
   if (to == Layer::kOther || from == Layer::kOther) return true;
   switch (from) {
@@ -69,6 +73,8 @@ bool MayInclude(Layer from, Layer to) {
       return to == Layer::kPlatform || to == Layer::kGame;
     case Layer::kContent:
       return to <= Layer::kContent;
+    case Layer::kEditor:
+      return to <= Layer::kEditor;
     case Layer::kFrontend:
       return to == Layer::kPlatform || to == Layer::kFrontend;
     case Layer::kWeb:
@@ -91,7 +97,8 @@ bool IsHostLibrary(std::string_view header) {
 }
 
 std::string SystemRule(Layer from, const fs::path& file, std::string_view header) {
-  const bool below = from == Layer::kPlatform || from == Layer::kGame || from == Layer::kContent;
+  const bool below = from == Layer::kPlatform || from == Layer::kGame || from == Layer::kContent ||
+                     from == Layer::kEditor;
   if (below && IsHostLibrary(header))
     return std::string(NameOf(from)) +
            " knows nothing of windows, GL, the UI toolkit or the browser";

@@ -15,9 +15,10 @@ namespace fs = std::filesystem;
 class FixtureTree {
  public:
   FixtureTree() {
-    for (const char* header : {"platform/core/object.h", "platform/render/renderer.h",
-                               "framework/game_manager.h", "player/player.h", "content/prefabs.h",
-                               "frontend/draw.h", "web/page.h", "apps/command.h"}) {
+    for (const char* header :
+         {"platform/core/object.h", "platform/render/renderer.h", "framework/game_manager.h",
+          "player/player.h", "content/prefabs.h", "editor/document.h", "frontend/draw.h",
+          "web/page.h", "apps/command.h"}) {
       Write(header, "#pragma once\n");
     }
   }
@@ -53,6 +54,13 @@ TEST(LayeringCheck, FlagsEachIncludeThatPointsUpOrAtAHostLibrary) {
       {"track/gate.cpp", "#include \"player/player.h\"", false},
       {"content/loader.cpp", "#include \"framework/game_manager.h\"", false},
       {"content/loader.cpp", "#include \"frontend/draw.h\"", true},
+      {"content/loader.cpp", "#include \"editor/document.h\"", true},
+      {"editor/history.cpp", "#include \"content/prefabs.h\"", false},
+      {"editor/history.cpp", "#include \"frontend/draw.h\"", true},
+      {"editor/history.cpp", "#include \"apps/command.h\"", true},
+      {"editor/history.cpp", "#include <imgui.h>", true},
+      {"frontend/hud.cpp", "#include \"editor/document.h\"", true},
+      {"apps/editor_ui/panel.cpp", "#include \"editor/document.h\"", false},
       {"frontend/hud.cpp", "#include \"player/player.h\"", true},
       {"frontend/hud.cpp", "#include \"content/prefabs.h\"", true},
       {"frontend/hud.cpp", "#include \"draw.h\"", false},

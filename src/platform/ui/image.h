@@ -13,6 +13,8 @@ class Image : public Behaviour {
  public:
   Color color{1, 1, 1, 1};
   std::string sprite;
+  // A second colour for sprites drawn in two (an upgrade card's band).
+  Color accent{1, 1, 1, 1};
 
   // Share of the image shown, 0..1.
   [[nodiscard]] float fillAmount() const { return fillAmount_; }
