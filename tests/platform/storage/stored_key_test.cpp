@@ -42,8 +42,8 @@ TEST(StoredKey, OutOfRangeValuesAreClampedAndNonFiniteOnesGiveTheDefault) {
 TEST(StoredKey, APatternGivesEachNameItsOwnKey) {
   constexpr StoredKey kSeen{"Hint<Kind>", StoredKey::Type::Toggle, 0, 1, 0, "0", "seen"};
   constexpr StoredKey kLevel{"Inc<ID>Level", StoredKey::Type::Int, 0, 100, 0, "0", "a level"};
-  EXPECT_EQ(kSeen.For("StatGate"), "HintStatGate");
-  EXPECT_EQ(kLevel.For("Damage"), "IncDamageLevel");
+  EXPECT_EQ(kSeen.For("StatGate").view(), "HintStatGate");
+  EXPECT_EQ(kLevel.For("Damage").view(), "IncDamageLevel");
   MemorySettingsStore store;
   kSeen.WriteInt(store, 1, kSeen.For("StatGate"));
   EXPECT_EQ(kSeen.ReadInt(store, 0, kSeen.For("SpoolStack")), 0);
