@@ -14,4 +14,6 @@ class EX_UIManager : public UIManager<EX_UIManager> {
   void PlayButton() override;
 };
 
+extern template class UIManager<EX_UIManager>;
+
 }  // namespace sr

@@ -352,7 +352,7 @@ int DesktopHost::Run(Engine& engine, const Options& options) {
   SDL_RaiseWindow(w.sdl);
   // One picture drawn and never shown before the loop: the driver builds its shader variants and
   // Dear ImGui its device objects and font texture now, not in the first frame a player sees.
-  w.Draw(engine, controls, w.Fit(), 0, options.tool);
+  w.Draw(engine, controls, w.Fit(), 0, nullptr);
   glFinish();
 
   using Clock = std::chrono::steady_clock;
@@ -369,10 +369,10 @@ int DesktopHost::Run(Engine& engine, const Options& options) {
     const auto start = Clock::now();
     const double startCpu = options.frameTimes ? ThreadSeconds() : 0;
     ScreenFit fit = w.Fit();
+    HostTool* tool = options.tool;
     // The window shows before the game is made: what a player pressed meanwhile waits in the
     // queue until the game's first frames have built its start screen, and then counts.
-    HostTool* tool = options.tool;
-    if (frame >= kFramesBeforeInput) open = w.Poll(controls, fit, scripted, tool);
+    if (tool || frame >= kFramesBeforeInput) open = w.Poll(controls, fit, scripted, tool);
     const bool toolActive = tool && tool->active();
     if (scripted && !toolActive && (frame == kScriptedTap || frame == kScriptedTap + 1)) {
       const Vec2 centre = fit.screen() * 0.5f;

@@ -330,7 +330,9 @@ std::vector<float> Music(const MusicStyle& style) {
 
 }  // namespace
 
+// A worker still making sounds stops after the one in hand: quitting never waits for the rest.
 SoundBank::~SoundBank() {
+  stop_.store(true, std::memory_order_relaxed);
   if (worker_.joinable()) worker_.join();
 }
 
@@ -372,8 +374,8 @@ bool SoundBank::musicReady(int loop) const {
 }
 
 void SoundBank::MakeClips() const {
-  for (int i = 0; i < kSoundEffectCount; ++i) (void)clip(static_cast<SoundEffect>(i));
-  for (int n = 0; n < kNotes; ++n) {
+  for (int i = 0; i < kSoundEffectCount && !Stopped(); ++i) (void)clip(static_cast<SoundEffect>(i));
+  for (int n = 0; n < kNotes && !Stopped(); ++n) {
     (void)note(SoundEffect::Coin, n);
     (void)note(SoundEffect::Tick, n);
   }
@@ -381,7 +383,7 @@ void SoundBank::MakeClips() const {
 
 void SoundBank::MakeAll() const {
   MakeClips();
-  for (int loop = 0; loop < kMusicLoops; ++loop) (void)music(loop);
+  for (int loop = 0; loop < kMusicLoops && !Stopped(); ++loop) (void)music(loop);
 }
 
 void SoundBank::Prepare() {

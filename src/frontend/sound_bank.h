@@ -56,7 +56,10 @@ class SoundBank {
   std::array<Slot, kSoundEffectCount> clips_;
   std::array<Slot, kNotes> coinNotes_, tickNotes_;
   std::array<Slot, kMusicLoops> music_;
+  [[nodiscard]] bool Stopped() const { return stop_.load(std::memory_order_relaxed); }
+
   mutable std::atomic<int> made_{0};
+  std::atomic<bool> stop_{false};
   std::thread worker_;
 };
 

@@ -10,6 +10,7 @@
 #include "platform/render/camera.h"
 #include "platform/storage/sqlite_settings_store.h"
 #include "platform/storage/temp_folder.h"
+#include "platform/tween/tween_engine.h"
 #include "platform/ui/button.h"
 #include "support/game_world.h"
 

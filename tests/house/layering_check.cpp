@@ -6,6 +6,7 @@
 #include <optional>
 #include <ostream>
 #include <regex>
+#include <span>
 #include <string_view>
 #include <system_error>
 
@@ -15,76 +16,95 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The layers from the bottom up. The game's six folders are one layer: their managers call each
-// other by design.
-enum class Layer { kPlatform, kGame, kContent, kEditor, kFrontend, kWeb, kApps, kOther };
+struct LayerRow {
+  std::string_view name;                    // how other rows name it
+  const char* title;                        // how messages name it
+  std::array<std::string_view, 6> folders;  // under src/; unused places stay empty
+  std::string_view purpose;
+  std::array<std::string_view, 7> mayInclude;  // rows, by name
+  bool noHostLibraries;  // windows, GL, the UI toolkit and the browser stay out
+};
 
-constexpr std::array<std::string_view, 6> kGameFolders = {"framework", "player",     "track",
-                                                          "fashion",   "economy_ui", "scenery"};
+// The layers from the bottom up: the folders under src/ each holds, what it is for, and which
+// layers its files may include. The game's six folders are one layer: their managers call each
+// other by design. docs/architecture.md is printed from this table.
+constexpr std::array<LayerRow, 7> kLayers = {{
+    {"engine",
+     "the engine (platform/)",
+     {"platform"},
+     "our engine: objects and scenes, time, input, physics triggers, tweens, animation, render and "
+     "UI data, text, the settings store and the haptics, analytics and app-event services; it "
+     "knows nothing of the game",
+     {"engine"},
+     true},
+    {"game",
+     "the game",
+     {"framework", "player", "track", "fashion", "economy_ui", "scenery"},
+     "the game's rules, one library with a folder per subsystem; it knows nothing of content "
+     "loading, windows, GL, audio or SQLite",
+     {"engine", "game"},
+     true},
+    {"content",
+     "content/",
+     {"content"},
+     "field tables (name, type, default, range, meaning), level elements, prefabs and checks; "
+     "reads data/*.json and builds scenes of game behaviours",
+     {"engine", "game", "content"},
+     true},
+    {"editor",
+     "editor/",
+     {"editor"},
+     "the level editor's logic: documents, edit history, palette and value checks over content; it "
+     "draws nothing",
+     {"engine", "game", "content", "editor"},
+     true},
+    {"frontend",
+     "frontend/",
+     {"frontend"},
+     "drawing, HUD and sound over the engine's scene, render, UI and animation data; it writes "
+     "input and never sees game, content or command code",
+     {"engine", "frontend"},
+     false},
+    {"web",
+     "web/",
+     {"web"},
+     "the browser host: builds the game and draws it through the frontend",
+     {"engine", "game", "content", "editor", "frontend", "web"},
+     false},
+    {"apps",
+     "apps/",
+     {"apps"},
+     "the spoolrun command and the window program: each composes content, the game and a host, "
+     "never the browser's",
+     {"engine", "game", "content", "editor", "frontend", "apps"},
+     false},
+}};
 
-Layer LayerOf(const fs::path& relative) {
-  const auto first =
-      relative.begin() == relative.end() ? std::string() : relative.begin()->string();
-  if (first == "platform") return Layer::kPlatform;
-  if (std::find(kGameFolders.begin(), kGameFolders.end(), first) != kGameFolders.end())
-    return Layer::kGame;
-  if (first == "content") return Layer::kContent;
-  if (first == "editor") return Layer::kEditor;
-  if (first == "frontend") return Layer::kFrontend;
-  if (first == "web") return Layer::kWeb;
-  if (first == "apps") return Layer::kApps;
-  return Layer::kOther;
+// The row of a file, by the folder it lies in (the longest folder that holds it); none for files
+// outside every layer.
+const LayerRow* LayerOf(const fs::path& relative) {
+  const std::string path = relative.generic_string();
+  const LayerRow* found = nullptr;
+  std::size_t longest = 0;
+  for (const LayerRow& row : kLayers)
+    for (std::string_view folder : row.folders) {
+      if (folder.empty() || folder.size() <= longest) continue;
+      if (path.size() > folder.size() && path.starts_with(folder) && path[folder.size()] == '/') {
+        found = &row;
+        longest = folder.size();
+      }
+    }
+  return found;
 }
 
-const char* NameOf(Layer layer) {
-  switch (layer) {
-    case Layer::kPlatform:
-      return "the engine (platform/)";
-    case Layer::kGame:
-      return "the game";
-    case Layer::kContent:
-      return "content/";
-    case Layer::kEditor:
-      return "editor/";
-    case Layer::kFrontend:
-      return "frontend/";
-    case Layer::kWeb:
-      return "web/";
-    case Layer::kApps:
-      return "apps/";
-    case Layer::kOther:
-      break;
-  }
-  return "src/";
+const char* NameOf(const LayerRow* layer) {
+  return layer ? layer->title : "src/";
 }
 
-// Which layers a file of `from` may include. The engine and the game include nothing above them.
-// The frontend reads the scene and writes input: it sees the game only through the engine's
-// objects and their render, UI and animation data, so it includes the engine and itself, never
-// a game, content or command header. The editor's logic works on content and draws nothing, so it
-// sees what content sees and content itself. The web host builds the game and draws it through
-// the frontend; the command line runs either host's parts, but never the browser's.
-bool MayInclude(Layer from, Layer to) {
-  if (to == Layer::kOther || from == Layer::kOther) return true;
-  switch (from) {
-    case Layer::kPlatform:
-      return to == Layer::kPlatform;
-    case Layer::kGame:
-      return to == Layer::kPlatform || to == Layer::kGame;
-    case Layer::kContent:
-      return to <= Layer::kContent;
-    case Layer::kEditor:
-      return to <= Layer::kEditor;
-    case Layer::kFrontend:
-      return to == Layer::kPlatform || to == Layer::kFrontend;
-    case Layer::kWeb:
-      return to != Layer::kApps;
-    case Layer::kApps:
-      return to != Layer::kWeb;
-    case Layer::kOther:
-      break;
-  }
-  return true;
+bool MayInclude(const LayerRow* from, const LayerRow* to) {
+  if (!from || !to) return true;
+  return std::find(from->mayInclude.begin(), from->mayInclude.end(), to->name) !=
+         from->mayInclude.end();
 }
 
 // Libraries a layer must not see at all: windows, GL, the UI toolkit and the browser belong to
@@ -96,15 +116,29 @@ bool IsHostLibrary(std::string_view header) {
                      [&](std::string_view p) { return header.starts_with(p); });
 }
 
-std::string SystemRule(Layer from, const fs::path& file, std::string_view header) {
-  const bool below = from == Layer::kPlatform || from == Layer::kGame || from == Layer::kContent ||
-                     from == Layer::kEditor;
-  if (below && IsHostLibrary(header))
+std::string SystemRule(const LayerRow* from, const fs::path& file, std::string_view header) {
+  if (from && from->noHostLibraries && IsHostLibrary(header))
     return std::string(NameOf(from)) +
            " knows nothing of windows, GL, the UI toolkit or the browser";
   if (header == "sqlite3.h" && !file.generic_string().starts_with("platform/storage/"))
     return "only the engine's settings store (platform/storage/) uses SQLite";
   return {};
+}
+
+// "a", "a and b", "a, b and c".
+std::string Listed(std::span<const std::string_view> items, std::string_view quote) {
+  std::string out;
+  std::size_t count = 0;
+  for (std::string_view item : items)
+    if (!item.empty()) ++count;
+  std::size_t i = 0;
+  for (std::string_view item : items) {
+    if (item.empty()) continue;
+    if (i > 0) out += i + 1 == count ? " and " : ", ";
+    out.append(quote).append(item).append(quote);
+    ++i;
+  }
+  return out;
 }
 
 bool IsSource(const fs::path& file) {
@@ -128,8 +162,8 @@ std::optional<fs::path> Resolve(const fs::path& srcRoot, const fs::path& relativ
 void CheckFile(const fs::path& srcRoot, const fs::path& relative,
                std::vector<LayeringViolation>& out) {
   static const std::regex directive(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
-  const Layer from = LayerOf(relative);
-  if (from == Layer::kOther) return;
+  const LayerRow* from = LayerOf(relative);
+  if (!from) return;
   std::ifstream in(srcRoot / relative);
   std::string text;
   for (int line = 1; std::getline(in, text); ++line) {
@@ -139,7 +173,7 @@ void CheckFile(const fs::path& srcRoot, const fs::path& relative,
     std::string rule;
     const auto target = m[1] == "\"" ? Resolve(srcRoot, relative, include) : std::nullopt;
     if (target) {
-      const Layer to = LayerOf(*target);
+      const LayerRow* to = LayerOf(*target);
       if (!MayInclude(from, to))
         rule = std::string(NameOf(from)) + " may not include " + NameOf(to);
     } else {
@@ -179,6 +213,33 @@ int RunLayeringCheck(const fs::path& srcRoot, std::ostream& out) {
   }
   out << "layering: " << violations.size() << " include(s) break the layers\n";
   return 1;
+}
+
+void PrintArchitecture(std::ostream& out) {
+  out << "# Architecture\n\n"
+         "The code is built in layers: the engine at the bottom, the game over it, content over "
+         "the "
+         "game,\nthe hosts and the commands on top. A file includes only the layers its row lists, "
+         "so the arrows\npoint down. This page is printed by `layering_check --architecture` from "
+         "the table the layering\ntest checks (tests/house/layering_check.cpp); a test fails when "
+         "the two differ.\n\n"
+         "| Layer | Folders under `src/` | What it holds | May include |\n"
+         "|---|---|---|---|\n";
+  for (auto row = kLayers.rbegin(); row != kLayers.rend(); ++row) {
+    std::string folders;
+    for (std::string_view folder : row->folders)
+      if (!folder.empty()) folders += (folders.empty() ? "`" : ", `") + std::string(folder) + "/`";
+    out << "| " << row->name << " | " << folders << " | " << row->purpose << " | "
+        << Listed(row->mayInclude, "") << " |\n";
+  }
+  std::vector<std::string_view> clean;
+  for (const LayerRow& row : kLayers)
+    if (row.noHostLibraries) clean.push_back(row.name);
+  out << "\nThe " << Listed(clean, "")
+      << " layers include no window, GL, UI toolkit or browser "
+         "header\n(SDL, GL, Dear ImGui, emscripten, stb). Only the engine's settings store "
+         "(`platform/storage/`)\nincludes SQLite. Files outside every layer's folders are not "
+         "checked.\n";
 }
 
 }  // namespace sr::house

@@ -24,4 +24,8 @@ struct LayeringViolation {
 // any include breaks a rule, 2 when `srcRoot` is not a folder.
 int RunLayeringCheck(const std::filesystem::path& srcRoot, std::ostream& out);
 
+// Prints docs/architecture.md: the layers, their folders and what each may include, from the same
+// table the check applies.
+void PrintArchitecture(std::ostream& out);
+
 }  // namespace sr::house

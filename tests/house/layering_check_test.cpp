@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "platform/storage/temp_folder.h"
@@ -104,6 +106,20 @@ TEST(LayeringCheck, FailsOnADeliberateBadIncludeNamingTheFileAndLine) {
 
   std::ostringstream missing;
   EXPECT_EQ(RunLayeringCheck(tree.root() / "nowhere", missing), 2);
+}
+
+// The layer map in the docs is the table the check applies; print it again with
+// `layering_check --architecture > docs/architecture.md`.
+TEST(LayeringCheck, ArchitecturePageIsTheTable) {
+  const auto file = fs::path(SPOOLRUN_SOURCE_DIR) / "docs" / "architecture.md";
+  std::ifstream in(file, std::ios::binary);
+  ASSERT_TRUE(in) << file;
+  const std::string committed{std::istreambuf_iterator<char>(in), {}};
+  std::ostringstream printed;
+  PrintArchitecture(printed);
+  EXPECT_TRUE(committed == printed.str())
+      << "docs/architecture.md is out of date: run `layering_check --architecture > "
+         "docs/architecture.md`";
 }
 
 }  // namespace

@@ -29,8 +29,11 @@ TEST(WindowProgram, APlayerStartsWithSpaceSteersWithDAndQuitsThroughThePausePane
   EXPECT_EQ(play.WindowSize().width, 540);
   EXPECT_EQ(play.WindowSize().height, 960);
 
-  EXPECT_EQ(RunShell("xdotool key space sleep 0.3 keydown d sleep 0.5 keyup d sleep 0.2").status,
-            0);
+  // The window shows before the game is made; the keys go once its start screen is up (keys
+  // pressed earlier wait for it, but would all come in one frame).
+  EXPECT_EQ(
+      RunShell("sleep 2; xdotool key space sleep 0.3 keydown d sleep 0.5 keyup d sleep 0.2").status,
+      0);
   // Esc opens the pause panel on Resume; three steps down is Quit.
   EXPECT_EQ(RunShell("xdotool key Escape sleep 0.3 key Down Down Down sleep 0.3").status, 0);
 
