@@ -21,13 +21,12 @@ namespace sr {
 
 namespace {
 
-struct PlacedStand {
-  std::vector<float> fillAmounts;
+// The stand's behaviour's values, and what the stand is built from.
+struct PlacedStand : DressCollectableValues {
   std::vector<Color> dressColors;
   float dressSpeed = 8;
   int ropePieces = 8;
   float stencilStartY = 2.6f;
-  float stencilMaxY = -0.5f;
   Color standColor{0.96f, 0.9f, 1.0f, 1};
 };
 
@@ -56,9 +55,7 @@ void BuildRopePiece(GameObject& pieces, int index, int count) {
 
 void BuildStand(GameObject& root, const PlacedStand& s) {
   AddTrigger(root, {0, kStandSize.y / 2, 0}, kStandSize);
-  DressCollectable& stand = root.Add<DressCollectable>();
-  stand._dressFillAmounts = s.fillAmounts;
-  stand._stencilMaxYPos = s.stencilMaxY;
+  DressCollectable& stand = root.Add<DressCollectable>(s);
 
   // A round base, a pole and a gold knob on top: the dresses hang on it.
   root.Add<BlobShadow>().radius = 1.0f;
@@ -110,19 +107,20 @@ void BuildStand(GameObject& root, const PlacedStand& s) {
 }
 
 std::string FillAmountsProblem(const PlacedStand& s) {
-  if (s.fillAmounts.size() < s.dressColors.size()) return "needs a fill amount for every dress";
+  if (s._dressFillAmounts.size() < s.dressColors.size())
+    return "needs a fill amount for every dress";
   return {};
 }
 
 std::string StencilProblem(const PlacedStand& s) {
-  return s.stencilStartY > s.stencilMaxY ? "" : "the stencil must start above stencilMaxY";
+  return s.stencilStartY > s._stencilMaxYPos ? "" : "the stencil must start above stencilMaxY";
 }
 
 const FieldTable<PlacedStand> kStandFields{
     "DressStand",
     "A stand of dresses to shoot full: each dress level asks for its fill of damage.",
-    {Field("fillAmounts", &PlacedStand::fillAmounts, {0, 16}, {0.001, 1e9},
-           "damage that fills each dress level")
+    {FieldDecl<PlacedStand>(Field("fillAmounts", &PlacedStand::_dressFillAmounts, {0, 16},
+                                  {0.001, 1e9}, "damage that fills each dress level"))
          .Check(&FillAmountsProblem),
      Field("dressColors", &PlacedStand::dressColors, {1, 16}, "colour of each dress level")
          .Required(),
@@ -131,7 +129,7 @@ const FieldTable<PlacedStand> kStandFields{
      Field("stencilStartY", &PlacedStand::stencilStartY, kPlaceRange,
            "height the stencil starts at")
          .Check(&StencilProblem),
-     Field("stencilMaxY", &PlacedStand::stencilMaxY, kPlaceRange, "height the stencil ends at"),
+     Field("stencilMaxY", &PlacedStand::_stencilMaxYPos, kPlaceRange, "height the stencil ends at"),
      Field("color", &PlacedStand::standColor, "colour of the stand")}};
 
 }  // namespace

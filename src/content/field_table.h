@@ -24,6 +24,8 @@
 //   Field("spool", &Character::spool, kSpoolFields, "...")         a nested object
 //   Field("gates", &Group::gates, {1, 8}, kGateFields, "...")      an array of objects
 //   Include(&Obstacle::health, kHealthFields)                      a member's fields at this level
+//   Field("value", &PlacedGate::_gateValue, ...)   a member of a base: values that derive from a
+//                                behaviour's values struct read straight into it
 //   .Required()                  a problem when the field is missing
 //   .Marks(&Gate::limited)       sets a bool member when the field is given
 //   .Check(&ProblemOf)           after every field is read, given or not: a non-empty text is a
@@ -103,13 +105,34 @@ struct FieldDecl {
   FieldShape shape = FieldShape::Text;
   bool required = false;
   bool T::*marks = nullptr;
-  std::string (*check)(const T&) = nullptr;
+  std::function<std::string(const T&)> check;
   std::function<void(const FieldValue&, T&)> read;
   std::function<std::string(const T&)> defaultText;
   // Set instead of `read` for Include: the member's table reads the same object.
   std::function<void(const Fields&, T&)> readIncluded;
   std::function<std::vector<FieldInfo>(const T&)> describeIncluded;
   std::function<bool(std::string_view)> declaresIncluded;
+
+  FieldDecl() = default;
+  // The field of a member T inherits: Field() declares it on the base that holds the member, and
+  // a table of T takes it as its own. So an element's values derive from its behaviour's and the
+  // table reads them straight into the behaviour's part.
+  template <class Base>
+  requires(std::derived_from<T, Base> && !std::same_as<T, Base>) FieldDecl(FieldDecl<Base>&& base)
+      : name(base.name),
+        meaning(base.meaning),
+        type(std::move(base.type)),
+        limitsText(std::move(base.limitsText)),
+        limits(std::move(base.limits)),
+        shape(base.shape),
+        required(base.required),
+        marks(base.marks),
+        check(std::move(base.check)),
+        read(std::move(base.read)),
+        defaultText(std::move(base.defaultText)),
+        readIncluded(std::move(base.readIncluded)),
+        describeIncluded(std::move(base.describeIncluded)),
+        declaresIncluded(std::move(base.declaresIncluded)) {}
 
   FieldDecl Required() && {
     required = true;

@@ -22,6 +22,7 @@
 #include "platform/ui/text.h"
 #include "track/gate_behaviour.h"
 #include "track/gate_look.h"
+#include "track/obstacle_movement.h"
 #include "track/stat_ids.h"
 
 namespace sr {
@@ -68,26 +69,17 @@ ElementBuilder ParseTagTrigger(const Fields& f) {
   };
 }
 
-// One gate of a group, as authored.
-struct PlacedGate {
+// One gate of a group, as authored: its behaviour's values, where it stands in the group, its
+// doorway's colours and its movement.
+struct PlacedGate : GateBehaviourValues {
   float x = 0;
   float width = 4.5f;
-  GateBehaviour::GateTypes type = GateBehaviour::GateTypes::FireRate;
-  float value = 0;
-  bool limited = false;
-  float limit = 0;
-  bool locked = false;
-  float lock = 0;
-  bool fashion = false;
-  float fashionLevel = 0;
-  // [negative, zero or above]: orange against blue, which stay apart for colour-blind eyes too;
-  // the sign, an arrow and the value's plate say it as well.
-  std::vector<Color> colors{{0.72f, 0.24f, 0.0f, 1}, {0.05f, 0.3f, 0.75f, 1}};
+  // The door and limit bar materials' colours: [negative, zero or above], as the label's.
   std::vector<Color> materialColors{{1.0f, 0.5f, 0.1f, 0.5f}, {0.2f, 0.55f, 1, 0.5f}};
   std::vector<Color> limitColors{{0.85f, 0.38f, 0.05f, 1}, {0.15f, 0.42f, 0.9f, 1}};
   // Moves the gate while idle or once shot.
   bool moves = false;
-  Movement movement;
+  ObstacleMovementValues movement;
 };
 
 constexpr float kGateHeight = 3;
@@ -108,22 +100,26 @@ const FieldTable<PlacedGate> kGateFields{
     "or range bonus.",
     {Field("x", &PlacedGate::x, kPlaceRange, "sideways position in the group"),
      Field("width", &PlacedGate::width, {0.1, 100}, "width of the gate"),
-     Field("type", &PlacedGate::type, kGateTypeNames, "the stat it raises").Required(),
-     Field("value", &PlacedGate::value, kGatePoints,
+     Field("type", &PlacedGate::_gateType, kGateTypeNames, "the stat it raises").Required(),
+     Field("value", &PlacedGate::_gateValue, kGatePoints,
            "starting value; a fire-rate or range gate shows it as the per cent of the base stat "
            "it gives"),
-     Field("limit", &PlacedGate::limit, kGatePoints, "the most the value may reach; a limited gate")
-         .Marks(&PlacedGate::limited),
-     Field("lock", &PlacedGate::lock, kGatePoints, "damage that unlocks it; a locked gate")
-         .Marks(&PlacedGate::locked)
-         .Check([](const PlacedGate& g) -> std::string {
+     Field("limit", &PlacedGate::LimitValue, kGatePoints,
+           "the most the value may reach; a limited gate")
+         .Marks(&PlacedGate::isLimitedGate),
+     Field("lock", &PlacedGate::_lockedGateValue, kGatePoints,
+           "damage that unlocks it; a locked gate")
+         .Marks(&PlacedGate::isLockedGate)
+         .Check([](const GateBehaviourValues& g) -> std::string {
            // A lock of 0 or less would open at set-up yet keep showing its bar.
-           return g.locked && !(g.lock > 0) ? "a locked gate needs a lock above 0" : "";
+           return g.isLockedGate && !(g._lockedGateValue > 0) ? "a locked gate needs a lock above 0"
+                                                              : "";
          }),
-     Field("fashion", &PlacedGate::fashionLevel, {0, 1000},
+     Field("fashion", &PlacedGate::_fashionGateValue, {0, 1000},
            "fashion level it asks for; a fashion gate")
-         .Marks(&PlacedGate::fashion),
-     Field("colors", &PlacedGate::colors, kColorPair, "label colours: [negative, zero or above]"),
+         .Marks(&PlacedGate::isFasionGate),
+     Field("colors", &PlacedGate::GateColors, kColorPair,
+           "label colours: [negative, zero or above]"),
      Field("materialColors", &PlacedGate::materialColors, kColorPair,
            "door colours: [negative, zero or above]"),
      Field("limitColors", &PlacedGate::limitColors, kColorPair,
@@ -144,26 +140,17 @@ Renderer& AddBox(GameObject& object, Vec3 scale, Material material) {
 GateBehaviour& BuildGate(GameObject& group, const PlacedGate& g) {
   GameObject& root = Child(group, "StatGate", {g.x, 0, 0});
   AddTrigger(root, {0, kGateHeight / 2, 0}, {g.width, kGateHeight, kGateDepth});
-  GateBehaviour& gate = root.Add<GateBehaviour>();
-  gate._gateType = g.type;
-  gate._gateValue = g.value;
-  const ids::GateKind& kind = ids::GateKindOf(g.type);
+  GateBehaviour& gate = root.Add<GateBehaviour>(g);
+  const ids::GateKind& kind = ids::GateKindOf(gate._gateType);
   gate.GateValueUnit = kind.unit;
-  gate.isLimitedGate = g.limited;
-  gate.LimitValue = g.limit;
-  gate.isLockedGate = g.locked;
-  gate._lockedGateValue = g.lock;
-  gate.isFasionGate = g.fashion;
-  gate._fashionGateValue = g.fashionLevel;
   gate.GateMaterials = {Named("GateNegative", g.materialColors[0]),
                         Named("GatePositive", g.materialColors[1])};
   gate.LimitedMaterials = {Named("LimitNegative", g.limitColors[0]),
                            Named("LimitPositive", g.limitColors[1])};
-  gate.GateColors = g.colors;
   gate.LockedGateMaterial = Named("GateLocked", kLockedColor);
   gate.LockedLimitedGateMaterial = Named("LimitLocked", kLockedColor);
   // On the gate's own object, where a shot's hit starts the hit movement.
-  if (g.moves) AddMovement(root, g.movement);
+  if (g.moves) root.Add<ObstacleMovement>(g.movement);
 
   // A translucent panel in the gate's colour, a white bar along its top and lighter rims at its
   // sides; the runner runs through it.
@@ -204,7 +191,7 @@ GateBehaviour& BuildGate(GameObject& group, const PlacedGate& g) {
           side < 0 ? icons::kArrowLeft : icons::kArrowRight;
   }
 
-  if (g.limited) {
+  if (gate.isLimitedGate) {
     const float top = kGateHeight + 0.3f;
     GameObject& bar = Child(visual, "LimitedObject", {0, top, 0});
     AddBox(bar, {g.width, 0.6f, 0.15f}, gate.LimitedMaterials[1]);
@@ -215,7 +202,7 @@ GateBehaviour& BuildGate(GameObject& group, const PlacedGate& g) {
     AddLabel(Child(limitHolder, "PerHit", {0.75f, 0, 0}), 0.36f).text = "PER HIT";
   }
 
-  if (g.locked) {
+  if (gate.isLockedGate) {
     GameObject& lockCanvas = WorldCanvas(root, "LockedGateCanvas", labelAt, false);
     gate.LockedGateCanvas = lockCanvas;
     AddLabel(Child(lockCanvas, "LockIcon", {0, 0.5f, 0}), 0.9f).text = icons::kLock;
@@ -229,7 +216,7 @@ GateBehaviour& BuildGate(GameObject& group, const PlacedGate& g) {
     look.lockCount = AddLabel(Child(lockCanvas, "LockHits", {0, -0.95f, 0}), 0.5f);
   }
 
-  if (g.fashion) {
+  if (gate.isFasionGate) {
     GameObject& fashionCanvas = WorldCanvas(root, "FashionGateCanvas", labelAt, false);
     gate.fashionGateCanvas = fashionCanvas;
     AddLabel(Child(fashionCanvas, "FashionTitle", {0, 1.2f, 0}), 0.42f).text =

@@ -31,27 +31,22 @@ constexpr Color kLrColor{1.0f, 0.76f, 0.25f, 1};
 constexpr float kPlatformTriggerHeight = 3;
 constexpr float kBeltThickness = 0.05f;
 
-// How an obstacle counts touches.
-struct Health {
-  bool destroyOnHit = true;
-  int health = 3;
-};
-
 // A health below 1 never equals the touch count, so such an obstacle would never sink.
-std::string HealthProblem(const Health& h) {
-  return h.destroyOnHit && h.health < 1 ? "an obstacle that breaks needs a health of 1 or more"
-                                        : "";
+std::string HealthProblem(const ObstaclesValues& h) {
+  return h.DestroyOnHit && h.ObstacleHealth < 1
+             ? "an obstacle that breaks needs a health of 1 or more"
+             : "";
 }
 
-const FieldTable<Health> kHealthFields{
+const FieldTable<ObstaclesValues> kHealthFields{
     "Health",
     "How an obstacle counts touches.",
-    {Field("destroyOnHit", &Health::destroyOnHit, "whether touches break it"),
-     Field("health", &Health::health, {0, 1000}, "touches it takes to break")
+    {Field("destroyOnHit", &ObstaclesValues::DestroyOnHit, "whether touches break it"),
+     Field("health", &ObstaclesValues::ObstacleHealth, {0, 1000}, "touches it takes to break")
          .Check(&HealthProblem)}};
 
 // A touchable block: tagged for the shots to pass, a trigger for the runner, a box to draw.
-Obstacles& MakeObstacle(GameObject& object, const Health& h, Color color,
+Obstacles& MakeObstacle(GameObject& object, const ObstaclesValues& h, Color color,
                         std::string mesh = "roundbox") {
   object.tag("Obstacle");
   object.Add<BoxCollider>().isTrigger = true;
@@ -59,10 +54,7 @@ Obstacles& MakeObstacle(GameObject& object, const Health& h, Color color,
   renderer.mesh = std::move(mesh);
   renderer.material().color = color;
   object.Add<BlobShadow>().radius = 0.7f;
-  Obstacles& obstacle = object.Add<Obstacles>();
-  obstacle.DestroyOnHit = h.destroyOnHit;
-  obstacle.ObstacleHealth = h.health;
-  return obstacle;
+  return object.Add<Obstacles>(h);
 }
 
 constexpr Color kStripeColor{0.97f, 0.97f, 1, 1};
@@ -114,32 +106,37 @@ void DressAsSaw(GameObject& object) {
   }
 }
 
-const FieldTable<Movement> kMovementFields{
+const FieldTable<ObstacleMovementValues> kMovementFields{
     "Obstacle movement",
     "An obstacle's idle movement and the movement a touch starts.",
-    {Field("hasIdleMovement", &Movement::hasIdleMovement, "whether it moves to and fro at rest"),
-     Field("target", &Movement::target, kPlaceRange, "the offset of the idle movement"),
-     Field("targetTime", &Movement::targetTime, kSecondsRange, "seconds of one idle stroke")
-         .Check([](const Movement& m) -> std::string {
+    {Field("hasIdleMovement", &ObstacleMovementValues::hasIdleMovement,
+           "whether it moves to and fro at rest"),
+     Field("target", &ObstacleMovementValues::target, kPlaceRange,
+           "the offset of the idle movement"),
+     Field("targetTime", &ObstacleMovementValues::targetTime, kSecondsRange,
+           "seconds of one idle stroke")
+         .Check([](const ObstacleMovementValues& m) -> std::string {
            return m.hasIdleMovement && !(m.targetTime > 0)
                       ? "an idle movement needs a targetTime above 0"
                       : "";
          }),
-     Field("hasHitMovement", &Movement::hasHitMovement, "whether a touch sends it moving"),
-     Field("movementTimeX", &Movement::movementTimeX, kSecondsRange,
+     Field("hasHitMovement", &ObstacleMovementValues::hasHitMovement,
+           "whether a touch sends it moving"),
+     Field("movementTimeX", &ObstacleMovementValues::movementTimeX, kSecondsRange,
            "seconds of the sideways part of a hit movement")
-         .Check([](const Movement& m) -> std::string {
+         .Check([](const ObstacleMovementValues& m) -> std::string {
            return m.hasHitMovement && m.movementDir.x != 0 && !(m.movementTimeX > 0)
                       ? "a sideways hit movement needs a movementTimeX above 0"
                       : "";
          }),
-     Field("movementSpeedZ", &Movement::movementSpeedZ, {-1e4, 1e4},
+     Field("movementSpeedZ", &ObstacleMovementValues::movementSpeedZ, {-1e4, 1e4},
            "speed along the track after a touch"),
-     Field("movementDir", &Movement::movementDir, kPlaceRange,
+     Field("movementDir", &ObstacleMovementValues::movementDir, kPlaceRange,
            "direction and distance of the hit movement"),
-     Field("stopAllMovementOnDistanceComplete", &Movement::stopAllMovementOnDistanceComplete,
+     Field("stopAllMovementOnDistanceComplete",
+           &ObstacleMovementValues::stopAllMovementOnDistanceComplete,
            "whether it stops once the hit movement's distance is done"),
-     Field("isTaked", &Movement::isTaked, "whether it is carried away at first")}};
+     Field("isTaked", &ObstacleMovementValues::isTaked, "whether it is carried away at first")}};
 
 struct Shape {
   const char* name;
@@ -159,9 +156,9 @@ constexpr Shape kShapes[] = {
 
 struct ObstacleValues {
   Color color = kObstacleColor;
-  Health health;
+  ObstaclesValues health;
   bool moves = false;
-  Movement movement;
+  ObstacleMovementValues movement;
 };
 
 const FieldTable<ObstacleValues> kObstacleFields{
@@ -178,14 +175,14 @@ ElementBuilder ParseObstacle(const Fields& f) {
   return [v](GameObject& object) {
     MakeObstacle(object, v.health, v.color);
     DressAsBar(object, v.color);
-    if (v.moves) AddMovement(object, v.movement);
+    if (v.moves) object.Add<ObstacleMovement>(v.movement);
   };
 }
 
 struct SliderValues {
   std::string shape;
   Color color = kObstacleColor;
-  Health health;
+  ObstaclesValues health;
 };
 
 const FieldTable<SliderValues> kSliderFields{
@@ -246,9 +243,7 @@ ElementBuilder ParseObstacleRL(const Fields& f) {
   };
 }
 
-struct PlatformValues {
-  Platforms::PlatformTypes type = Platforms::PlatformTypes::backward;
-  float speedFactor = 1;
+struct PlatformValues : PlatformsValues {
   Color bfColor = kBfColor;
   Color lrColor = kLrColor;
 };
@@ -256,7 +251,7 @@ struct PlatformValues {
 const FieldTable<PlatformValues> kPlatformFields{
     "Platform",
     "A moving floor piece, sized by its scale, that slows, speeds or pushes the runner.",
-    {Field("type", &PlatformValues::type,
+    {Field("type", &PlatformValues::PlatformType,
            {{"backward", Platforms::PlatformTypes::backward},
             {"forward", Platforms::PlatformTypes::forward},
             {"left", Platforms::PlatformTypes::left},
@@ -271,18 +266,15 @@ const FieldTable<PlatformValues> kPlatformFields{
 ElementBuilder ParsePlatform(const Fields& f) {
   PlatformValues v;
   ReadElement(f, kPlatformFields, v);
-  return [type = v.type, speedFactor = v.speedFactor, bf = v.bfColor,
-          lr = v.lrColor](GameObject& object) {
+  return [v](GameObject& object) {
     object.tag("Platform");
     AddTrigger(object, {0, kPlatformTriggerHeight / 2, 0}, {1, kPlatformTriggerHeight, 1});
     GameObject& belt = Child(object, "Belt", {0, kBeltThickness / 2, 0});
     belt.transform().localScale({1, kBeltThickness, 1});
     belt.Add<Renderer>().ground = true;
-    auto& platform = object.Add<Platforms>();
-    platform.PlatformType = type;
-    platform.speedFactor = speedFactor;
-    platform.BfMaterial = Named("PlatformBF", bf);
-    platform.LRMaterial = Named("PlatformLR", lr);
+    auto& platform = object.Add<Platforms>(v);
+    platform.BfMaterial = Named("PlatformBF", v.bfColor);
+    platform.LRMaterial = Named("PlatformLR", v.lrColor);
   };
 }
 
@@ -301,11 +293,9 @@ const FieldTable<Phase> kPhaseFields{
      Field("ease", &Phase::easeType, "the step's ease"),
      Field("delay", &Phase::delay, kSecondsRange, "seconds before the step")}};
 
-struct TrapValues {
+struct TrapValues : TrapsValues {
   Color color = kTrapColor;
-  Health health{false, 3};
-  float startDelay = 0;
-  std::vector<Phase> phases;
+  ObstaclesValues health{false, 3};
 };
 
 const FieldTable<TrapValues> kTrapFields{
@@ -314,7 +304,7 @@ const FieldTable<TrapValues> kTrapFields{
     {Field("color", &TrapValues::color, "colour of the trap"),
      Include(&TrapValues::health, kHealthFields),
      Field("startDelay", &TrapValues::startDelay, kSecondsRange, "seconds before the first phase"),
-     Field("phases", &TrapValues::phases, {0, 32}, kPhaseFields, "the cycle")}};
+     Field("phases", &TrapValues::Phases, {0, 32}, kPhaseFields, "the cycle")}};
 
 ElementBuilder ParseTrap(const Fields& f) {
   TrapValues v;
@@ -322,29 +312,14 @@ ElementBuilder ParseTrap(const Fields& f) {
   return [v](GameObject& object) {
     MakeObstacle(object, v.health, v.color);
     DressAsRoller(object, v.color);
-    auto& trap = object.Add<Traps>();
-    trap.startDelay = v.startDelay;
-    trap.Phases = v.phases;
+    object.Add<Traps>(v);
   };
 }
 
 }  // namespace
 
-const FieldTable<Movement>& MovementFields() {
+const FieldTable<ObstacleMovementValues>& MovementFields() {
   return kMovementFields;
-}
-
-void AddMovement(GameObject& object, const Movement& m) {
-  auto& movement = object.Add<ObstacleMovement>();
-  movement.hasIdleMovement = m.hasIdleMovement;
-  movement.target = m.target;
-  movement.targetTime = m.targetTime;
-  movement.hasHitMovement = m.hasHitMovement;
-  movement.movementTimeX = m.movementTimeX;
-  movement.movementSpeedZ = m.movementSpeedZ;
-  movement.movementDir = m.movementDir;
-  movement.stopAllMovementOnDistanceComplete = m.stopAllMovementOnDistanceComplete;
-  movement.isTaked = m.isTaked;
 }
 
 using Touch = ElementTraits::Touch;

@@ -4,26 +4,13 @@
 #pragma once
 
 #include "content/level_elements.h"
-#include "platform/core/math.h"
+#include "track/obstacle_movement.h"
 
 namespace sr {
 
-// The optional "movement" object of an element: the ObstacleMovement fields by name.
-struct Movement {
-  bool hasIdleMovement = false;
-  Vec3 target{0, 0, 0};
-  float targetTime = 0;
-  bool hasHitMovement = false;
-  float movementTimeX = 0;
-  float movementSpeedZ = 0;
-  Vec3 movementDir{0, 0, 0};
-  bool stopAllMovementOnDistanceComplete = false;
-  bool isTaked = false;
-};
-// Its fields, for the tables of the elements that may move.
-[[nodiscard]] const FieldTable<Movement>& MovementFields();
-// Adds the ObstacleMovement that `m` describes.
-void AddMovement(GameObject& object, const Movement& m);
+// The fields of the optional "movement" object of an element, read into an ObstacleMovement's
+// values; for the tables of the elements that may move.
+[[nodiscard]] const FieldTable<ObstacleMovementValues>& MovementFields();
 
 // Their fields are listed in docs/content.md.
 extern const ElementKind kObstacleKind;

@@ -16,13 +16,12 @@ namespace sr {
 
 namespace {
 
-struct PlacedStation {
-  int fashionLevel = 0;
+// The station's behaviour's values, and what the station is built from.
+struct PlacedStation : PhaseControllerValues {
   int slots = 6;
   int bars = 5;
   float doorDistance = 6;
   float beltLength = 40;
-  float conveyorSpeed = 1.5f;
   float width = 10;
 };
 
@@ -69,9 +68,7 @@ void Volume(GameObject& object, float width) {
 }
 
 void BuildStation(GameObject& root, const PlacedStation& s) {
-  PhaseController& station = root.Add<PhaseController>();
-  station._fashionLevel = s.fashionLevel;
-  station._conveyorSpeed = s.conveyorSpeed;
+  PhaseController& station = root.Add<PhaseController>(s);
   station._spoolConveyorRenderer = Belt(root, "SpoolConveyor", kSpoolBeltX, 0, s.beltLength);
   station._fashionConveyorRenderer =
       Belt(root, "DressConveyor", kDressBeltX, s.doorDistance, s.beltLength);
@@ -101,13 +98,13 @@ void BuildStation(GameObject& root, const PlacedStation& s) {
 const FieldTable<PlacedStation> kStationFields{
     "PhaseStation",
     "A phase station: the run slows while spools jump on and dresses ride into the progress door.",
-    {Field("fashionLevel", &PlacedStation::fashionLevel, {0, 1000}, "the station's fashion level"),
+    {Field("fashionLevel", &PlacedStation::_fashionLevel, {0, 1000}, "the station's fashion level"),
      Field("slots", &PlacedStation::slots, {0, 32}, "parking slots of the rope area"),
      Field("bars", &PlacedStation::bars, {1, 20}, "bars of the progress door"),
      Field("doorDistance", &PlacedStation::doorDistance, {kDoorTriggerAhead + 0.001, 1000},
            "from the rope-area line to the door"),
      Field("beltLength", &PlacedStation::beltLength, {0.1, 1000}, "how far the belts reach back"),
-     Field("conveyorSpeed", &PlacedStation::conveyorSpeed, kSpeedRange,
+     Field("conveyorSpeed", &PlacedStation::_conveyorSpeed, kSpeedRange,
            "scroll speed of the belts' textures, offsets a second"),
      Field("width", &PlacedStation::width, {0.1, 100}, "the track's width the triggers span")}};
 

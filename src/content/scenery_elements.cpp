@@ -12,10 +12,9 @@ namespace sr {
 
 namespace {
 
-struct SpinnerValues {
+struct SpinnerValues : RotationValues {
   std::string mesh = "cylinder";
   Color color{0.95f, 0.75f, 0.3f, 1};
-  float speed = 10;
 };
 
 std::string MeshProblem(const SpinnerValues& v) {
@@ -36,17 +35,16 @@ ElementBuilder ParseSpinner(const Fields& f) {
   SpinnerValues v;
   ReadElement(f, kSpinnerFields, v);
   if (!MeshProblem(v).empty()) v.mesh = SpinnerValues{}.mesh;
-  return [mesh = v.mesh, color = v.color, speed = v.speed](GameObject& object) {
+  return [v](GameObject& object) {
     Renderer& renderer = object.Add<Renderer>();
-    renderer.mesh = mesh;
-    renderer.material().color = color;
-    object.Add<Rotation>().speed = speed;
+    renderer.mesh = v.mesh;
+    renderer.material().color = v.color;
+    object.Add<Rotation>(v);
   };
 }
 
-struct GroundValues {
+struct GroundValues : HexagonShineMovementValues {
   Color color{0.35f, 0.4f, 0.55f, 1};
-  float offsetSpeed = 0.05f;
 };
 
 const FieldTable<GroundValues> kGroundFields{
@@ -54,19 +52,19 @@ const FieldTable<GroundValues> kGroundFields{
     "A flat ground piece, sized by its scale, whose texture tiles with its length and carries a "
     "drifting shine.",
     {Field("color", &GroundValues::color, "colour of the ground"),
-     Field("offsetSpeed", &GroundValues::offsetSpeed, {-100, 100},
+     Field("offsetSpeed", &GroundValues::_offsetSpeed, {-100, 100},
            "texture widths a second the shine drifts")}};
 
 ElementBuilder ParseShineGround(const Fields& f) {
   GroundValues v;
   ReadElement(f, kGroundFields, v);
-  return [color = v.color, offsetSpeed = v.offsetSpeed](GameObject& object) {
+  return [v](GameObject& object) {
     Renderer& renderer = object.Add<Renderer>();
     renderer.material().name = "HexagonGround";
     renderer.ground = true;
-    renderer.material().color = color;
+    renderer.material().color = v.color;
     object.Add<GroundTextureAdjuster>();
-    object.Add<HexagonShineMovement>()._offsetSpeed = offsetSpeed;
+    object.Add<HexagonShineMovement>(v);
   };
 }
 

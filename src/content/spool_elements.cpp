@@ -61,22 +61,11 @@ const Prefab* RingSpoolTemplate() {
   });
 }
 
-struct PlacedStack {
-  int spoolCount = 2;
-  bool authoredLevel = false;
-  int level = 0;
-  float staminaHardness = 2;
-  float maxStaminaIncreaseTreshold = 1.5f;
-};
+using StackValues = CollectibleSpoolsValues;
 
-void BuildStack(GameObject& root, const PlacedStack& p) {
+void BuildStack(GameObject& root, const StackValues& values) {
   AddTrigger(root, {0, 1.25f, 0}, {2, 2.5f, 1.5f});
-  CollectibleSpools& stack = root.Add<CollectibleSpools>();
-  stack._spoolCount = p.spoolCount;
-  stack._manuelLevel = p.authoredLevel;
-  stack._level = p.level;
-  stack._staminaHardness = p.staminaHardness;
-  stack._maxStaminaIncreaseTreshold = p.maxStaminaIncreaseTreshold;
+  CollectibleSpools& stack = root.Add<CollectibleSpools>(values);
   stack._spoolPrefab = RingSpoolTemplate();
   stack._spoolControllerPrefab = Engine::Current().prefabs().Find(kSpoolTemplate);
 
@@ -115,16 +104,16 @@ void BuildStack(GameObject& root, const PlacedStack& p) {
   damage.Add<CollectableSpoolTrigger>();
 }
 
-struct PlacedGate {
+// The gate's behaviour's values, the spools it shows (the behaviour keeps their variant's index)
+// and its width.
+struct PlacedGate : SpoolGateControllerValues {
   int spools = 1;
-  float level = 2;
   float width = 4;
 };
 
 void BuildGate(GameObject& root, const PlacedGate& p) {
   AddTrigger(root, {0, kGateHeight / 2, 0}, {p.width, kGateHeight, kGateDepth});
-  SpoolGateController& gate = root.Add<SpoolGateController>();
-  gate._spoolLevel = p.level;
+  SpoolGateController& gate = root.Add<SpoolGateController>(p);
   gate._spoolCount = static_cast<SpoolGateController::SpoolCount>(p.spools - 1);
 
   AddShape(Child(root, "Frame", {0, kGateHeight / 2, 0}), "cube", {p.width, kGateHeight, 0.1f},
@@ -155,28 +144,28 @@ void BuildGate(GameObject& root, const PlacedGate& p) {
   gate._fillBar = AddBar(canvas, {0, 0, 0});
 }
 
-const FieldTable<PlacedStack> kStackFields{
+const FieldTable<StackValues> kStackFields{
     "SpoolStack",
     "A ring of spools that the shots wear down; what is left joins the carousel.",
-    {Field("spoolCount", &PlacedStack::spoolCount, {2, 5}, "spools in the ring"),
-     Field("level", &PlacedStack::level, {1, 1000}, "an authored level; without it, it is drawn")
-         .Marks(&PlacedStack::authoredLevel),
-     Field("staminaHardness", &PlacedStack::staminaHardness, {0.001, 100},
+    {Field("spoolCount", &StackValues::_spoolCount, {2, 5}, "spools in the ring"),
+     Field("level", &StackValues::_level, {1, 1000}, "an authored level; without it, it is drawn")
+         .Marks(&StackValues::_manuelLevel),
+     Field("staminaHardness", &StackValues::_staminaHardness, {0.001, 100},
            "base of the stamina it takes: (staminaHardness × level) ^ maxStaminaIncreaseTreshold"),
-     Field("maxStaminaIncreaseTreshold", &PlacedStack::maxStaminaIncreaseTreshold, {0.01, 5},
+     Field("maxStaminaIncreaseTreshold", &StackValues::_maxStaminaIncreaseTreshold, {0.01, 5},
            "exponent of the stamina it takes")}};
 
 const FieldTable<PlacedGate> kSpoolGateFields{
     "SpoolGate",
     "A gate whose spools join the carousel when the runner passes it.",
     {Field("spools", &PlacedGate::spools, {1, 3}, "spools it holds"),
-     Field("level", &PlacedGate::level, {1, 1000}, "the spools' level"),
+     Field("level", &PlacedGate::_spoolLevel, {1, 1000}, "the spools' level"),
      Field("width", &PlacedGate::width, {0.1, 100}, "width of the gate")}};
 
 }  // namespace
 
 const ElementKind kSpoolStackKind{kStackFields,
-                                  &ReadThenBuild<PlacedStack, kStackFields, &BuildStack>,
+                                  &ReadThenBuild<StackValues, kStackFields, &BuildStack>,
                                   {.runnerTakes = true, .shotsTarget = true}};
 const ElementKind kSpoolGateKind{kSpoolGateFields,
                                  &ReadThenBuild<PlacedGate, kSpoolGateFields, &BuildGate>,

@@ -19,11 +19,20 @@ class GameObject;
 class Image;
 class Text;
 
-class DressCollectable : public Behaviour, public IInteractable {
- public:
-  float _maxFillAmount = 10;
+// What a designer sets on a DressCollectable: a level's dress stand reads into it.
+struct DressCollectableValues {
   // Fill needed per dress level.
   std::vector<float> _dressFillAmounts;
+  // The stencil's height once the stand is full.
+  float _stencilMaxYPos = -0.5f;
+};
+
+class DressCollectable : public Behaviour, public IInteractable, public DressCollectableValues {
+ public:
+  explicit DressCollectable(const DressCollectableValues& values = {})
+      : DressCollectableValues(values) {}
+
+  float _maxFillAmount = 10;
   // Seconds without a hit after which the newest rope piece wears off, and again each period.
   float _particleDestroyTimeTreshold = 2;
   // Fill added per second by each attached rope piece.
@@ -43,7 +52,6 @@ class DressCollectable : public Behaviour, public IInteractable {
   bool _particleActive = false;
   float _particleDestroyTimer = 0;
   float _stencilStartYPos = 0;
-  float _stencilMaxYPos = -0.5f;
   float _stencilDecreaseTreshold = 0;
   float _distance = 0;
   int _dressChildCount = 0;

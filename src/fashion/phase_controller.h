@@ -13,10 +13,19 @@ class ProgressDoorController;
 class Renderer;
 class Text;
 
-class PhaseController : public Behaviour, public SpoolController::Station {
- public:
+// What a designer sets on a PhaseController: a level's phase station reads into it.
+struct PhaseControllerValues {
   int _fashionLevel = 0;
   float _conveyorSpeed = 1.5f;
+};
+
+class PhaseController : public Behaviour,
+                        public SpoolController::Station,
+                        public PhaseControllerValues {
+ public:
+  explicit PhaseController(const PhaseControllerValues& values = {})
+      : PhaseControllerValues(values) {}
+
   Ref<Renderer> _spoolConveyorRenderer;
   Ref<Renderer> _fashionConveyorRenderer;
   Ref<Transform> _trigger;

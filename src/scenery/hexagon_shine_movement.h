@@ -7,10 +7,17 @@
 
 namespace sr {
 
-class HexagonShineMovement : public Behaviour {
- public:
-  Ref<Renderer> _renderer;     // the renderer of the same object, fetched at creation
+// What a designer sets on a HexagonShineMovement: a level's shine ground reads into it.
+struct HexagonShineMovementValues {
   float _offsetSpeed = 0.05f;  // texture widths per second along each axis
+};
+
+class HexagonShineMovement : public Behaviour, public HexagonShineMovementValues {
+ public:
+  explicit HexagonShineMovement(const HexagonShineMovementValues& values = {})
+      : HexagonShineMovementValues(values) {}
+
+  Ref<Renderer> _renderer;  // the renderer of the same object, fetched at creation
 
   void OnCreated() override;
   void OnFrame() override;

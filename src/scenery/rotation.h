@@ -5,9 +5,14 @@
 
 namespace sr {
 
-class Rotation : public Behaviour {
- public:
+// What a designer sets on a Rotation: a level's spinner reads into it.
+struct RotationValues {
   float speed = 10;  // degrees per second of game time
+};
+
+class Rotation : public Behaviour, public RotationValues {
+ public:
+  explicit Rotation(const RotationValues& values = {}) : RotationValues(values) {}
 
   void OnFrame() override;
 };

@@ -20,17 +20,24 @@ class Prefab;
 class Renderer;
 class Text;
 
-class CollectibleSpools : public Behaviour, public IInteractable {
- public:
+// What a designer sets on a CollectibleSpools: a level's spool stack reads into it.
+struct CollectibleSpoolsValues {
   // Spools in the ring, 2 to 5.
   int _spoolCount = 2;
   // The level is authored: SetLevel only raises it.
   bool _manuelLevel = false;
   int _level = 0;
-  // Stamina that fills the bar; recomputed from the level.
-  float _maxStamina = 10;
   float _staminaHardness = 2;
   float _maxStaminaIncreaseTreshold = 1.5f;
+};
+
+class CollectibleSpools : public Behaviour, public IInteractable, public CollectibleSpoolsValues {
+ public:
+  explicit CollectibleSpools(const CollectibleSpoolsValues& values = {})
+      : CollectibleSpoolsValues(values) {}
+
+  // Stamina that fills the bar; recomputed from the level.
+  float _maxStamina = 10;
   Ref<GameObject> _canvas;
   // The spool given away on touch; the new spool is made at its position.
   Ref<GameObject> _spool;

@@ -22,10 +22,35 @@ class Renderer;
 class Text;
 class Transform;
 
-class GateBehaviour : public Behaviour, public IInteractable, public IDamageable {
- public:
+// What a designer sets on a GateBehaviour: a level's stat gate reads into it.
+struct GateBehaviourValues {
   // Each kind's spelling, title, icon and sound are its row in track/stat_ids.h.
   enum class GateTypes : std::int32_t { FireRate = 0, Damage = 1, Range = 2 };
+
+  GateTypes _gateType = GateTypes::FireRate;
+  float _gateValue = 0;
+  bool isLimitedGate = false;
+  // Added per shot by a limited gate, whatever the shot's damage.
+  float LimitValue = 0;
+  bool isLockedGate = false;
+  float _lockedGateValue = 0;
+  bool isFasionGate = false;
+  // Fashion level that opens a fashion gate.
+  float _fashionGateValue = 0;
+  // GateBG's colour: index 0 for a negative number, 1 for zero or above. [negative, zero or
+  // above]: orange against blue, which stay apart for colour-blind eyes too; the sign, an arrow
+  // and the value's plate say it as well.
+  std::vector<Color> GateColors{{0.72f, 0.24f, 0.0f, 1}, {0.05f, 0.3f, 0.75f, 1}};
+};
+
+class GateBehaviour : public Behaviour,
+                      public IInteractable,
+                      public IDamageable,
+                      public GateBehaviourValues {
+ public:
+  using GateTypes = GateBehaviourValues::GateTypes;
+
+  explicit GateBehaviour(const GateBehaviourValues& values = {}) : GateBehaviourValues(values) {}
 
   Ref<GameObject> GateHolder;
   Ref<GameObject> Gate;
@@ -34,17 +59,9 @@ class GateBehaviour : public Behaviour, public IInteractable, public IDamageable
   // The other gates of this gate's group; passing this gate closes them too.
   std::vector<Ref<GateBehaviour>> NeighbourGates;
 
-  bool isLimitedGate = false;
-  // Added per shot by a limited gate, whatever the shot's damage.
-  float LimitValue = 0;
   Ref<GameObject> LimitHolder;
   Ref<Text> LimitText;
 
-  bool isLockedGate = false;
-  float _lockedGateValue = 0;
-  bool isFasionGate = false;
-  // Fashion level that opens a fashion gate.
-  float _fashionGateValue = 0;
   Ref<GameObject> LockedGateCanvas;
   Ref<Image> LockedGateSlider;
   // The lock after scaling at set-up; 0 until then.
@@ -56,8 +73,6 @@ class GateBehaviour : public Behaviour, public IInteractable, public IDamageable
   Ref<Transform> fashionScores;
   Ref<Text> fashionGateText;
 
-  GateTypes _gateType = GateTypes::FireRate;
-  float _gateValue = 0;
   Ref<GameObject> GateCanvas;
   Ref<Image> GateBG;
   Ref<Text> GateTitleText;
@@ -68,7 +83,6 @@ class GateBehaviour : public Behaviour, public IInteractable, public IDamageable
   // Index 0 for a negative number, 1 for zero or above (GateColors likewise, for GateBG).
   std::vector<Material> GateMaterials;
   std::vector<Material> LimitedMaterials;  // by the sign of LimitValue
-  std::vector<Color> GateColors;
 
   [[nodiscard]] float GateValue() const { return _gateValue; }
   // Shows v (whole number for plain gates, decimals for limited ones), stores it, recolours.

@@ -7,9 +7,8 @@
 
 namespace sr {
 
-class ObstacleMovement : public Behaviour {
- public:
-  bool isHit = false;
+// What a designer sets on an ObstacleMovement: a level element's "movement" object reads into it.
+struct ObstacleMovementValues {
   bool hasIdleMovement = false;
   // Far end of the idle ping-pong, relative to the start position.
   Vec3 target{0, 0, 0};
@@ -26,6 +25,14 @@ class ObstacleMovement : public Behaviour {
   bool stopAllMovementOnDistanceComplete = false;
   // An authored switch that turns the behaviour off.
   bool isTaked = false;
+};
+
+class ObstacleMovement : public Behaviour, public ObstacleMovementValues {
+ public:
+  explicit ObstacleMovement(const ObstacleMovementValues& values = {})
+      : ObstacleMovementValues(values) {}
+
+  bool isHit = false;
 
   Vec3 startPosition{0, 0, 0};
   Vec3 startTarget{0, 0, 0};

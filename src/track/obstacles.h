@@ -7,11 +7,18 @@
 
 namespace sr {
 
-class Obstacles : public Behaviour, public IInteractable {
- public:
+// What a designer sets on an Obstacles: how it counts touches. An element's "destroyOnHit" and
+// "health" read into it.
+struct ObstaclesValues {
   bool DestroyOnHit = true;
   // Touches that sink it; only counted with DestroyOnHit.
   int ObstacleHealth = 3;
+};
+
+class Obstacles : public Behaviour, public IInteractable, public ObstaclesValues {
+ public:
+  explicit Obstacles(const ObstaclesValues& values = {}) : ObstaclesValues(values) {}
+
   int hitCounter = 0;
 
   // Knocks the runner back, spawns the hit effect, buzzes and shakes the camera, then counts the

@@ -13,13 +13,21 @@ namespace sr {
 class PlayerController;
 class Renderer;
 
-class Platforms : public Behaviour {
- public:
+// What a designer sets on a Platforms: a level's moving floor piece reads into it.
+struct PlatformsValues {
   enum class PlatformTypes : std::int32_t { backward = 0, forward = 1, left = 2, right = 3 };
 
   PlatformTypes PlatformType = PlatformTypes::backward;
   // Strength of the piece, authored between 1 and 3.
   float speedFactor = 1;
+};
+
+class Platforms : public Behaviour, public PlatformsValues {
+ public:
+  using PlatformTypes = PlatformsValues::PlatformTypes;
+
+  explicit Platforms(const PlatformsValues& values = {}) : PlatformsValues(values) {}
+
   // The belt of backward and forward pieces.
   Material BfMaterial;
   // The belt of left and right pieces.

@@ -18,13 +18,23 @@ class Collider;
 class Image;
 class Text;
 
-class SpoolGateController : public Behaviour, public IInteractable, public IDamageable {
+// What a designer sets on a SpoolGateController: a level's spool gate reads into it.
+struct SpoolGateControllerValues {
+  // The gate's level and the damage of its spools.
+  float _spoolLevel = 2;
+};
+
+class SpoolGateController : public Behaviour,
+                            public IInteractable,
+                            public IDamageable,
+                            public SpoolGateControllerValues {
  public:
   // Which variant is shown; also the index of that variant among the children of _spools.
   enum class SpoolCount : std::int32_t { One = 0, Two = 1, Three = 2 };
 
-  // The gate's level and the damage of its spools.
-  float _spoolLevel = 2;
+  explicit SpoolGateController(const SpoolGateControllerValues& values = {})
+      : SpoolGateControllerValues(values) {}
+
   // Stamina that fills the bar; drawn again whenever the level is set.
   float _maxStamina = 10;
   SpoolCount _spoolCount = SpoolCount::One;

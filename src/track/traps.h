@@ -9,10 +9,16 @@
 
 namespace sr {
 
-class Traps : public Behaviour {
- public:
-  std::vector<Phase> Phases;
+// What a designer sets on a Traps: a level's trap reads into it.
+struct TrapsValues {
   float startDelay = 0;
+  std::vector<Phase> Phases;
+};
+
+class Traps : public Behaviour, public TrapsValues {
+ public:
+  explicit Traps(const TrapsValues& values = {}) : TrapsValues(values) {}
+
   // Index of the next phase.
   int phaseCount = 0;
 

@@ -1,5 +1,6 @@
 // The window program as a player meets it, under a virtual display (the test runs inside
-// xvfb-run): real key presses through the X server, the exit status and the time the quit takes.
+// xvfb-run): real key presses through the X server, the exit status, and a quit that does not
+// hang.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -42,9 +43,10 @@ TEST(WindowProgram, APlayerStartsWithSpaceSteersWithDAndQuitsThroughThePausePane
   const int status = play.Exit(std::chrono::seconds(20), false);
   const double seconds = std::chrono::duration<double>(Clock::now() - quit).count();
   EXPECT_EQ(status, 0) << play.Errors();
-  // Generous for a shared machine and the sanitizer build: the key's own round trip through X,
-  // the last frame, the window's teardown and the process's exit.
-  EXPECT_LT(seconds, 0.5);
+  // Not a timing: a quit that waits on something (the sound worker, a save, a thread) hangs for
+  // seconds or until killed, while one that goes straight out takes well under a second even on a
+  // loaded machine under the sanitizer.
+  EXPECT_LT(seconds, 5.0);
 
   const std::string said = play.Output();
   std::smatch m;

@@ -48,6 +48,7 @@ void MemorySettingsStore::Set(std::string_view key, Value value) {
   Entry& e = At(slot);
   e.key.assign(key);
   e.value = std::move(value);
+  e.live = true;
   index_.Insert(Hash(key), slot);
 }
 
@@ -65,28 +66,28 @@ void MemorySettingsStore::DeleteKey(std::string_view key) {
   Entry& e = At(*slot);
   e.key.clear();
   e.value = Value{};
+  e.live = false;
   free_.push_back(*slot);
   index_.Erase(slot);
-}
-
-void MemorySettingsStore::Take(MemorySettingsStore& from) {
-  chunks_ = std::move(from.chunks_);
-  free_ = std::move(from.free_);
-  used_ = std::exchange(from.used_, 0);
-  index_ = std::move(from.index_);
-  from.chunks_.clear();
-  from.free_.clear();
-  from.index_ = FlatIndex<std::uint32_t>(256);
 }
 
 void MemorySettingsStore::DeleteAll() {
   for (std::uint32_t slot = 0; slot < used_; ++slot) {
     At(slot).key.clear();
     At(slot).value = Value{};
+    At(slot).live = false;
   }
   used_ = 0;
   free_.clear();
   index_.Clear();
+}
+
+void MemorySettingsStore::Take(MemorySettingsStore& from) {
+  DeleteAll();
+  std::swap(chunks_, from.chunks_);
+  std::swap(free_, from.free_);
+  std::swap(used_, from.used_);
+  std::swap(index_, from.index_);
 }
 
 }  // namespace sr

@@ -34,12 +34,8 @@ class MemorySettingsStore final : public SettingsStore {
   // Calls `f(key, value)` for every value, in no fixed order.
   template <class F>
   void ForEach(F&& f) const {
-    for (std::uint32_t slot = 0; slot < used_; ++slot) {
-      const Entry& e = At(slot);
-      // A deleted key's slot waits in free_: only a slot the index names holds a value.
-      if (const std::uint32_t* named = Slot(e.key); named && *named == slot)
-        f(std::string_view(e.key), e.value);
-    }
+    for (std::uint32_t slot = 0; slot < used_; ++slot)
+      if (const Entry& e = At(slot); e.live) f(std::string_view(e.key), e.value);
   }
   // Replaces the values with those of `from`, which is left empty.
   void Take(MemorySettingsStore& from);
@@ -48,6 +44,7 @@ class MemorySettingsStore final : public SettingsStore {
   struct Entry {
     std::string key;
     Value value;
+    bool live = false;  // false for a slot that was never used or whose key was deleted
   };
   static constexpr std::size_t kChunk = 64;
 
