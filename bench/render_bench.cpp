@@ -47,6 +47,7 @@ std::filesystem::path Data() {
 struct PlayedLevel {
   explicit PlayedLevel(const std::string& name) {
     sr::Settings().SetString("levels", name);
+    sr::SetDataFolder(Data());
     sr::InstallGame(engine);
     engine.LoadScene(0);
     engine.RunFrame(kFrame);
@@ -115,7 +116,6 @@ double Since(Clock::time_point start) {
 
 void BM_WindowFrame(benchmark::State& state) {
   sr::LogCapture quiet;
-  sr::SetDataFolder(Data());
   const std::string level = HeaviestLevel();
   Window window;
   if (!window.Open()) {

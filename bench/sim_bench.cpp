@@ -46,6 +46,7 @@ double SimInProcess(int first, int levels, bool& played, bool& won) {
   sr::ScopedSettings use(store);
   store.SetInt("level", first);
   sr::Engine engine(1);
+  sr::SetDataFolder(bench::SourceData());
   sr::InstallGame(engine);
   engine.LoadScene(0);
   sr::SimReport report;
@@ -72,7 +73,6 @@ std::string MinMedMax(std::vector<double> v, const char* format) {
 
 void BM_OneLevelProcesses(benchmark::State& state) {
   sr::LogCapture quiet;
-  sr::SetDataFolder(bench::SourceData());
   const int levels = static_cast<int>(bench::ShippedLevels().size());
   std::vector<std::vector<double>> process(levels), floor(levels), ratio(levels), speed(levels);
   bool failed = false;
@@ -116,7 +116,6 @@ BENCHMARK(BM_OneLevelProcesses)->Iterations(1)->Unit(benchmark::kSecond);
 
 void BM_AllLevelsInOneProcess(benchmark::State& state) {
   sr::LogCapture quiet;
-  sr::SetDataFolder(bench::SourceData());
   const int levels = static_cast<int>(bench::ShippedLevels().size());
   bool played = false, won = false;
   const double simulated = SimInProcess(0, levels, played, won);

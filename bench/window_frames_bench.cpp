@@ -59,6 +59,7 @@ void PlayOnce(const std::string& level, Runs& runs) {
   sr::ScopedSettings use(store);
   store.SetString("levels", level);
   sr::Engine engine;
+  sr::SetDataFolder(bench::SourceData());
   sr::InstallGame(engine);
   engine.LoadScene(0);
   std::vector<sr::DesktopHost::FrameTime> times;
@@ -123,7 +124,6 @@ double Percentile(std::vector<double> v, double p) {
 void BM_WindowFramesOfEveryLevel(benchmark::State& state) {
   if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
   sr::LogCapture quiet;
-  sr::SetDataFolder(bench::SourceData());
   {
     sr::DesktopHost probe;
     std::string error;

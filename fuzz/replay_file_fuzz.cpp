@@ -27,8 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::map<std::string, std::string> run;
   if (!SimRecording::Restore(recording, store, run, error)) return 0;
   ScopedSettings useStore(store);
-  SetDataFolder(fuzz::ScratchData());
   Engine engine;
+  SetDataFolder(fuzz::ScratchData());
   InstallGame(engine);
   engine.LoadScene(0);
   SimReport report;

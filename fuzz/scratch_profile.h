@@ -59,8 +59,8 @@ inline void PlayLevel(const std::filesystem::path& data, std::string_view levels
   MemorySettingsStore store;
   if (!levels.empty()) store.SetString("levels", levels);
   ScopedSettings useStore(store);
-  SetDataFolder(data);
   Engine engine;
+  SetDataFolder(data);
   InstallGame(engine);
   engine.LoadScene(0);
   HeadlessHost host(engine);

@@ -11,6 +11,7 @@
 
 #include "apps/sim_report.h"
 #include "apps/simulation.h"
+#include "content/data_folder.h"
 #include "content/game_scene.h"
 #include "platform/core/engine.h"
 #include "platform/storage/memory_settings_store.h"
@@ -60,11 +61,12 @@ std::string Amount(float v) {
 }
 
 // One run from the first level, in a fresh profile held in memory, as `spoolrun sim` plays it.
-Played PlayOne(const BalanceRun& run, int seed, int levels) {
+Played PlayOne(const BalanceRun& run, int seed, int levels, const std::filesystem::path& data) {
   Played played{run, seed, {}, {}};
   MemorySettingsStore store;
   ScopedSettings use(store);
   Engine engine(static_cast<unsigned long long>(seed));
+  SetDataFolder(data);
   InstallGame(engine);
   engine.LoadScene(0);
   SimReport report;
@@ -132,7 +134,8 @@ struct Child {
   std::size_t index = 0;
 };
 
-bool Start(std::vector<Played>& played, std::size_t index, int levels, Child& child) {
+bool Start(std::vector<Played>& played, std::size_t index, int levels,
+           const std::filesystem::path& data, Child& child) {
   std::fflush(stdout);
   std::fflush(stderr);
   int fds[2];
@@ -145,7 +148,8 @@ bool Start(std::vector<Played>& played, std::size_t index, int levels, Child& ch
   }
   if (pid == 0) {
     ::close(fds[0]);
-    const std::string text = Serialise(PlayOne(played[index].run, played[index].seed, levels));
+    const std::string text =
+        Serialise(PlayOne(played[index].run, played[index].seed, levels, data));
     for (std::size_t done = 0; done < text.size();) {
       const ssize_t n = ::write(fds[1], text.data() + done, text.size() - done);
       if (n <= 0) std::_Exit(1);
@@ -186,7 +190,9 @@ std::vector<Level> BalanceCheck::LevelsOf(const SimReport& report) {
   return levels;
 }
 
-std::vector<Played> BalanceCheck::Play(const BalanceRules& rules, int seeds, int jobs) {
+std::vector<Played> BalanceCheck::Play(const BalanceRules& rules,
+                                       const std::filesystem::path& dataFolder, int seeds,
+                                       int jobs) {
   std::vector<Played> played;
   for (int seed = 1; seed <= seeds; ++seed)
     for (const BalanceRun& run : rules.Runs()) played.push_back({run, seed, {}, {}});
@@ -197,10 +203,10 @@ std::vector<Played> BalanceCheck::Play(const BalanceRules& rules, int seeds, int
     while (next < played.size() || !running.empty()) {
       while (running.size() < static_cast<std::size_t>(jobs) && next < played.size()) {
         Child child;
-        if (Start(played, next, rules.levels, child))
+        if (Start(played, next, rules.levels, dataFolder, child))
           running.push_back(child);
         else
-          played[next] = PlayOne(played[next].run, played[next].seed, rules.levels);
+          played[next] = PlayOne(played[next].run, played[next].seed, rules.levels, dataFolder);
         ++next;
       }
       if (running.empty()) continue;
@@ -212,7 +218,7 @@ std::vector<Played> BalanceCheck::Play(const BalanceRules& rules, int seeds, int
 #else
   (void)jobs;  // no child processes here: one run after the other
 #endif
-  for (Played& p : played) p = PlayOne(p.run, p.seed, rules.levels);
+  for (Played& p : played) p = PlayOne(p.run, p.seed, rules.levels, dataFolder);
   return played;
 }
 
@@ -297,7 +303,7 @@ int BalanceCheck::Run(const std::filesystem::path& dataFolder, int seeds, bool l
     std::printf("%s", rules.Markdown().c_str());
     return 0;
   }
-  const auto played = Play(rules, seeds > 0 ? seeds : rules.seeds, Cores());
+  const auto played = Play(rules, dataFolder, seeds > 0 ? seeds : rules.seeds, Cores());
   return Judge(rules, played, stdout) ? 0 : 1;
 }
 

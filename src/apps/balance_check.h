@@ -30,8 +30,11 @@ class BalanceCheck {
     std::string error;  // the run could not be played (a level did not load, a child failed)
   };
 
-  // Plays every run of `rules` on seeds 1 to `seeds`, up to `jobs` at once.
-  [[nodiscard]] static std::vector<Played> Play(const BalanceRules& rules, int seeds, int jobs);
+  // Plays every run of `rules` on the game in `dataFolder`, on seeds 1 to `seeds`, up to `jobs`
+  // at once.
+  [[nodiscard]] static std::vector<Played> Play(const BalanceRules& rules,
+                                                const std::filesystem::path& dataFolder, int seeds,
+                                                int jobs);
   // Prints a table per rule to `out`; true when every rule holds on every seed.
   static bool Judge(const BalanceRules& rules, const std::vector<Played>& played, std::FILE* out);
   // The levels of a sim's report as the rules read them.

@@ -11,7 +11,7 @@ namespace sr {
 
 struct CommandLine {
   std::string command = "play";  // play, sim, check, balance, reference, help
-  std::optional<std::filesystem::path> dataFolder;
+  std::optional<std::filesystem::path> dataFolder;  // --data; a game is run with the one found
   std::optional<std::string> profile;
   long frames = 60 * 60;                            // sim: one minute at 60 frames per second
   std::optional<std::filesystem::path> screenshot;  // play: save the last frame as PNG and close

@@ -44,7 +44,6 @@ int CommandMain(int argc, char** argv, const PlayCommand& play) {
     return 2;
   }
   if (cl.command == "check") {
-    if (data) SetDataFolder(*data);  // the designer values a lone level file is checked on
     std::vector<std::filesystem::path> paths = cl.paths;
     if (paths.empty()) {
       if (!data) {
@@ -55,7 +54,8 @@ int CommandMain(int argc, char** argv, const PlayCommand& play) {
       paths.push_back(*data);
     }
     std::vector<std::string> warnings;
-    const auto problems = CheckContent(paths, &warnings);
+    // A lone level file is checked on the designer values of the game's data folder.
+    const auto problems = CheckContent(paths, &warnings, data.value_or(std::filesystem::path()));
     // Paths and fields come from outside: no control character reaches the terminal.
     for (const auto& w : warnings) std::printf("warning: %s\n", EscapeControlCharacters(w).c_str());
     for (const auto& p : problems) std::printf("%s\n", EscapeControlCharacters(p).c_str());
@@ -74,9 +74,11 @@ int CommandMain(int argc, char** argv, const PlayCommand& play) {
                       : "; give the folder with --data DIR");
     return 2;
   }
-  SetDataFolder(*data);
   if (cl.command == "balance") return BalanceCheck::Run(*data, cl.seeds, cl.listRules);
-  return cl.command == "play" ? play(cl) : RunGame(cl);
+  // Each game's engine reads its content from the folder found here.
+  CommandLine game = cl;
+  game.dataFolder = *data;
+  return game.command == "play" ? play(game) : RunGame(game);
 }
 
 }  // namespace sr

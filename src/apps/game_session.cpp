@@ -10,6 +10,7 @@
 #include "apps/sim_recording.h"
 #include "apps/sim_report.h"
 #include "apps/simulation.h"
+#include "content/data_folder.h"
 #include "content/game_scene.h"
 #include "economy_ui/ex_incremental_manager.h"
 #include "framework/ex_game_manager.h"
@@ -30,7 +31,8 @@ namespace sr {
 
 namespace {
 
-// The services of a profile folder: logs of haptics, analytics and app events.
+// The services of a profile folder: logs of haptics, analytics and app events, current in the
+// running engine.
 struct ProfileServices {
   explicit ProfileServices(const std::filesystem::path& folder)
       : haptics(folder), analytics(folder), appEvents(folder) {}
@@ -66,6 +68,13 @@ bool OwnProfile(const std::filesystem::path& folder, std::optional<ProfileLock>&
   return true;
 }
 
+// The game in `engine` on the command's data folder, scene 0 loaded.
+void StartGame(Engine& engine, const CommandLine& cl) {
+  if (cl.dataFolder) SetDataFolder(*cl.dataFolder);
+  InstallGame(engine);
+  engine.LoadScene(0);
+}
+
 template <class T>
 bool ParseWhole(const std::string& text, T& out) {
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
@@ -94,7 +103,7 @@ int RunSim(const CommandLine& cl) {
   MemorySettingsStore memory;
   std::optional<ProfileLock> lock;
   std::unique_ptr<SettingsStore> folderStore;
-  std::unique_ptr<ProfileServices> services;
+  std::optional<std::filesystem::path> servicesFolder;
   if (cl.replay) {
     std::string error;
     if (!replay.Load(*cl.replay, error)) {
@@ -115,7 +124,7 @@ int RunSim(const CommandLine& cl) {
       const auto folder = ProfileFolder(cl.profile);
       if (!OwnProfile(folder, lock)) return 1;
       folderStore = OpenProfileStore(folder);
-      services = std::make_unique<ProfileServices>(folder);
+      servicesFolder = folder;
     }
   }
   SettingsStore& store = folderStore ? *folderStore : memory;
@@ -136,8 +145,9 @@ int RunSim(const CommandLine& cl) {
     return 2;
   }
   Engine engine(seed);
-  InstallGame(engine);
-  engine.LoadScene(0);
+  std::optional<ProfileServices> services;
+  if (servicesFolder) services.emplace(*servicesFolder);
+  StartGame(engine, cl);
 
   SimReport report;
   report.run = run;
@@ -176,10 +186,9 @@ int RunPlay(const CommandLine& cl, const GameDriver& drive) {
   if (!OwnProfile(profile, lock)) return 1;
   auto store = OpenProfileStore(profile);
   ScopedSettings settings(*store);
-  ProfileServices services(profile);
   Engine engine(cl.seed);
-  InstallGame(engine);
-  engine.LoadScene(0);
+  ProfileServices services(profile);
+  StartGame(engine, cl);
   InputRecording recording;
   if (cl.record)
     SimRecording::Describe(recording, {{"seed", std::to_string(cl.seed)}}, *store, UpgradeIds());

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "apps/simulation.h"
+#include "content/data_folder.h"
 #include "content/game_config.h"
 #include "content/game_scene.h"
 #include "economy_ui/level_goal.h"
@@ -103,15 +104,16 @@ Button* LevelTrial::StartControl() {
 LevelTrial::Result LevelTrial::RunBot(const std::string& levelName, const std::string& text,
                                       float fromZ, const Bot& bot,
                                       const std::filesystem::path& dataFolder) {
-  SilentServices silent;
   MemorySettingsStore store;
   ScopedSettings useStore(store);
   StartProfile(store, levelName, dataFolder);
-  // The new engine installs the file loader; the window's own (the editor's) comes back after.
-  const LevelAssets::Loader windowLoader = LevelAssets::loader();
   Result result;
   {
+    // An engine of its own: its loader, data folder and services go with it, and the window's
+    // engine keeps its own.
     Engine engine(bot.seed);
+    SilentServices silent;
+    SetDataFolder(dataFolder);
     InstallGame(engine);
     const LevelOverride edited("Levels/Level_" + levelName, [&text] { return text; });
     engine.LoadScene(0);
@@ -140,7 +142,6 @@ LevelTrial::Result LevelTrial::RunBot(const std::string& levelName, const std::s
     if (result.record.end == "won")
       result.stars = LevelGoal::StarsFor(result.record.wallsBroken, LevelGoal::Par());
   }
-  LevelAssets::SetLoader(windowLoader);
   result.fromZ = fromZ;
   return result;
 }

@@ -9,7 +9,6 @@
 #include "apps/editor_ui/editor_tool.h"
 #include "apps/game_session.h"
 #include "apps/level_watch.h"
-#include "content/data_folder.h"
 #include "apps/startup_marks.h"
 #include "content/sound_recipe_file.h"
 #include "economy_ui/ex_ui_manager.h"
@@ -69,7 +68,7 @@ int PlayInWindow(const CommandLine& cl) {
   options.restartLevel = RestartLevel;
   options.storedCounters = StoredCounters;
   EditorTool::Options editing;
-  editing.dataFolder = DataFolder();
+  editing.dataFolder = cl.dataFolder.value_or(std::filesystem::path());  // the one found
   editing.edit = cl.edit;
   editing.dev = options.mode == DesktopControls::Mode::Dev;
   editing.bot.mode = SimBot::ModeNamed(cl.bot).value_or(SimBot::Mode::Best);

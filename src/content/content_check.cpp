@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "content/data_folder.h"
 #include "content/game_scene.h"
 #include "content/level_layout_check.h"
 #include "content/level_loader.h"
@@ -56,13 +55,14 @@ std::vector<std::string> CheckLevel(const std::filesystem::path& file,
 
 // The data folder a level file belongs to: the one holding its Levels/ folder when that has a
 // game.json, else the game's.
-std::filesystem::path DataFolderOf(const std::filesystem::path& level) {
+std::filesystem::path DataFolderOf(const std::filesystem::path& level,
+                                   const std::filesystem::path& gameData) {
   std::error_code ec;
   const std::filesystem::path up = level.parent_path().parent_path();
   if (level.parent_path().filename() == "Levels" &&
       std::filesystem::is_regular_file(up / "game.json", ec))
     return up;
-  return DataFolder();
+  return gameData;
 }
 
 // Why `path`, neither a folder nor a regular file, cannot be checked.
@@ -88,7 +88,8 @@ std::string NotContent(const std::filesystem::path& path) {
 }  // namespace
 
 std::vector<std::string> CheckContent(const std::vector<std::filesystem::path>& paths,
-                                      std::vector<std::string>* warnings) {
+                                      std::vector<std::string>* warnings,
+                                      std::filesystem::path gameData) {
   std::vector<std::string> problems;
   auto add = [&](std::vector<std::string> more) {
     problems.insert(problems.end(), more.begin(), more.end());
@@ -97,7 +98,7 @@ std::vector<std::string> CheckContent(const std::vector<std::filesystem::path>& 
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) {
       if (std::filesystem::is_regular_file(path / "game.json", ec)) {
-        SetDataFolder(path);
+        gameData = path;
         add(CheckGameFile(path / "game.json"));
         if (std::filesystem::exists(path / "sounds.json", ec))
           add(CheckSoundFile(path / "sounds.json"));
@@ -111,12 +112,12 @@ std::vector<std::string> CheckContent(const std::vector<std::filesystem::path>& 
       for (const auto& level : levels) add(CheckLevel(level, path, warnings));
     } else if (std::filesystem::is_regular_file(path, ec)) {
       if (path.filename() == "game.json") {
-        SetDataFolder(path.parent_path());
+        gameData = path.parent_path();
         add(CheckGameFile(path));
       } else if (path.filename() == "sounds.json") {
         add(CheckSoundFile(path));
       } else {
-        add(CheckLevel(path, DataFolderOf(path), warnings));
+        add(CheckLevel(path, DataFolderOf(path, gameData), warnings));
       }
     } else {
       problems.push_back(path.string() + ": " + NotContent(path));

@@ -2,6 +2,8 @@
 
 #include <system_error>
 
+#include "platform/core/engine.h"
+
 // Set by the build from its install folders; this is their default layout.
 #ifndef SPOOLRUN_INSTALLED_DATA
 #define SPOOLRUN_INSTALLED_DATA "../share/spoolrun/data"
@@ -10,9 +12,12 @@
 namespace sr {
 
 namespace {
+// The running engine's folder: each engine starts with none.
+struct DataFolderHook {
+  std::filesystem::path folder;
+};
 std::filesystem::path& Current() {
-  static std::filesystem::path folder;
-  return folder;
+  return Engine::Current().Hook<DataFolderHook>().folder;
 }
 
 bool HoldsGame(const std::filesystem::path& dir) {

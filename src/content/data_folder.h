@@ -16,7 +16,7 @@ namespace sr {
 // empty when it is one.
 [[nodiscard]] std::string DataFolderProblem(const std::filesystem::path& folder);
 
-// The folder the running game reads content from (set once at start-up).
+// The folder the running engine's game reads content from (set once it is made; empty until then).
 void SetDataFolder(std::filesystem::path folder);
 [[nodiscard]] const std::filesystem::path& DataFolder();
 

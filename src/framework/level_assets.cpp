@@ -2,14 +2,18 @@
 
 #include <string>
 
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 
 namespace sr {
 
 namespace {
+// The running engine's loader: each engine starts with none.
+struct LoaderHook {
+  LevelAssets::Loader loader;
+};
 LevelAssets::Loader& CurrentLoader() {
-  static LevelAssets::Loader loader;
-  return loader;
+  return Engine::Current().Hook<LoaderHook>().loader;
 }
 }  // namespace
 

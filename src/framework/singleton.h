@@ -16,47 +16,40 @@ template <class T>
 class Singleton : public Behaviour {
  public:
   [[nodiscard]] static T* Instance() {
-    RegisterReset();
-    if (m_ShuttingDown) {
+    State& state = Engine::Current().Hook<State>();
+    if (state.m_ShuttingDown) {
       LogWarning("[Singleton] Instance '" + ClassNameOf<T>() +
                  "' already destroyed. Returning null.");
       return nullptr;
     }
     // Managers are reached many times a frame, always from the game's thread: a cached live one
     // is handed out at once; the lock guards the lookup and the making.
-    if (T* cached = m_Instance.get()) return cached;
+    if (T* cached = state.m_Instance.get()) return cached;
     std::lock_guard<std::recursive_mutex> lock(m_Lock);
-    if (!m_Instance) m_Instance = CurrentScene().FindFirstActive<T>();
-    if (!m_Instance) {
+    if (!state.m_Instance) state.m_Instance = CurrentScene().FindFirstActive<T>();
+    if (!state.m_Instance) {
       GameObject& object = NewObject(ClassNameOf<T>());
       T& made = object.Add<T>();
       object.name(ClassNameOf<T>() + " (Singleton)");
       object.SurviveReloads();
-      m_Instance = &made;
+      state.m_Instance = &made;
     }
-    return m_Instance.get();
+    return state.m_Instance.get();
   }
 
   // Subclasses that handle quitting too must call this.
   void OnQuit() override {
-    RegisterReset();
-    m_ShuttingDown = true;
+    gameObject().scene().engine().template Hook<State>().m_ShuttingDown = true;
   }
 
  private:
-  // A new engine stands for a new process: the quit flag and the cache start afresh.
-  static void RegisterReset() {
-    static const bool registered = (Engine::OnNewEngine([] {
-                                      m_ShuttingDown = false;
-                                      m_Instance = nullptr;
-                                    }),
-                                    true);
-    (void)registered;
-  }
+  // Each engine stands for a process of its own: its quit flag and its cache.
+  struct State {
+    bool m_ShuttingDown = false;
+    Ref<T> m_Instance;
+  };
 
-  static inline bool m_ShuttingDown = false;
   static inline std::recursive_mutex m_Lock;
-  static inline Ref<T> m_Instance;
 };
 
 }  // namespace sr

@@ -101,6 +101,8 @@ struct WebGame {
   }
   BrowserSettingsStore store;
   ScopedSettings useStore{store};
+  // First made, last gone: the services below are current in it while they live.
+  Engine engine;
   VibrationHaptics haptics;
   JsonLinesAnalytics analytics{BrowserStorage::kProfileFolder};
   JsonLinesAppEvents appEvents{BrowserStorage::kProfileFolder};
@@ -117,7 +119,6 @@ struct WebGame {
   GameAudio audio{mixer, bank};
   WebAudioOutput output{mixer};
   ScopedService<SoundService> useSounds{audio};
-  Engine engine;
   // Settings are committed as they are written; the folder's logs when the page is hidden, which
   // may be the last the page hears before it is closed.
   WebHost host{engine, kCanvas, [this](float seconds) { AfterFrame(seconds); },
@@ -253,6 +254,7 @@ EMSCRIPTEN_KEEPALIVE void spoolrun_web_storage_ready(int keeping, int fresh) {
   if (owner && !TakeEarlierStore(carried, fresh != 0)) BrowserStorage::KeepNothing();
   game = std::make_unique<WebGame>(carried);
   game->output.Open();
+  SetDataFolder(kDataFolder);
   InstallGame(game->engine);
   game->engine.LoadScene(0);
   std::string error;
@@ -318,7 +320,6 @@ EMSCRIPTEN_KEEPALIVE const char* spoolrun_web_status() {
 }  // extern "C"
 
 int main() {
-  sr::SetDataFolder(sr::kDataFolder);
   sr::BrowserStorage::Load();
   return 0;
 }

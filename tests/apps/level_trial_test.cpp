@@ -40,7 +40,6 @@ json TrialRecord(const LevelTrial::Result& result) {
 // The editor's bot plays a level from its start as the sim plays it: the same record, to the
 // time, shots and walls, for the same bot and seed.
 TEST(LevelTrial, TheBotFromTheStartReportsWhatTheSimReports) {
-  SetDataFolder(ShippedData());
   struct Case {
     const char* level;
     int counter;  // its first place in the shipped order
@@ -66,7 +65,6 @@ TEST(LevelTrial, TheBotFromTheStartReportsWhatTheSimReports) {
 }
 
 TEST(LevelTrial, TheBotFromFurtherOnStartsThereAndPlaysTheTextItIsGiven) {
-  SetDataFolder(ShippedData());
   std::string text = test::ReadBytes(ShippedData() / "Levels" / "Level_1.json");
   const LevelTrial::Result whole = LevelTrial::RunBot("1", text, 0, {}, ShippedData());
   const LevelTrial::Result later = LevelTrial::RunBot("1", text, 60, {}, ShippedData());

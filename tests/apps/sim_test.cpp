@@ -50,7 +50,6 @@ struct SimSetup {
 
 // A sim in a fresh in-memory profile, as `spoolrun sim` plays it.
 SimRun Sim(unsigned long long seed, int levels, const SimSetup& setup = {}) {
-  SetDataFolder(setup.data);
   MemorySettingsStore store;
   ScopedSettings use(store);
   SimRun run;
@@ -69,6 +68,7 @@ SimRun Sim(unsigned long long seed, int levels, const SimSetup& setup = {}) {
   if (setup.replay) seed = std::stoull(run.report.run["seed"]);
   Engine engine(seed);
   engine.scene().sleepIndex().enabled(setup.sleeping);
+  SetDataFolder(setup.data);
   InstallGame(engine);
   engine.LoadScene(0);
   if (setup.record)

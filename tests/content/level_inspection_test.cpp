@@ -27,9 +27,9 @@ TEST(LevelInspection, FindsWhatCheckFindsInTheFile) {
                            "Level_TwoLevelEnds.json", "Level_LateSpool.json"}) {
     SCOPED_TRACE(name);
     const std::filesystem::path file = kFixtures / name;
-    SetDataFolder(ShippedData());  // the designer values a lone level file is checked on
     const LevelInspection found = Inspect(file);
-    const std::vector<std::string> checked = CheckContent({file});
+    // On the designer values a lone level file is checked on.
+    const std::vector<std::string> checked = CheckContent({file}, nullptr, ShippedData());
     ASSERT_FALSE(checked.empty());
     ASSERT_EQ(found.problems.size(), checked.size());
     for (std::size_t i = 0; i < checked.size(); ++i)
@@ -39,7 +39,6 @@ TEST(LevelInspection, FindsWhatCheckFindsInTheFile) {
 }
 
 TEST(LevelInspection, MeasuresPartsMovesVolumesAndTheWayOfALevel) {
-  SetDataFolder(ShippedData());
   const LevelInspection found = Inspect(kFixtures / "Level_Parts.json");
   EXPECT_TRUE(found.problems.empty());
   ASSERT_TRUE(found.way);

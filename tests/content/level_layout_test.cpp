@@ -21,7 +21,6 @@ bool Has(const std::vector<std::string>& lines, const std::string& fragment) {
 class LevelLayout : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetDataFolder(ShippedData());
     folder = std::filesystem::temp_directory_path() /
              ("spoolrun_layout_" + std::to_string(::getpid())) / "Levels";
     std::filesystem::create_directories(folder);
@@ -35,7 +34,7 @@ class LevelLayout : public ::testing::Test {
     std::ofstream(file) << R"({"track": [{"kind": "Floor", "position": [0, -0.5, 50],
         "scale": [10, 1, 100]}], "elements": [{"kind": "LevelEnd", "position": [0, 0, 100]}, )"
                         << elements << "]}";
-    return CheckContent({file}, warnings);
+    return CheckContent({file}, warnings, ShippedData());
   }
   std::filesystem::path folder;
 };
@@ -48,7 +47,7 @@ TEST_F(LevelLayout, ShippedLevelsKeepTheRules) {
 
 TEST_F(LevelLayout, AStackSpoolArrivingAfterTheRunnerIsFlagged) {
   // The boost of the forward floor piece brings the runner to the station before the spool.
-  const auto problems = CheckContent({kFixtures / "Level_LateSpool.json"});
+  const auto problems = CheckContent({kFixtures / "Level_LateSpool.json"}, nullptr, ShippedData());
   ASSERT_EQ(problems.size(), 1u);
   EXPECT_TRUE(Has(problems,
                   "Level_LateSpool.json: /elements/0: its spool reaches the rope area "
@@ -134,7 +133,7 @@ TEST_F(LevelLayout, NewLevelFieldsAreReadWithTheirErrors) {
   std::ofstream(file) << R"({"character": {"placeholderSlots": -1, "slots": 2}, "elements": [
       {"kind": "GateGroup", "gates": [{"type": "Range", "movement": {"hasIdleMovement": true,
        "target": [2, 0, 0]}}]}]})";
-  const auto problems = CheckContent({file});
+  const auto problems = CheckContent({file}, nullptr, ShippedData());
   EXPECT_TRUE(
       Has(problems, "Level_F.json: /character/placeholderSlots: -1 is out of range (0 to 16)"));
   EXPECT_TRUE(Has(problems, "Level_F.json: /character/slots: unknown field"));
@@ -183,7 +182,7 @@ TEST_F(LevelLayout, WhatBreaksALevelIsOneProblemNamingTheElement) {
     SCOPED_TRACE(c.fixture);
     const std::string file = std::string("Level_") + c.fixture + ".json";
     std::vector<std::string> warnings;
-    const auto problems = CheckContent({kFixtures / file}, &warnings);
+    const auto problems = CheckContent({kFixtures / file}, &warnings, ShippedData());
     std::string found;
     for (const auto& p : problems) found += "\n" + p;
     for (const auto& w : warnings) found += "\nwarning: " + w;

@@ -35,12 +35,12 @@ class LevelAllocations : public ::testing::TestWithParam<std::string> {};
 // The game as the sim plays it: the silent default services (the recorders of the other tests
 // keep what they hear, and the desktop's log files are outside input and output).
 TEST_P(LevelAllocations, NoFrameOfAFirstPlayAllocates) {
-  SetDataFolder(ShippedData());
   MemorySettingsStore store;
   ScopedSettings use(store);
   store.SetString("levels", GetParam());
   Engine engine;
   HeadlessHost host(engine);
+  SetDataFolder(ShippedData());
   InstallGame(engine);
   engine.LoadScene(0);  // the load itself makes the level
   std::ostringstream where;

@@ -58,11 +58,11 @@ class StakesRun : public ::testing::Test {
   std::filesystem::path data_ = folder_.path() / "data";
   MemorySettingsStore store_;
   SoundRecorder sounds_;
-  ScopedService<SoundService> useSounds_{sounds_};
 };
 
 TEST_F(StakesRun, ASawEndsTheRunInALossAndTryAgainPlaysTheSameLevel) {
   GameWorld world(&store_, data_);
+  ScopedService useSounds(sounds_);
   world.Start();
   RunAt(world, -2.5f);  // straight into the saw at z 25
 

@@ -76,10 +76,14 @@ class EconomyScene {
 
  private:
   ScopedSettings useSettings_;
-  ScopedService<HapticsService> useHaptics_;
 
  public:
   Engine engine;
+
+ private:
+  ScopedService<HapticsService> useHaptics_;
+
+ public:
   HeadlessHost host{engine};
 };
 

@@ -17,7 +17,7 @@ namespace {
 // The real loader, with every requested asset path noted.
 class LevelSelection : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void NoteRequests() {
     LevelAssets::SetLoader([this](std::string_view path) {
       requested.emplace_back(path);
       return LoadLevelAsset(path, ShippedData());
@@ -29,7 +29,7 @@ class LevelSelection : public ::testing::Test {
                        std::initializer_list<double> draws = {}) {
     GameWorld world;
     world.engine.random().Script(draws);
-    SetUp();  // InstallGame set the plain loader; note paths again
+    NoteRequests();  // in place of the plain loader InstallGame set
     world.memory_.SetInt("level", counter);
     if (order) world.memory_.SetString("levels", *order);
     requested.clear();

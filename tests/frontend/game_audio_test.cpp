@@ -319,9 +319,9 @@ TEST(GameAudio, TheMusicToggleSilencesTheMusicAndKeepsTheEffects) {
 
 // Coins that land and steps of a count each tick, a little higher than the one before.
 TEST(FeedbackView, EachLandingCoinAndEachCountedStepSoundsHigherThanTheLast) {
+  GameWorld world;
   SoundRecorder sounds;
   ScopedService use(sounds);
-  GameWorld world;
   world.Start();
   FeedbackView view;
   const EX_UIManager& hud = *EX_UIManager::Instance();
@@ -342,11 +342,11 @@ TEST(FeedbackView, EachLandingCoinAndEachCountedStepSoundsHigherThanTheLast) {
 
 // A whole level, headless, asks for the sounds and feedback of what happens in it.
 TEST(GameSounds, ALevelAsksForItsSoundsAndFeedbackAsThingsHappen) {
+  GameWorld world;
   SoundRecorder sounds;
   FeedbackRecorder feedback;
   ScopedService useSounds(sounds);
   ScopedService useFeedback(feedback);
-  GameWorld world;
   Settings().SetString("levels", "1");
   world.Start();
   EX_GameManager& game = *EX_GameManager::Instance();

@@ -42,8 +42,8 @@ struct PlayedLevel {
 TEST(Screenshots, AGateTakenRisesOverTheCharacterWithItsStatAndValue) {
   FrameRender frame(kWidth, kHeight);
   ASSERT_TRUE(frame.ok()) << frame.error();
-  ScopedService<FeedbackService> shown(frame.view().feedback());
   PlayedLevel level("1");
+  ScopedService<FeedbackService> shown(frame.view().feedback());
   level.Start();
   bool seen = false;
   auto risen = [&] {
@@ -73,8 +73,8 @@ TEST(Screenshots, AGateTakenRisesOverTheCharacterWithItsStatAndValue) {
 TEST(Screenshots, TheEndSwingsTheViewRainsConfettiCountsTheMoneyUpThenOffersContinue) {
   FrameRender frame(kWidth, kHeight);
   ASSERT_TRUE(frame.ok()) << frame.error();
-  ScopedService<FeedbackService> shown(frame.view().feedback());
   PlayedLevel level("1");
+  ScopedService<FeedbackService> shown(frame.view().feedback());
   level.Start();
   EX_GameManager& game = *EX_GameManager::Instance();
   for (int i = 0; i < 60 * 120 && game.state == EX_GameManager::STATE::Play; ++i) {

@@ -96,11 +96,11 @@ class Runner : public ::testing::Test {
   LogCapture log;
   MemorySettingsStore store;
   ScopedSettings useStore{store};
+  Engine engine;
   HapticsRecorder haptics;
   AnalyticsRecorder analytics;
   ScopedService<HapticsService> useHaptics{haptics};
   ScopedService<AnalyticsService> useAnalytics{analytics};
-  Engine engine;
   HeadlessHost host{engine, kFrame};
   EX_GameManager* game = nullptr;
   Rigidbody* body = nullptr;

@@ -64,13 +64,13 @@ class GameWorld {
 
   MemorySettingsStore memory_;
   ScopedSettings settings_;
+  Engine engine;  // made before the services that are current in it
   HapticsRecorder haptics;
   AnalyticsRecorder analytics;
   AppEventRecorder appEvents{true};
   ScopedService<HapticsService> useHaptics{haptics};
   ScopedService<AnalyticsService> useAnalytics{analytics};
   ScopedService<AppEventService> useAppEvents{appEvents};
-  Engine engine;
   HeadlessHost host{engine};
 };
 

@@ -66,9 +66,9 @@ class StatIdsInGame : public ::testing::Test {
   void SetUp() override { world.Start(); }
 
   LogCapture log;
+  GameWorld world;
   SoundRecorder sounds;
   ScopedService<SoundService> useSounds{sounds};
-  GameWorld world;
 };
 
 // Every kind reads from its spelling, shows its row and hands its value to the stat of its id,

@@ -8,36 +8,22 @@
 namespace sr {
 
 namespace {
-// Kinds of manager register here on first use, which may come inside a frame: room is made once.
-std::vector<std::function<void()>>& Resets() {
-  static std::vector<std::function<void()>> resets = [] {
-    std::vector<std::function<void()>> made;
-    made.reserve(128);
-    return made;
-  }();
-  return resets;
-}
-
 // Longest frame the clock accepts, so a stall does not run a burst of physics steps.
 constexpr float kMaxFrameSeconds = 1.0f / 3.0f;
 }  // namespace
-
-void Engine::OnNewEngine(std::function<void()> reset) {
-  Resets().push_back(std::move(reset));
-}
 
 Engine::Engine(std::uint64_t seed)
     : random_(seed),
       scene_(std::make_unique<Scene>(*this)),
       prefabs_(*scene_),
       previous_(current_) {
-  for (auto& reset : Resets()) reset();
   current_ = this;
 }
 
 Engine::~Engine() {
   scene_.reset();  // hooks of the scene's behaviours may still reach systems
   systems_.clear();
+  hooks_.Clear();
   current_ = previous_;
 }
 

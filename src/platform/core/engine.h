@@ -1,5 +1,6 @@
 // The running game: one scene, the clock, input, the random source, templates, scene builders and
-// the engine systems, advanced one frame at a time by a host. One engine is current at a time.
+// the engine systems, advanced one frame at a time by a host. One engine is current at a time; it
+// holds the hooks game code reaches as if they were the process's (see EngineHooks).
 //
 // One frame:
 //   0. the host's clicks and requests queued in the input
@@ -18,6 +19,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/core/engine_hooks.h"
 #include "platform/core/engine_system.h"
 #include "platform/core/input.h"
 #include "platform/core/prefabs.h"
@@ -98,8 +100,12 @@ class Engine {
     for (std::size_t i = 0; i < systems_.size(); ++i) f(*systems_[i].system);
   }
 
-  // Called once by every new engine: statics that model "per process" state reset here.
-  static void OnNewEngine(std::function<void()> reset);
+  // This engine's hook of type T (a service's current pointer, a loader, a manager's cache),
+  // made on first use and dropped with the engine.
+  template <class T>
+  [[nodiscard]] T& Hook() {
+    return hooks_.Get<T>();
+  }
 
  private:
   static inline Engine* current_ = nullptr;
@@ -113,6 +119,7 @@ class Engine {
   void AddSystem(const void* key, int order, std::unique_ptr<EngineSystem> system);
   void LoadNow(int index);
 
+  EngineHooks hooks_;  // first made, last dropped: the scene's teardown may still reach them
   Time time_;
   Input input_;
   Random random_;

@@ -1,5 +1,7 @@
 #include "platform/services/analytics_service.h"
 
+#include "platform/services/current_service.h"
+
 namespace sr {
 
 namespace {
@@ -9,10 +11,7 @@ class SilentAnalytics final : public AnalyticsService {
   void Report(LevelEvent, int) override {}
 };
 
-AnalyticsService* current = nullptr;
-
-// Made with the program, so that no frame pays for its first use.
-SilentAnalytics silent;
+using Current = CurrentService<AnalyticsService, SilentAnalytics>;
 
 }  // namespace
 
@@ -29,13 +28,11 @@ std::string_view LevelEventName(LevelEvent event) {
 }
 
 AnalyticsService& Analytics() {
-  return current ? *current : silent;
+  return Current::Get();
 }
 
 AnalyticsService* SetCurrentAnalytics(AnalyticsService* service) {
-  AnalyticsService* before = current;
-  current = service;
-  return before;
+  return Current::Install(service);
 }
 
 }  // namespace sr

@@ -34,8 +34,8 @@ class AnalyticsService {
 // Game thread only.
 [[nodiscard]] AnalyticsService& Analytics();
 
-// Makes `service` current (null: back to the silent one) and returns the one set before (null if
-// none was). The caller keeps `service` alive while it is current.
+// Makes `service` current in the running engine (null: back to its silent one) and returns the
+// one set before (null if none was). The caller keeps `service` alive while it is current.
 AnalyticsService* SetCurrentAnalytics(AnalyticsService* service);
 
 }  // namespace sr

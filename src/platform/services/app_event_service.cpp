@@ -1,5 +1,7 @@
 #include "platform/services/app_event_service.h"
 
+#include "platform/services/current_service.h"
+
 namespace sr {
 
 namespace {
@@ -18,21 +20,16 @@ class SilentAppEvents final : public AppEventService {
   bool initialized_ = false;
 };
 
-AppEventService* current = nullptr;
-
-// Made with the program, so that no frame pays for its first use.
-SilentAppEvents silent;
+using Current = CurrentService<AppEventService, SilentAppEvents>;
 
 }  // namespace
 
 AppEventService& AppEvents() {
-  return current ? *current : silent;
+  return Current::Get();
 }
 
 AppEventService* SetCurrentAppEvents(AppEventService* service) {
-  AppEventService* before = current;
-  current = service;
-  return before;
+  return Current::Install(service);
 }
 
 }  // namespace sr

@@ -42,8 +42,8 @@ class AppEventService {
 // reports itself initialised once Initialize ran. Game thread only.
 [[nodiscard]] AppEventService& AppEvents();
 
-// Makes `service` current (null: back to the silent one) and returns the one set before (null if
-// none was). The caller keeps `service` alive while it is current.
+// Makes `service` current in the running engine (null: back to its silent one) and returns the
+// one set before (null if none was). The caller keeps `service` alive while it is current.
 AppEventService* SetCurrentAppEvents(AppEventService* service);
 
 }  // namespace sr

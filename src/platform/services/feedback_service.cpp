@@ -1,5 +1,7 @@
 #include "platform/services/feedback_service.h"
 
+#include "platform/services/current_service.h"
+
 namespace sr {
 
 namespace {
@@ -11,21 +13,16 @@ class SilentFeedback final : public FeedbackService {
   void CoinFlight(const Transform&, const Transform&, int) override {}
 };
 
-FeedbackService* current = nullptr;
-
-// Made with the program, so that no frame pays for its first use.
-SilentFeedback silent;
+using Current = CurrentService<FeedbackService, SilentFeedback>;
 
 }  // namespace
 
 FeedbackService& Feedback() {
-  return current ? *current : silent;
+  return Current::Get();
 }
 
 FeedbackService* SetCurrentFeedback(FeedbackService* service) {
-  FeedbackService* before = current;
-  current = service;
-  return before;
+  return Current::Install(service);
 }
 
 }  // namespace sr

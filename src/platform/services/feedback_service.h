@@ -46,7 +46,8 @@ class FeedbackService {
 // thread only.
 [[nodiscard]] FeedbackService& Feedback();
 
-// Makes `service` current (null: back to the silent one) and returns the one set before.
+// Makes `service` current in the running engine (null: back to its silent one) and returns the
+// one set before.
 FeedbackService* SetCurrentFeedback(FeedbackService* service);
 
 }  // namespace sr

@@ -1,5 +1,7 @@
 #include "platform/services/haptics_service.h"
 
+#include "platform/services/current_service.h"
+
 namespace sr {
 
 namespace {
@@ -11,10 +13,7 @@ class SilentHaptics final : public HapticsService {
   void DoStop() override {}
 };
 
-HapticsService* current = nullptr;
-
-// Made with the program, so that no frame pays for its first use.
-SilentHaptics silent;
+using Current = CurrentService<HapticsService, SilentHaptics>;
 
 }  // namespace
 
@@ -50,13 +49,11 @@ void HapticsService::enabled(bool on) {
 }
 
 HapticsService& Haptics() {
-  return current ? *current : silent;
+  return Current::Get();
 }
 
 HapticsService* SetCurrentHaptics(HapticsService* service) {
-  HapticsService* before = current;
-  current = service;
-  return before;
+  return Current::Install(service);
 }
 
 }  // namespace sr

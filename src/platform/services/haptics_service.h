@@ -49,8 +49,8 @@ class HapticsService {
 // only keeps the enabled flag. Game thread only.
 [[nodiscard]] HapticsService& Haptics();
 
-// Makes `service` current (null: back to the silent one) and returns the one set before (null if
-// none was). The caller keeps `service` alive while it is current.
+// Makes `service` current in the running engine (null: back to its silent one) and returns the
+// one set before (null if none was). The caller keeps `service` alive while it is current.
 HapticsService* SetCurrentHaptics(HapticsService* service);
 
 }  // namespace sr

@@ -1,9 +1,12 @@
-// Makes a haptics, analytics, app-event, sound or feedback service current for the lifetime of a
-// scope (a test, a run of the app) and restores the one before on exit: `ScopedService
-// use(recorder);`.
+// Makes a haptics, analytics, app-event, sound or feedback service current in the running engine
+// for the lifetime of a scope (a test, a run of the app) and restores the one before on exit:
+// `ScopedService use(recorder);`. The scope lies within the engine's life: make the engine first.
 #pragma once
 
+#include <cassert>
 #include <type_traits>
+
+#include "platform/core/engine.h"
 
 #include "platform/services/analytics_service.h"
 #include "platform/services/app_event_service.h"
@@ -16,8 +19,12 @@ namespace sr {
 template <class S>
 class ScopedService {
  public:
-  explicit ScopedService(S& service) : before_(Install(&service)) {}
-  ~ScopedService() { Install(before_); }
+  explicit ScopedService(S& service) : engine_(&Engine::Current()), before_(Install(&service)) {}
+  ~ScopedService() {
+    assert(Engine::HasCurrent() && &Engine::Current() == engine_ &&
+           "a scoped service ends in the engine it began in");
+    Install(before_);
+  }
   ScopedService(const ScopedService&) = delete;
   ScopedService& operator=(const ScopedService&) = delete;
 
@@ -33,6 +40,7 @@ class ScopedService {
                 std::is_same_v<S, AppEventService> || std::is_same_v<S, SoundService> ||
                 std::is_same_v<S, FeedbackService>);
 
+  [[maybe_unused]] Engine* engine_;
   S* before_;
 };
 

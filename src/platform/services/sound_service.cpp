@@ -1,5 +1,7 @@
 #include "platform/services/sound_service.h"
 
+#include "platform/services/current_service.h"
+
 namespace sr {
 
 namespace {
@@ -9,21 +11,16 @@ class SilentSounds final : public SoundService {
   void Play(const SoundName&) override {}
 };
 
-SoundService* current = nullptr;
-
-// Made with the program, so that no frame pays for its first use.
-SilentSounds silent;
+using Current = CurrentService<SoundService, SilentSounds>;
 
 }  // namespace
 
 SoundService& Sounds() {
-  return current ? *current : silent;
+  return Current::Get();
 }
 
 SoundService* SetCurrentSounds(SoundService* service) {
-  SoundService* before = current;
-  current = service;
-  return before;
+  return Current::Install(service);
 }
 
 }  // namespace sr

@@ -33,8 +33,8 @@ class SoundService {
 // thread only.
 [[nodiscard]] SoundService& Sounds();
 
-// Makes `service` current (null: back to the silent one) and returns the one set before (null if
-// none was). The caller keeps `service` alive while it is current.
+// Makes `service` current in the running engine (null: back to its silent one) and returns the
+// one set before (null if none was). The caller keeps `service` alive while it is current.
 SoundService* SetCurrentSounds(SoundService* service);
 
 }  // namespace sr

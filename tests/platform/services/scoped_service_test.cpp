@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/core/engine.h"
 #include "platform/services/analytics_recorder.h"
 #include "platform/services/app_event_recorder.h"
 #include "platform/services/haptics_recorder.h"
@@ -13,6 +14,7 @@ namespace {
 using ::testing::ElementsAre;
 
 TEST(CurrentServices, DefaultToSilentOnesAndScopesPutBackWhatWasThere) {
+  Engine engine;
   // The silent defaults accept every call and keep the state game code reads back.
   Haptics().Play(HapticPreset::Failure);
   Haptics().enabled(false);
