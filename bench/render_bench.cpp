@@ -18,13 +18,13 @@
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 
-#include "content/data_folder.h"
-#include "content/game_scene.h"
+#include "content/fields/data_folder.h"
+#include "content/prefabs/game_scene.h"
 #include "framework/ex_game_manager.h"
-#include "frontend/game_view.h"
-#include "frontend/gl_api.h"
-#include "frontend/hud_font.h"
-#include "frontend/screen_fit.h"
+#include "frontend/draw/game_view.h"
+#include "frontend/draw/gl_api.h"
+#include "frontend/hud/hud_font.h"
+#include "frontend/draw/screen_fit.h"
 #include "paired_timing.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"

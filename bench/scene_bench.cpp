@@ -1,8 +1,8 @@
 // Building scene 0 with Level_1 from the shipped content, and reloading it.
 #include <benchmark/benchmark.h>
 
-#include "content/data_folder.h"
-#include "content/game_scene.h"
+#include "content/fields/data_folder.h"
+#include "content/prefabs/game_scene.h"
 #include "platform/core/log.h"
 #include "platform/storage/memory_settings_store.h"
 #include "platform/storage/scoped_settings.h"

@@ -17,8 +17,8 @@
 
 #include "apps/simulation.h"
 #include "bench_levels.h"
-#include "content/data_folder.h"
-#include "content/game_scene.h"
+#include "content/fields/data_folder.h"
+#include "content/prefabs/game_scene.h"
 #include "paired_timing.h"
 #include "platform/core/log.h"
 #include "platform/storage/memory_settings_store.h"

@@ -22,10 +22,10 @@
 
 #include "allocation_counter.h"
 #include "bench_levels.h"
-#include "content/data_folder.h"
-#include "content/game_scene.h"
+#include "content/fields/data_folder.h"
+#include "content/prefabs/game_scene.h"
 #include "framework/ex_game_manager.h"
-#include "frontend/desktop_host.h"
+#include "desktop/desktop_host.h"
 #include "paired_timing.h"
 #include "platform/core/log.h"
 #include "platform/storage/memory_settings_store.h"

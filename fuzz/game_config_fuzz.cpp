@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "content/game_config.h"
+#include "content/fields/game_config.h"
 #include "scratch_profile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

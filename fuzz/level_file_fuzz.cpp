@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "content/level_loader.h"
+#include "content/levels/level_loader.h"
 #include "scratch_profile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "content/content_check.h"
+#include "content/checks/content_check.h"
 #include "scratch_profile.h"
 
 namespace {

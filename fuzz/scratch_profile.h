@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "content/data_folder.h"
-#include "content/game_scene.h"
+#include "content/fields/data_folder.h"
+#include "content/prefabs/game_scene.h"
 #include "framework/ex_game_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/headless_host.h"

@@ -11,8 +11,8 @@
 
 #include "apps/sim_report.h"
 #include "apps/simulation.h"
-#include "content/data_folder.h"
-#include "content/game_scene.h"
+#include "content/fields/data_folder.h"
+#include "content/prefabs/game_scene.h"
 #include "platform/core/engine.h"
 #include "platform/storage/memory_settings_store.h"
 #include "platform/storage/scoped_settings.h"

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "content/content_file.h"
-#include "content/field_table.h"
+#include "content/fields/content_file.h"
+#include "content/fields/field_table.h"
 
 namespace sr {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "apps/sim_bot.h"
-#include "content/asset_names.h"
+#include "content/fields/asset_names.h"
 
 namespace sr {
 

@@ -6,9 +6,9 @@
 #include "apps/balance_check.h"
 #include "apps/controls_help.h"
 #include "apps/game_session.h"
-#include "content/content_check.h"
-#include "content/content_reference.h"
-#include "content/data_folder.h"
+#include "content/checks/content_check.h"
+#include "content/fields/content_reference.h"
+#include "content/fields/data_folder.h"
 #include "platform/core/log.h"
 
 namespace sr {

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "apps/level_trial.h"
-#include "content/content_check.h"
+#include "content/checks/content_check.h"
 #include "framework/ex_game_manager.h"
 #include "framework/ex_level_manager.h"
 #include "platform/core/engine.h"

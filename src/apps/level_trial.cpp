@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "apps/simulation.h"
-#include "content/data_folder.h"
-#include "content/game_config.h"
-#include "content/game_scene.h"
+#include "content/fields/data_folder.h"
+#include "content/fields/game_config.h"
+#include "content/prefabs/game_scene.h"
 #include "economy_ui/level_goal.h"
 #include "editor/level_override.h"
 #include "framework/dp_manager.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "content/data_folder.h"
-#include "content/level_loader.h"
+#include "content/fields/data_folder.h"
+#include "content/levels/level_loader.h"
 #include "economy_ui/ex_currency_manager.h"
 #include "economy_ui/ex_incremental_manager.h"
 #include "fashion/fashion_bar_controller.h"

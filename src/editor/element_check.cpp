@@ -1,9 +1,9 @@
 #include "editor/element_check.h"
 
-#include "content/content_file.h"
-#include "content/fields.h"
-#include "content/level_elements.h"
-#include "content/level_inspection.h"
+#include "content/fields/content_file.h"
+#include "content/fields/fields.h"
+#include "content/levels/level_elements.h"
+#include "content/levels/level_inspection.h"
 
 namespace sr {
 

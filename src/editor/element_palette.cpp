@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "content/level_elements.h"
+#include "content/levels/level_elements.h"
 #include "editor/level_fields.h"
 
 namespace sr {

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <system_error>
 
-#include "content/content_file.h"
+#include "content/fields/content_file.h"
 #include "editor/element_check.h"
 #include "editor/element_palette.h"
 #include "editor/level_fields.h"

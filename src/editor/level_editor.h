@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "content/level_inspection.h"
+#include "content/levels/level_inspection.h"
 #include "editor/edit_history.h"
 #include "editor/level_document.h"
 

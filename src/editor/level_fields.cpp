@@ -6,8 +6,8 @@
 #include <memory>
 #include <mutex>
 
-#include "content/level_elements.h"
-#include "content/level_loader.h"
+#include "content/levels/level_elements.h"
+#include "content/levels/level_loader.h"
 
 namespace sr {
 

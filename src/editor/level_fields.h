@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "content/field_table.h"
+#include "content/fields/field_table.h"
 
 namespace sr {
 

@@ -1,6 +1,6 @@
 #include "editor/level_override.h"
 
-#include "content/level_loader.h"
+#include "content/levels/level_loader.h"
 #include "platform/core/log.h"
 
 namespace sr {

@@ -2,7 +2,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "frontend/desktop_controls.h"
+#include "frontend/hud/desktop_controls.h"
 #include "platform/services/sound_service.h"
 
 namespace sr {

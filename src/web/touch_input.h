@@ -6,8 +6,8 @@
 
 #include <optional>
 
-#include "frontend/hud_layout.h"
-#include "frontend/mouse_touch.h"
+#include "frontend/hud/hud_layout.h"
+#include "frontend/hud/mouse_touch.h"
 #include "platform/core/object.h"
 #include "platform/ui/button.h"
 

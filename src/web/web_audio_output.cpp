@@ -2,8 +2,8 @@
 
 #include <emscripten.h>
 
-#include "frontend/mixer.h"
-#include "frontend/sound_bank.h"
+#include "frontend/audio/mixer.h"
+#include "frontend/audio/sound_bank.h"
 
 namespace sr {
 

@@ -14,11 +14,11 @@
 #include <backends/imgui_impl_opengl3.h>
 #include <imgui.h>
 
-#include "frontend/desktop_controls.h"
-#include "frontend/game_view.h"
-#include "frontend/host_overlay.h"
-#include "frontend/hud_font.h"
-#include "frontend/screen_fit.h"
+#include "frontend/hud/desktop_controls.h"
+#include "frontend/draw/game_view.h"
+#include "frontend/hud/host_overlay.h"
+#include "frontend/hud/hud_font.h"
+#include "frontend/draw/screen_fit.h"
 #include "platform/core/engine.h"
 #include "platform/services/scoped_service.h"
 #include "platform/services/sound_service.h"

@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "content/data_folder.h"
-#include "content/game_scene.h"
-#include "content/sound_recipe_file.h"
+#include "content/fields/data_folder.h"
+#include "content/prefabs/game_scene.h"
+#include "content/fields/sound_recipe_file.h"
 #include "framework/ex_game_manager.h"
 #include "framework/stored_keys.h"
-#include "frontend/game_audio.h"
-#include "frontend/mixer.h"
-#include "frontend/sound_bank.h"
+#include "frontend/audio/game_audio.h"
+#include "frontend/audio/mixer.h"
+#include "frontend/audio/sound_bank.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/services/json_lines_analytics.h"

@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "content/data_folder.h"
+#include "content/fields/data_folder.h"
 #include "framework/ex_game_manager.h"
 #include "platform/storage/temp_folder.h"
 #include "player/player_controller.h"

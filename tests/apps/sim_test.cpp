@@ -15,7 +15,7 @@
 
 #include "apps/sim_recording.h"
 #include "apps/simulation.h"
-#include "content/game_scene.h"
+#include "content/prefabs/game_scene.h"
 #include "platform/core/recording_round_trip.h"
 #include "platform/storage/memory_settings_store.h"
 #include "platform/storage/scoped_settings.h"

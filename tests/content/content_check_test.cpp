@@ -6,8 +6,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "content/content_check.h"
-#include "content/level_loader.h"
+#include "content/checks/content_check.h"
+#include "content/levels/level_loader.h"
 #include "support/game_world.h"
 
 namespace sr {

@@ -1,4 +1,4 @@
-#include "content/content_file.h"
+#include "content/fields/content_file.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "content/content_reference.h"
+#include "content/fields/content_reference.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "content/element_footprint.h"
+#include "content/checks/element_footprint.h"
 
 #include <gtest/gtest.h>
 

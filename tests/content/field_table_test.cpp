@@ -1,4 +1,4 @@
-#include "content/field_table.h"
+#include "content/fields/field_table.h"
 
 #include <gtest/gtest.h>
 

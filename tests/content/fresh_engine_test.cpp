@@ -2,8 +2,8 @@
 // given, or left set, is gone for the next one.
 #include <gtest/gtest.h>
 
-#include "content/data_folder.h"
-#include "content/game_scene.h"
+#include "content/fields/data_folder.h"
+#include "content/prefabs/game_scene.h"
 #include "framework/ex_game_manager.h"
 #include "framework/level_assets.h"
 #include "platform/core/log.h"

@@ -1,8 +1,8 @@
-#include "content/level_inspection.h"
+#include "content/levels/level_inspection.h"
 
 #include <gtest/gtest.h>
 
-#include "content/content_check.h"
+#include "content/checks/content_check.h"
 #include "platform/storage/temp_folder.h"
 #include "support/game_world.h"
 

@@ -3,7 +3,7 @@
 #include <unistd.h>
 #include <fstream>
 
-#include "content/content_check.h"
+#include "content/checks/content_check.h"
 #include "support/game_world.h"
 
 namespace sr {

@@ -1,4 +1,4 @@
-#include "content/runner_corridor.h"
+#include "content/checks/runner_corridor.h"
 
 #include <gtest/gtest.h>
 

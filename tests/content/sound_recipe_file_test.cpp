@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "content/sound_recipe_file.h"
+#include "content/fields/sound_recipe_file.h"
 #include "platform/services/sound_name.h"
 #include "support/game_world.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "content/game_config.h"
-#include "content/game_scene.h"
+#include "content/fields/game_config.h"
+#include "content/prefabs/game_scene.h"
 #include "economy_ui/ex_currency_manager.h"
 #include "economy_ui/ex_incremental_manager.h"
 #include "platform/core/headless_host.h"

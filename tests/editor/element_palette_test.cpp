@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "content/level_elements.h"
+#include "content/levels/level_elements.h"
 #include "editor/element_check.h"
 
 namespace sr {

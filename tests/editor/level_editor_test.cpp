@@ -6,7 +6,7 @@
 #include <regex>
 #include <sstream>
 
-#include "content/content_check.h"
+#include "content/checks/content_check.h"
 #include "platform/storage/temp_folder.h"
 #include "support/game_world.h"
 

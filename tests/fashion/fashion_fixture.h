@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "content/content_file.h"
-#include "content/fashion_elements.h"
-#include "content/fields.h"
-#include "content/level_elements.h"
+#include "content/fields/content_file.h"
+#include "content/levels/fashion_elements.h"
+#include "content/fields/fields.h"
+#include "content/levels/level_elements.h"
 #include "fashion/dress_collectable.h"
 #include "fashion/phase_controller.h"
 #include "fashion/progress_door_controller.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "content/level_loader.h"
+#include "content/levels/level_loader.h"
 #include "framework/dp_manager.h"
 #include "framework/ex_level_manager.h"
 #include "framework/level_assets.h"

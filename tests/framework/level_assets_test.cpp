@@ -4,7 +4,7 @@
 #include <fstream>
 #include <string>
 
-#include "content/level_loader.h"
+#include "content/levels/level_loader.h"
 #include "framework/ex_level_manager.h"
 #include "framework/level_assets.h"
 #include "support/game_world.h"

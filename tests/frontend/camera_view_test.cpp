@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "frontend/camera_view.h"
+#include "frontend/draw/camera_view.h"
 
 namespace sr {
 namespace {

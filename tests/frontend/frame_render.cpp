@@ -12,8 +12,8 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
-#include "frontend/hud_font.h"
-#include "frontend/screen_fit.h"
+#include "frontend/hud/hud_font.h"
+#include "frontend/draw/screen_fit.h"
 
 namespace sr {
 

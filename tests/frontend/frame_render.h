@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "frontend/game_view.h"
-#include "frontend/hud_painter.h"
+#include "frontend/draw/game_view.h"
+#include "frontend/hud/hud_painter.h"
 
 namespace sr {
 

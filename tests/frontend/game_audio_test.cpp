@@ -11,16 +11,16 @@
 #include <thread>
 #include <vector>
 
-#include "content/sound_recipe_file.h"
+#include "content/fields/sound_recipe_file.h"
 #include "economy_ui/ex_ui_manager.h"
 #include "economy_ui/music_toggle.h"
 #include "framework/ex_game_manager.h"
-#include "frontend/desktop_controls.h"
-#include "frontend/feedback_view.h"
-#include "frontend/game_audio.h"
-#include "frontend/mixer.h"
-#include "frontend/sdl_audio_output.h"
-#include "frontend/sound_bank.h"
+#include "frontend/hud/desktop_controls.h"
+#include "frontend/hud/feedback_view.h"
+#include "frontend/audio/game_audio.h"
+#include "frontend/audio/mixer.h"
+#include "desktop/sdl_audio_output.h"
+#include "frontend/audio/sound_bank.h"
 #include "platform/core/log.h"
 #include "platform/services/feedback_recorder.h"
 #include "platform/services/scoped_service.h"

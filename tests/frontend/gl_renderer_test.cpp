@@ -9,8 +9,8 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
-#include "frontend/gl_renderer.h"
-#include "frontend/world_draw_list.h"
+#include "frontend/draw/gl_renderer.h"
+#include "frontend/draw/world_draw_list.h"
 #include "platform/render/camera.h"
 #include "support/game_world.h"
 

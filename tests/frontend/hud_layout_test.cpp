@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "frontend/hud_layout.h"
+#include "frontend/hud/hud_layout.h"
 #include "platform/core/engine.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"

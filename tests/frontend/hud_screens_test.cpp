@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "framework/ex_game_manager.h"
-#include "frontend/camera_view.h"
-#include "frontend/hud_layout.h"
-#include "frontend/screen_fit.h"
-#include "frontend/world_draw_list.h"
+#include "frontend/draw/camera_view.h"
+#include "frontend/hud/hud_layout.h"
+#include "frontend/draw/screen_fit.h"
+#include "frontend/draw/world_draw_list.h"
 #include "platform/render/camera.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "frontend/mouse_touch.h"
+#include "frontend/hud/mouse_touch.h"
 
 namespace sr {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "frontend/mouse_touch.h"
-#include "frontend/screen_fit.h"
+#include "frontend/hud/mouse_touch.h"
+#include "frontend/draw/screen_fit.h"
 
 namespace sr {
 namespace {

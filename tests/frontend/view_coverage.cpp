@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "frontend/mesh_library.h"
+#include "frontend/draw/mesh_library.h"
 
 namespace sr {
 

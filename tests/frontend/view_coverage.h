@@ -3,8 +3,8 @@
 // box that holds the camera.
 #pragma once
 
-#include "frontend/camera_view.h"
-#include "frontend/world_draw_list.h"
+#include "frontend/draw/camera_view.h"
+#include "frontend/draw/world_draw_list.h"
 
 namespace sr {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "frontend/window_size.h"
+#include "desktop/window_size.h"
 
 namespace sr {
 namespace {

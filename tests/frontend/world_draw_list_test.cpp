@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include "frontend/world_draw_list.h"
+#include "frontend/draw/world_draw_list.h"
 
 #include "platform/anim/animator.h"
 #include "platform/core/engine.h"

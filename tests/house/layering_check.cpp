@@ -28,7 +28,7 @@ struct LayerRow {
 // The layers from the bottom up: the folders under src/ each holds, what it is for, and which
 // layers its files may include. The game's six folders are one layer: their managers call each
 // other by design. docs/architecture.md is printed from this table.
-constexpr std::array<LayerRow, 7> kLayers = {{
+constexpr std::array<LayerRow, 8> kLayers = {{
     {"engine",
      "the engine (platform/)",
      {"platform"},
@@ -47,8 +47,8 @@ constexpr std::array<LayerRow, 7> kLayers = {{
     {"content",
      "content/",
      {"content"},
-     "field tables (name, type, default, range, meaning), level elements, prefabs and checks; "
-     "reads data/*.json and builds scenes of game behaviours",
+     "field tables (fields/), level elements (levels/), the scene's prefabs (prefabs/) and the "
+     "checks (checks/); reads data/*.json and builds scenes of game behaviours",
      {"engine", "game", "content"},
      true},
     {"editor",
@@ -61,9 +61,16 @@ constexpr std::array<LayerRow, 7> kLayers = {{
     {"frontend",
      "frontend/",
      {"frontend"},
-     "drawing, HUD and sound over the engine's scene, render, UI and animation data; it writes "
-     "input and never sees game, content or command code",
+     "drawing (draw/), HUD and input (hud/) and sound (audio/) over the engine's scene, render, "
+     "UI and animation data, for both hosts; it writes input and never sees game, content or "
+     "command code",
      {"engine", "frontend"},
+     false},
+    {"desktop",
+     "desktop/",
+     {"desktop"},
+     "the window host: SDL2's window, input and sound output around the frontend",
+     {"engine", "frontend", "desktop"},
      false},
     {"web",
      "web/",
@@ -76,7 +83,7 @@ constexpr std::array<LayerRow, 7> kLayers = {{
      {"apps"},
      "the spoolrun command and the window program: each composes content, the game and a host, "
      "never the browser's",
-     {"engine", "game", "content", "editor", "frontend", "apps"},
+     {"engine", "game", "content", "editor", "frontend", "desktop", "apps"},
      false},
 }};
 

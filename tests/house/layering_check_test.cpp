@@ -20,7 +20,7 @@ class FixtureTree {
     for (const char* header :
          {"platform/core/object.h", "platform/render/renderer.h", "framework/game_manager.h",
           "player/player.h", "content/prefabs.h", "editor/document.h", "frontend/draw.h",
-          "web/page.h", "apps/command.h"}) {
+          "web/page.h", "apps/command.h", "desktop/host.h"}) {
       Write(header, "#pragma once\n");
     }
   }
@@ -72,6 +72,11 @@ TEST(LayeringCheck, FlagsEachIncludeThatPointsUpOrAtAHostLibrary) {
       {"web/main.cpp", "#include \"apps/command.h\"", true},
       {"web/main.cpp", "#include \"content/prefabs.h\"", false},
       {"apps/main.cpp", "#include \"frontend/draw.h\"", false},
+      {"apps/main.cpp", "#include \"desktop/host.h\"", false},
+      {"web/main.cpp", "#include \"desktop/host.h\"", true},
+      {"desktop/host.cpp", "#include \"frontend/draw.h\"", false},
+      {"desktop/host.cpp", "#include \"content/prefabs.h\"", true},
+      {"frontend/hud.cpp", "#include \"desktop/host.h\"", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.file) + ": " + c.line);

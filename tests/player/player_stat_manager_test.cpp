@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "content/game_config.h"
-#include "content/player_stat_content.h"
+#include "content/fields/game_config.h"
+#include "content/fields/player_stat_content.h"
 #include "economy_ui/ex_incremental_manager.h"
 #include "framework/dp_manager.h"
 #include "platform/core/headless_host.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "content/data_folder.h"
-#include "content/game_scene.h"
+#include "content/fields/data_folder.h"
+#include "content/prefabs/game_scene.h"
 #include "platform/core/headless_host.h"
 #include "platform/core/log.h"
 #include "platform/services/analytics_recorder.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "content/content_file.h"
-#include "content/fields.h"
-#include "content/level_elements.h"
+#include "content/fields/content_file.h"
+#include "content/fields/fields.h"
+#include "content/levels/level_elements.h"
 #include "platform/core/engine.h"
 #include "support/game_world.h"
 #include "track/gate_behaviour.h"

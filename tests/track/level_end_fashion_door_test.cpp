@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "content/content_file.h"
-#include "content/fields.h"
-#include "content/level_elements.h"
+#include "content/fields/content_file.h"
+#include "content/fields/fields.h"
+#include "content/levels/level_elements.h"
 #include "fashion/fashion_bar_controller.h"
 #include "framework/event_manager.h"
 #include "framework/ex_game_manager.h"

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "content/content_file.h"
-#include "content/fields.h"
-#include "content/level_elements.h"
+#include "content/fields/content_file.h"
+#include "content/fields/fields.h"
+#include "content/levels/level_elements.h"
 #include "economy_ui/ex_currency_manager.h"
 #include "framework/dp_manager.h"
 #include "framework/event_manager.h"

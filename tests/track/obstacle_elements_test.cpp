@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "content/content_file.h"
-#include "content/fields.h"
-#include "content/level_elements.h"
+#include "content/fields/content_file.h"
+#include "content/fields/fields.h"
+#include "content/levels/level_elements.h"
 
 namespace sr {
 namespace {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "apps/level_trial.h"
-#include "content/level_inspection.h"
-#include "frontend/camera_view.h"
+#include "content/levels/level_inspection.h"
+#include "frontend/draw/camera_view.h"
 
 struct ImDrawList;
 struct ImFont;

@@ -8,7 +8,7 @@
 
 #include <imgui.h>
 
-#include "content/level_elements.h"
+#include "content/levels/level_elements.h"
 #include "editor/level_editor.h"
 #include "editor/level_fields.h"
 #include "editor/level_writer.h"

@@ -15,7 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "apps/sim_bot.h"
-#include "content/field_table.h"
+#include "content/fields/field_table.h"
 #include "platform/core/math.h"
 
 namespace sr {

@@ -11,12 +11,12 @@
 #include <system_error>
 #include <utility>
 
-#include "content/level_elements.h"
+#include "content/levels/level_elements.h"
 #include "editor/level_writer.h"
 #include "framework/ex_level_manager.h"
-#include "frontend/camera_view.h"
-#include "frontend/game_view.h"
-#include "frontend/screen_fit.h"
+#include "frontend/draw/camera_view.h"
+#include "frontend/draw/game_view.h"
+#include "frontend/draw/screen_fit.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/storage/settings_store.h"

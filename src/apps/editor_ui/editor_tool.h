@@ -23,7 +23,7 @@
 #include "editor/editor_camera.h"
 #include "editor/level_editor.h"
 #include "editor/level_override.h"
-#include "frontend/host_tool.h"
+#include "desktop/host_tool.h"
 
 #include <SDL.h>
 #include "platform/storage/memory_settings_store.h"
