@@ -213,6 +213,8 @@ void BM_GrowthWithTheLevel(benchmark::State& state) {
                  Grown(level, kSizes[i])["elements"].size(), lastSim[i].lastEnd.c_str(),
                  lastSim[i].runGameSeconds, MinMedMax(simCpu[i]).c_str(),
                  window ? MinMedMax(frameMs[i]).c_str() : ("no window: " + windowError).c_str());
+  for (const std::string& w : warnings)
+    std::fprintf(stderr, "content check warning: %s\n", w.c_str());
   const std::size_t last = kSizes.size() - 1;
   std::vector<double> simRatio, windowRatio;
   for (std::size_t r = 0; r < simCpu[0].size(); ++r) {
