@@ -15,15 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "apps/simulation.h"
 #include "bench_levels.h"
-#include "content/fields/data_folder.h"
-#include "content/prefabs/game_scene.h"
 #include "paired_timing.h"
 #include "platform/core/log.h"
-#include "platform/storage/memory_settings_store.h"
-#include "platform/storage/scoped_settings.h"
 #include "process_runs.h"
+#include "sim_play.h"
 
 namespace {
 
@@ -38,26 +34,15 @@ std::vector<std::string> SimArguments(int first, int levels) {
           "--buy",         "cheapest"};
 }
 
-// The sim of `levels` levels from the stored counter `first`, in this process, as `spoolrun sim`
-// plays it (a fresh profile in memory, seed 1, the cheapest purchases); its game seconds. `played`:
-// every level ran to its end (won or lost).
+// The sim of `levels` levels from the stored counter `first`, in this process; its game seconds.
+// `played`: every level ran to its end (won or lost).
 double SimInProcess(int first, int levels, bool& played, bool& won) {
-  sr::MemorySettingsStore store;
-  sr::ScopedSettings use(store);
-  store.SetInt("level", first);
-  sr::Engine engine(1);
-  sr::SetDataFolder(bench::SourceData());
-  sr::InstallGame(engine);
-  engine.LoadScene(0);
-  sr::SimReport report;
-  sr::Simulation::Options options;
-  options.levels = levels;
-  options.buy = "cheapest";
-  options.frameCap = kLevelFrames;
-  sr::Simulation sim(engine, report, options, nullptr);
-  won = sim.Play() && report.AllWon();
-  played = static_cast<int>(report.levels.size()) == levels && !report.LoadError();
-  return engine.time().time;
+  const bench::SimPlay sim =
+      bench::PlayInSim([first](sr::MemorySettingsStore& store) { store.SetInt("level", first); },
+                       bench::SourceData(), levels, kLevelFrames);
+  played = sim.played;
+  won = sim.won;
+  return sim.gameSeconds;
 }
 
 double MsOf(const std::chrono::steady_clock::duration& d) {

@@ -1,9 +1,7 @@
 // The window program's frames over whole levels: the desktop host's own loop (events, the game's
-// frame, drawing the world and the HUD, the buffer swap) in an offscreen 540 x 960 window (the
-// first window of the game; llvmpipe where there is no GPU), on fixed 1/60 s frames as fast as
-// it can, tapping to start after 30 frames as a screenshot run does. Every shipped level is played
-// from a fresh game (its first play, so pools and lists grow as they do for a player) through its
-// end and two seconds beyond.
+// frame, drawing the world and the HUD, the buffer swap) as window_play.h runs it. Every shipped
+// level is played from a fresh game (its first play, so pools and lists grow as they do for a
+// player) through its end and two seconds beyond.
 //
 // The runs repeat, interleaved (every level once per round), and play the same frames each time,
 // so each frame's time is the median of its repetitions: a frame stands out only when it is slow
@@ -22,19 +20,14 @@
 
 #include "allocation_counter.h"
 #include "bench_levels.h"
-#include "content/fields/data_folder.h"
-#include "content/prefabs/game_scene.h"
 #include "framework/ex_game_manager.h"
-#include "desktop/desktop_host.h"
 #include "paired_timing.h"
 #include "platform/core/log.h"
-#include "platform/storage/memory_settings_store.h"
-#include "platform/storage/scoped_settings.h"
+#include "window_play.h"
 
 namespace {
 
 constexpr int kRounds = 5;
-constexpr int kWidth = 540, kHeight = 960;
 constexpr long kFramesAfterTheEnd = 120;
 constexpr long kLongestPlay = 60 * 600;
 
@@ -51,39 +44,23 @@ bool Over() {
 
 // One first play of `level` in the window.
 void PlayOnce(const std::string& level, Runs& runs) {
-  // A run closes its window as it ends; each play opens its own, untimed.
-  sr::DesktopHost host;
-  std::string error;
-  if (!host.Open(error, kWidth, kHeight)) return;
-  sr::MemorySettingsStore store;
-  sr::ScopedSettings use(store);
-  store.SetString("levels", level);
-  sr::Engine engine;
-  sr::SetDataFolder(bench::SourceData());
-  sr::InstallGame(engine);
-  engine.LoadScene(0);
   std::vector<sr::DesktopHost::FrameTime> times;
-  times.reserve(kLongestPlay);
   std::vector<long> made;
   made.reserve(kLongestPlay);
-  long afterTheEnd = -1, frames = 0, before = bench::AllocationCount();
-  sr::DesktopHost::Options options;
-  options.scripted = true;
-  options.frames = kLongestPlay;
-  options.frameTimes = &times;
-  options.done = [&] {
+  long afterTheEnd = -1, before = 0;
+  const auto done = [&] {
     const long now = bench::AllocationCount();
     made.push_back(now - before);
     before = now;
-    ++frames;
     if (afterTheEnd < 0 && Over())
       afterTheEnd = kFramesAfterTheEnd;
     else if (afterTheEnd > 0)
       --afterTheEnd;
     return afterTheEnd == 0;
   };
-  host.Run(engine, options);
-  engine.Quit();
+  if (!bench::PlayInWindow(level, bench::SourceData(), kLongestPlay, done, times,
+                           [&] { before = bench::AllocationCount(); }))
+    return;
   if (std::getenv("SLOW_FRAMES")) {
     for (std::size_t i = 0; i < times.size(); ++i)
       if (times[i].work > 0.008)
@@ -122,15 +99,10 @@ double Percentile(std::vector<double> v, double p) {
 }
 
 void BM_WindowFramesOfEveryLevel(benchmark::State& state) {
-  if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
   sr::LogCapture quiet;
-  {
-    sr::DesktopHost probe;
-    std::string error;
-    if (!probe.Open(error, kWidth, kHeight)) {
-      state.SkipWithError(("no window: " + error).c_str());
-      return;
-    }
+  if (std::string error; !bench::WindowOpens(error)) {
+    state.SkipWithError(("no window: " + error).c_str());
+    return;
   }
   std::vector<std::string> levels = bench::ShippedLevels();
   if (const char* only = std::getenv("ONLY_LEVEL")) levels = {only};
